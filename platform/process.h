@@ -1,0 +1,26 @@
+// How the program ends: every way out runs the registered clean-ups (terminal
+// modes, windows) once, in reverse order of registration, then ends the process.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Registers a clean-up; it returns a handle for RemoveCleanup. Clean-ups must be
+// async-signal-safe if they are to run from a fatal signal (see `fromSignal`).
+using Cleanup = std::function<void(bool fromSignal)>;
+int AddCleanup(Cleanup fn);
+void RemoveCleanup(int handle);
+
+// Runs the clean-ups and ends the process with `status`.
+[[noreturn]] void Exit(int status);
+
+// Tests replace the final step: the hook receives the status and must not
+// return (it throws, typically). An empty hook restores the real exit.
+void SetExitHook(std::function<void(int status)> hook);
+
+// Runs every clean-up now (used by signal handlers; async-signal-safe as far
+// as the clean-ups are).
+void RunCleanups(bool fromSignal);
+
+}  // namespace platform
