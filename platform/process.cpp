@@ -1,0 +1,59 @@
+#include "platform/process.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Entry {
+    int handle;
+    Cleanup fn;
+};
+
+std::vector<Entry>& Cleanups() {
+    static std::vector<Entry> list;
+    return list;
+}
+int nextHandle = 1;
+std::function<void(int)>& Hook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+}  // namespace
+
+int AddCleanup(Cleanup fn) {
+    Cleanups().push_back({nextHandle, std::move(fn)});
+    return nextHandle++;
+}
+
+void RemoveCleanup(int handle) {
+    auto& list = Cleanups();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->handle == handle) {
+            list.erase(it);
+            return;
+        }
+}
+
+void RunCleanups(bool fromSignal) {
+    auto& list = Cleanups();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->fn) it->fn(fromSignal);
+}
+
+void SetExitHook(std::function<void(int)> hook) { Hook() = std::move(hook); }
+
+void Exit(int status) {
+    // Each clean-up runs once: take the list before running it.
+    std::vector<Entry> list;
+    list.swap(Cleanups());
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->fn) it->fn(false);
+    if (Hook()) Hook()(status);
+    std::_Exit(status & 0xff);
+}
+
+}  // namespace platform
