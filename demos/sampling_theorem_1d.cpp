@@ -1,0 +1,85 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "common/fixed_text.h"
+#include "common/sinc.h"
+#include "demos/demos.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr std::int16_t TableSize = 200;
+
+std::string Number(Extended v) { return FixedText(v, 5, 3); }
+
+// Asks until the reply is a count from `low` to `high`: below 1 the divisions
+// of the demonstration are undefined, above 200 the tables overflow.
+std::int16_t AskCount(const char* question, std::int16_t low, std::int16_t high) {
+    for (;;) {
+        console::WriteText(question);
+        const std::int32_t reply = console::ReadInteger();
+        console::SkipLine();
+        if (reply >= low && reply <= high) return static_cast<std::int16_t>(reply);
+        console::WriteText("Please type a whole number from " + std::to_string(low) + " to " +
+                           std::to_string(high) + ".");
+        console::WriteLineEnd();
+    }
+}
+
+}  // namespace
+
+void SamplingTheorem1D() {
+    Extended SampledValues[TableSize];
+    // What was printed, kept as the tables of the demonstration.
+    [[maybe_unused]] Extended ActualValues[TableSize];
+    [[maybe_unused]] Extended RetrievedValues[TableSize];
+
+    console::ClearScreen();
+    const std::int16_t SampleCount = AskCount("How many samples of the sine wave do you want to take?  ", 1, TableSize);
+    const std::int16_t IntermediateCount =
+        AskCount("How many intermediate values do you want estimate?  ", SampleCount, TableSize);
+    console::WriteLineEnd();
+    console::WriteText("Sampled sine wave data:");
+    console::WriteLineEnd();
+
+    const std::int16_t SampleStep = IntermediateCount / SampleCount;
+    const std::int16_t LastSample = (IntermediateCount - 1) / SampleStep;
+    const std::int16_t SampleDivisor = IntermediateCount / SampleStep;
+
+    for (std::int16_t I = 0; I <= LastSample; ++I) {
+        const Extended t = I * TwoPi / SampleDivisor;
+        const Extended v = std::sin(t);
+        console::WriteText(Number(v) + "  ");
+        SampledValues[I] = v;
+    }
+    console::WriteLineEnd();
+    console::WriteLineEnd();
+    console::WriteText("Actual intermediate values for sine wave:");
+    console::WriteLineEnd();
+
+    for (std::int16_t I = 0; I < IntermediateCount; ++I) {
+        const Extended t = (I + 0.5L) * Pi / (IntermediateCount / 2.0L);
+        const Extended v = std::sin(t);
+        console::WriteText(Number(v) + " ");
+        ActualValues[I] = v;
+    }
+    console::WriteLineEnd();
+    console::WriteLineEnd();
+    console::WriteText("Intermediate values retrieved using the Sampling Theorem:");
+    console::WriteLineEnd();
+
+    // The product of the two counts can exceed 16 bits (200 x 200): it is
+    // formed in a wider integer.
+    const std::int32_t scale = std::int32_t{IntermediateCount} * SampleStep;
+    for (std::int16_t I = 0; I < IntermediateCount; ++I) {
+        const Extended x = (I + 0.5L) / scale;
+        Extended v = 0.0L;
+        for (std::int16_t L = 0; L <= LastSample; ++L)
+            v = Sinc((IntermediateCount * x - L) * Pi) * SampledValues[L] + v;
+        console::WriteText(Number(v) + " ");
+        RetrievedValues[I] = v;
+    }
+    console::WriteLineEnd();
+    console::SkipLine();
+}

@@ -1,0 +1,5 @@
+#include "demos/workspace.h"
+
+Field FieldA;
+Field FieldB;
+std::int16_t GridSize = 16;

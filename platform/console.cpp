@@ -1,0 +1,272 @@
+#include "platform/console.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/process.h"
+
+namespace console {
+namespace {
+
+struct State {
+    std::unique_ptr<Output> out;
+    platform::KeySource* in = nullptr;
+    // The input line being read: its characters without the line end.
+    std::string line;
+    std::size_t pos = 0;
+    bool haveLine = false;
+    // Column of the cursor, so that a report starts on a line of its own.
+    int column = 0;
+    bool stopping = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+platform::Keyboard& Kb() { return platform::TheKeyboard(); }
+
+[[noreturn]] void StopOnBreak() {
+    State& s = S();
+    s.stopping = true;
+    Kb().Clear();
+    if (s.out) {
+        s.out->Write("^C");
+        s.out->Write("\n");
+    }
+    platform::Exit(255);
+}
+
+// Ctrl-Break is noticed at every key read and screen write.
+void CheckBreak() {
+    if (S().stopping) return;
+    Kb().Poll();
+    if (Kb().BreakRequested()) StopOnBreak();
+}
+
+void Track(std::string_view text) {
+    int& col = S().column;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') col = 0;
+        else if (c == '\b') col = col > 0 ? col - 1 : 0;
+        else if (c != '\a') ++col;
+    }
+}
+
+void Put(std::string_view text, Where where) {
+    CheckBreak();
+    State& s = S();
+    if (!s.out || !s.out->Write(text)) RunTimeError(WriteFault, where);
+    Track(text);
+}
+
+// The next key from the keyboard, waiting for one; false at the end of input.
+bool NextKey(platform::Keyboard::Key& key, Where where) {
+    CheckBreak();
+    while (Kb().Empty()) {
+        const auto r = Kb().WaitForKey();
+        if (Kb().BreakRequested()) StopOnBreak();
+        if (!Kb().Empty()) break;
+        if (r == platform::Keyboard::Wait::Failed) RunTimeError(ReadFault, where);
+        return false;
+    }
+    key = Kb().Take();
+    if (key.code == platform::Keyboard::CtrlC) StopOnBreak();
+    return true;
+}
+
+// Reads one line with echo and simple editing: Backspace removes the last
+// character, Enter ends the line, other control keys and extended keys are
+// kept out of it.
+void ReadLine(Where where) {
+    State& s = S();
+    s.line.clear();
+    s.pos = 0;
+    platform::Keyboard::Key key{};
+    for (;;) {
+        if (!NextKey(key, where)) {
+            if (!s.line.empty()) break;  // a last line without a line end
+            RunTimeError(ReadFault, where);
+        }
+        const std::uint8_t c = key.code;
+        if (c == 0) {  // an extended key: drop its scan code as well
+            if (!Kb().Empty()) Kb().Take();
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            if (key.typed) Put("\n", where);
+            break;
+        }
+        if (c == 8 || c == 127) {
+            if (!s.line.empty()) {
+                s.line.pop_back();
+                if (key.typed) Put("\b \b", where);
+            }
+            continue;
+        }
+        if (c < 32) continue;
+        s.line.push_back(static_cast<char>(c));
+        if (key.typed) Put(std::string_view(reinterpret_cast<const char*>(&c), 1), where);
+    }
+    s.haveLine = true;
+}
+
+std::uint16_t Crc16(std::string_view text) {
+    std::uint16_t crc = 0xffff;
+    for (unsigned char c : text) {
+        crc ^= static_cast<std::uint16_t>(c) << 8;
+        for (int k = 0; k < 8; ++k) crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x1021) : crc << 1;
+    }
+    return crc;
+}
+
+bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::string LocationText(Where where) {
+    std::string_view file = where.file_name();
+    const auto slash = file.find_last_of('/');
+    if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04X:%04X", Crc16(file), static_cast<unsigned>(where.line() & 0xffff));
+    return buf;
+}
+
+void RunTimeError(int code, Where where) {
+    State& s = S();
+    s.stopping = true;
+    char head[32];
+    std::snprintf(head, sizeof head, "Runtime error %03d at ", code);
+    const std::string report = head + LocationText(where) + ".";
+    bool shown = false;
+    if (s.out) {
+        shown = (s.column == 0 || s.out->Write("\n")) && s.out->Write(report) && s.out->Write("\n");
+    }
+    if (!shown) {
+        const std::string line = report + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
+    platform::Exit(code);
+}
+
+void ClearScreen(Where where) {
+    CheckBreak();
+    if (!S().out || !S().out->ClearScreen()) RunTimeError(WriteFault, where);
+    S().column = 0;
+}
+
+void SetTextBackground(int colour, Where where) {
+    CheckBreak();
+    if (!S().out || !S().out->SetBackground(colour)) RunTimeError(WriteFault, where);
+}
+
+void SetTextMode(int mode, Where where) {
+    (void)mode;  // one text mode: 80 x 25 in the colours of the start
+    CheckBreak();
+    if (!S().out || !S().out->ResetColours() || !S().out->ClearScreen()) RunTimeError(WriteFault, where);
+    S().column = 0;
+}
+
+void WriteText(std::string_view text, Where where) { Put(text, where); }
+
+void WriteChar(char c, Where where) { Put(std::string_view(&c, 1), where); }
+
+void WriteLineEnd(Where where) { Put("\n", where); }
+
+char ReadChar(Where where) {
+    State& s = S();
+    if (!s.haveLine) ReadLine(where);
+    else CheckBreak();
+    if (s.pos < s.line.size()) return s.line[s.pos++];
+    return '\r';
+}
+
+void SkipLine(Where where) {
+    State& s = S();
+    if (!s.haveLine) ReadLine(where);
+    else CheckBreak();
+    s.haveLine = false;
+    s.line.clear();
+    s.pos = 0;
+}
+
+std::int32_t ReadInteger(Where where) {
+    State& s = S();
+    for (;;) {
+        if (!s.haveLine) ReadLine(where);
+        while (s.pos < s.line.size() && IsSeparator(s.line[s.pos])) ++s.pos;
+        if (s.pos < s.line.size()) break;
+        s.haveLine = false;  // the line end is skipped too
+    }
+    std::size_t end = s.pos;
+    while (end < s.line.size() && !IsSeparator(s.line[end])) ++end;
+    const std::string_view token(s.line.data() + s.pos, end - s.pos);
+    s.pos = end;
+
+    std::size_t k = 0;
+    bool negative = false;
+    if (k < token.size() && (token[k] == '+' || token[k] == '-')) negative = token[k++] == '-';
+    int base = 10;
+    if (k < token.size() && token[k] == '$') {
+        base = 16;
+        ++k;
+    }
+    if (k == token.size()) RunTimeError(BadNumber, where);
+    std::int64_t value = 0;
+    constexpr std::int64_t Limit = std::int64_t{1} << 40;  // far beyond every count; keeps the sum in range
+    for (; k < token.size(); ++k) {
+        const char c = token[k];
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else RunTimeError(BadNumber, where);
+        value = value * base + digit;
+        if (value > Limit) value = Limit;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+bool KeyWaiting(Where where) {
+    (void)where;
+    CheckBreak();
+    return Kb().KeyWaiting();
+}
+
+char ReadKey(Where where) {
+    platform::Keyboard::Key key{};
+    if (!NextKey(key, where)) RunTimeError(ReadFault, where);
+    return static_cast<char>(key.code);
+}
+
+void UseDevices(std::unique_ptr<Output> output, platform::KeySource* input) {
+    State& s = S();
+    if (s.in) Kb().RemoveSource(s.in);
+    s.out = std::move(output);
+    s.in = input;
+    if (s.in) Kb().AddSource(s.in);
+    s.line.clear();
+    s.pos = 0;
+    s.haveLine = false;
+    s.column = 0;
+    s.stopping = false;
+}
+
+bool HasDevices() { return S().out != nullptr; }
+
+void Prepare() {
+    if (!HasDevices()) UseStandardStreams();
+}
+
+void Reset() {
+    UseDevices(nullptr, nullptr);
+}
+
+}  // namespace console

@@ -1,0 +1,84 @@
+// The text console: screen output and line-buffered keyboard input, each
+// operation checked as soon as it has finished. A failure stops the program
+// with the run-time error report; Ctrl-C (Ctrl-Break) stops it with "^C".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+namespace console {
+
+using Where = std::source_location;
+
+// Run-time error numbers.
+constexpr int ReadFault = 100;
+constexpr int WriteFault = 101;
+constexpr int BadNumber = 106;
+
+void ClearScreen(Where where = Where::current());
+void SetTextBackground(int colour, Where where = Where::current());
+// Text mode 2: 80 x 25 black and white, the text colours of the start.
+void SetTextMode(int mode, Where where = Where::current());
+void WriteText(std::string_view text, Where where = Where::current());
+// Character 7 sounds the bell.
+void WriteChar(char c, Where where = Where::current());
+void WriteLineEnd(Where where = Where::current());
+
+// The first character left in the current input line (13 at its end); waits
+// for a line when none is waiting.
+char ReadChar(Where where = Where::current());
+// Discards the rest of the current input line, waiting for one if none is waiting.
+void SkipLine(Where where = Where::current());
+// A signed whole number: blanks, control characters and line ends before it
+// are skipped; it ends at a blank, control character or line end. Decimal, or
+// '$' and hexadecimal digits. Values beyond the 32-bit range saturate.
+std::int32_t ReadInteger(Where where = Where::current());
+// True when a key typed ahead is waiting; never waits.
+bool KeyWaiting(Where where = Where::current());
+// One key without echo; an extended key gives 0, then its scan code.
+char ReadKey(Where where = Where::current());
+
+// Ends the program with the run-time error report for `code` at `where`.
+[[noreturn]] void RunTimeError(int code, Where where);
+
+// The location printed in a run-time error report: "SSSS:OOOO", a number for
+// the source file (stable across builds) and the line.
+std::string LocationText(Where where);
+
+// ---- Devices ---------------------------------------------------------------
+
+// Where console output goes.
+class Output {
+public:
+    virtual ~Output() = default;
+    // Each returns false when the write failed.
+    virtual bool Write(std::string_view text) = 0;
+    virtual bool ClearScreen() = 0;
+    virtual bool SetBackground(int colour) = 0;
+    virtual bool ResetColours() = 0;  // the colours of the start
+    // Whether typed input should be echoed (an interactive screen).
+    virtual bool Echoes() const { return false; }
+};
+
+// Chooses devices from the process's standard input and output: the terminal
+// in raw mode where there is one, plain lines and text otherwise.
+void UseStandardStreams();
+
+// Installs an output device and an input source (the console does not own the
+// source; it stays valid until replaced). Resets the line state.
+void UseDevices(std::unique_ptr<Output> output, platform::KeySource* input);
+
+// Prepares the console at start-up: the standard streams, unless devices
+// have been installed already.
+void Prepare();
+bool HasDevices();
+
+// Forgets the devices and the line state (tests).
+void Reset();
+
+}  // namespace console

@@ -1,0 +1,236 @@
+// The console on the process's standard streams: a terminal in raw mode, with
+// the program's own echo and editing and explicit PC colours, or plain pipes
+// and files, which get text, line ends and the bell only.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/process.h"
+#include "platform/terminal_keys.h"
+
+namespace console {
+namespace {
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, -1);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Text, line ends and the bell; nothing else reaches a pipe or a file.
+class PlainOutput final : public Output {
+public:
+    bool Write(std::string_view text) override { return WriteAll(STDOUT_FILENO, text.data(), text.size()); }
+    bool ClearScreen() override { return true; }
+    bool SetBackground(int) override { return true; }
+    bool ResetColours() override { return true; }
+};
+
+// The PC console's colours as exact RGB where the terminal announces 24-bit
+// colour, else as the 256-colour set's fixed entries, which no theme remaps.
+class TerminalOutput final : public Output {
+public:
+    explicit TerminalOutput(bool trueColour) : trueColour_(trueColour) {}
+    bool Write(std::string_view text) override { return WriteAll(STDOUT_FILENO, text.data(), text.size()); }
+    bool ClearScreen() override { return Write("\x1b[H\x1b[2J"); }
+    bool SetBackground(int colour) override {
+        background_ = colour & 7;
+        return Write(Sgr());
+    }
+    bool ResetColours() override {
+        background_ = 0;
+        return Write(Sgr());
+    }
+
+private:
+    std::string Sgr() const {
+        // The eight background colours of the text console, and light grey text.
+        static const unsigned char rgb[8][3] = {{0, 0, 0},     {0, 0, 170},   {0, 170, 0},   {0, 170, 170},
+                                                {170, 0, 0},   {170, 0, 170}, {170, 85, 0},  {170, 170, 170}};
+        static const int xterm[8] = {16, 19, 34, 37, 124, 127, 130, 248};
+        const auto* bg = rgb[background_];
+        char buf[96];
+        if (trueColour_)
+            std::snprintf(buf, sizeof buf, "\x1b[0;38;2;170;170;170;48;2;%d;%d;%dm", bg[0], bg[1], bg[2]);
+        else
+            std::snprintf(buf, sizeof buf, "\x1b[0;38;5;248;48;5;%dm", xterm[background_]);
+        return buf;
+    }
+    bool trueColour_;
+    int background_ = 0;
+};
+
+// Lines from a pipe or a file, as they come. Nothing read here counts as a key
+// waiting ahead, so scripted input is never thrown away.
+class StreamInput final : public platform::KeySource {
+public:
+    int Fd() const override { return STDIN_FILENO; }
+    bool Primary() const override { return true; }
+    Pump Move(platform::Keyboard& kb) override {
+        if (ended_) return Pump::End;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 0);
+        if (ready <= 0) return Pump::Ok;
+        char buf[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0) return (errno == EINTR || errno == EAGAIN) ? Pump::Ok : Pump::Failed;
+        if (n == 0) {
+            ended_ = true;
+            return Pump::End;
+        }
+        for (ssize_t k = 0; k < n; ++k) {
+            const char c = buf[k];
+            if (c == '\n') {
+                if (!afterCr_) kb.Push('\r', false);
+                afterCr_ = false;
+            } else if (c == '\r') {
+                kb.Push('\r', false);
+                afterCr_ = true;
+            } else {
+                kb.Push(static_cast<std::uint8_t>(c), false);
+                afterCr_ = false;
+            }
+        }
+        return Pump::Ok;
+    }
+
+private:
+    bool ended_ = false;
+    bool afterCr_ = false;
+};
+
+// Keys from a terminal in raw mode; escape sequences become extended keys.
+class TerminalInput final : public platform::KeySource {
+public:
+    int Fd() const override { return STDIN_FILENO; }
+    bool Primary() const override { return true; }
+    Pump Move(platform::Keyboard& kb) override {
+        if (ended_) return Pump::End;
+        for (;;) {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            const int ready = ::poll(&p, 1, 0);
+            if (ready <= 0) break;
+            unsigned char buf[1024];
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN) break;
+                ended_ = true;
+                return Pump::Failed;
+            }
+            if (n == 0) {
+                ended_ = true;
+                return Pump::End;
+            }
+            decoder_.Feed(buf, static_cast<std::size_t>(n), kb);
+            if (decoder_.Pending()) {
+                // A lone Escape, or the start of a sequence still on its way.
+                pollfd more{STDIN_FILENO, POLLIN, 0};
+                if (::poll(&more, 1, 30) <= 0) decoder_.Flush(kb);
+            }
+        }
+        return Pump::Ok;
+    }
+
+private:
+    platform::TerminalKeyDecoder decoder_;
+    bool ended_ = false;
+};
+
+struct Saved {
+    bool haveTermios = false;
+    termios original{};
+    bool colours = false;
+};
+Saved saved;
+
+void RestoreTerminal(bool) {
+    if (saved.colours) {
+        static const char reset[] = "\x1b[0m";
+        (void)!::write(STDOUT_FILENO, reset, sizeof reset - 1);
+    }
+    if (saved.haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.original);
+}
+
+void OnInterrupt(int) { platform::NoteInterruptSignal(); }
+
+void OnFatalSignal(int sig) {
+    platform::RunCleanups(true);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void InstallSignals() {
+    struct sigaction sa{};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a blocked read wakes up to notice the break
+    sa.sa_handler = OnInterrupt;
+    ::sigaction(SIGINT, &sa, nullptr);
+    sa.sa_handler = OnFatalSignal;
+    sa.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    ::sigaction(SIGQUIT, &sa, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported as such
+}
+
+bool TrueColourAnnounced() {
+    const char* c = std::getenv("COLORTERM");
+    return c && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
+}
+
+platform::KeySource* StandardInput() {
+    if (::isatty(STDIN_FILENO)) {
+        static TerminalInput terminal;
+        return &terminal;
+    }
+    static StreamInput stream;
+    return &stream;
+}
+
+}  // namespace
+
+void UseStandardStreams() {
+    InstallSignals();
+    const bool ttyIn = ::isatty(STDIN_FILENO);
+    const bool ttyOut = ::isatty(STDOUT_FILENO);
+    if (ttyIn && ::tcgetattr(STDIN_FILENO, &saved.original) == 0) {
+        saved.haveTermios = true;
+        termios raw = saved.original;
+        // The program echoes and edits itself and reads Ctrl-C as a key.
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    saved.colours = ttyOut;
+    platform::AddCleanup(RestoreTerminal);
+    std::unique_ptr<Output> out;
+    if (ttyOut) out = std::make_unique<TerminalOutput>(TrueColourAnnounced());
+    else out = std::make_unique<PlainOutput>();
+    const bool colours = ttyOut;
+    UseDevices(std::move(out), StandardInput());
+    if (colours) SetTextMode(2);
+}
+
+}  // namespace console

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/console.h"
+#include "platform/terminal_keys.h"
+#include "tests/support/memory_console.h"
+
+namespace {
+
+using support::MemoryConsole;
+
+struct IntegerCase {
+    std::vector<std::string> batches;
+    int status;  // -1: the number was read
+    std::int32_t value;
+};
+
+class ReadIntegerCase : public testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ReadIntegerCase, FollowsTheReadingRule) {
+    const IntegerCase& c = GetParam();
+    MemoryConsole con(false);
+    for (const auto& b : c.batches) con.Keys().Batch(b);
+    std::int32_t value = 0;
+    const int status = con.Run([&] { value = console::ReadInteger(); });
+    EXPECT_EQ(status, c.status);
+    if (c.status == -1) {
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ReadIntegerCase,
+    testing::Values(IntegerCase{{"42\r"}, -1, 42}, IntegerCase{{"  \t 7 9\r"}, -1, 7},
+                    IntegerCase{{"+15\r"}, -1, 15}, IntegerCase{{"-12\r"}, -1, -12},
+                    IntegerCase{{"$1F\r"}, -1, 31}, IntegerCase{{"$ff\r"}, -1, 255},
+                    IntegerCase{{"-$10\r"}, -1, -16},
+                    // Empty lines and lines of blanks are skipped: the number comes later.
+                    IntegerCase{{"\r", "   \r", "3\r"}, -1, 3},
+                    IntegerCase{{"99999999999999999999\r"}, -1, INT32_MAX},
+                    IntegerCase{{"-99999999999999999999\r"}, -1, INT32_MIN},
+                    IntegerCase{{"12abc\r"}, 106, 0}, IntegerCase{{"abc\r"}, 106, 0},
+                    IntegerCase{{"$\r"}, 106, 0}, IntegerCase{{"-\r"}, 106, 0},
+                    IntegerCase{{"$G1\r"}, 106, 0}, IntegerCase{{"1.5\r"}, 106, 0},
+                    // The end of input while the read waits is a read failure.
+                    IntegerCase{{}, 100, 0}, IntegerCase{{"\r"}, 100, 0}));
+
+TEST(ConsoleLine, EditingKeepsControlKeysOut) {
+    MemoryConsole con(true);
+    con.Keys().Batch("ab\bc\x01\x7f" "d\r");
+    std::string line;
+    const int status = con.Run([&] {
+        for (char c = console::ReadChar(); c != '\r'; c = console::ReadChar()) line += c;
+    });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(line, "ad");
+    // Typed keys are echoed, each Backspace erasing one character on screen.
+    EXPECT_EQ(con.Out().text, "ab\b \bc\b \bd\n");
+}
+
+TEST(ConsoleLine, ExtendedKeysStayOutOfTheLine) {
+    MemoryConsole con(true);
+    con.Keys().Batch("x").Extended(72);
+    con.Keys().Batch("y\r");
+    char first = 0, second = 0, third = 0;
+    con.Run([&] {
+        first = console::ReadChar();
+        second = console::ReadChar();
+        third = console::ReadChar();
+    });
+    EXPECT_EQ(first, 'x');
+    EXPECT_EQ(second, 'y');
+    EXPECT_EQ(third, '\r');
+}
+
+TEST(ConsoleLine, EmptyLineGivesCarriageReturnAndSkipWaitsForALine) {
+    MemoryConsole con(false);
+    con.Keys().Batch("\r").Batch("rest of line\r").Batch("z\r");
+    char a = 0, b = 0;
+    con.Run([&] {
+        a = console::ReadChar();
+        console::SkipLine();
+        console::SkipLine();  // no line waiting: waits for one and drops it
+        b = console::ReadChar();
+    });
+    EXPECT_EQ(a, '\r');
+    EXPECT_EQ(b, 'z');
+}
+
+TEST(ConsoleLine, UnterminatedLastLineCounts) {
+    MemoryConsole con(false);
+    con.Keys().Batch("7");
+    std::int32_t v = 0;
+    EXPECT_EQ(con.Run([&] { v = console::ReadInteger(); }), -1);
+    EXPECT_EQ(v, 7);
+}
+
+TEST(ConsoleKeys, WaitingKeysAndExtendedHalves) {
+    MemoryConsole con(true);
+    con.Keys().Batch("1\rq").Extended(80);
+    std::vector<int> keys;
+    bool waitingBefore = true, waitingAfter = true;
+    con.Run([&] {
+        waitingBefore = console::KeyWaiting();  // nothing typed yet
+        console::SkipLine();                    // "1" and Enter; the rest was typed ahead
+        while (console::KeyWaiting()) keys.push_back(static_cast<unsigned char>(console::ReadKey()));
+        waitingAfter = console::KeyWaiting();
+    });
+    EXPECT_FALSE(waitingBefore);
+    EXPECT_EQ(keys, (std::vector<int>{'q', 0, 80}));
+    EXPECT_FALSE(waitingAfter);
+}
+
+TEST(ConsoleKeys, PipedInputIsNeverWaitingAhead) {
+    MemoryConsole con(false);
+    con.Keys().Batch("1\r2\r");
+    bool waiting = true;
+    char second = 0;
+    con.Run([&] {
+        console::SkipLine();
+        waiting = console::KeyWaiting();
+        second = console::ReadChar();
+    });
+    EXPECT_FALSE(waiting);
+    EXPECT_EQ(second, '2');
+}
+
+TEST(ConsoleBreak, CtrlCAtAReadEndsWithCaretC) {
+    MemoryConsole con(true);
+    con.Keys().Batch("12\x03" "34\r");
+    con.Out().text = "prompt ";
+    const int status = con.Run([&] { console::ReadChar(); });
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(con.Out().text, "prompt ^C\n");
+    EXPECT_TRUE(platform::TheKeyboard().Empty());  // typed-ahead keys thrown away
+}
+
+TEST(ConsoleBreak, CtrlCAmongTypedKeysStopsBeforeTheLineIsTaken) {
+    MemoryConsole con(true);
+    con.Keys().Batch("\r\x03zz");
+    const int status = con.Run([&] {
+        console::SkipLine();
+        console::WriteText("never shown");
+    });
+    EXPECT_EQ(status, 255);
+    EXPECT_EQ(con.Out().text, "^C\n");
+}
+
+TEST(ConsoleBreak, InterruptSignalIsABreak) {
+    MemoryConsole con(true);
+    platform::NoteInterruptSignal();
+    EXPECT_EQ(con.Run([&] { console::WriteText("x"); }), 255);
+    EXPECT_EQ(con.Out().text, "^C\n");
+}
+
+TEST(ConsoleFailure, ReportsNameTheFailingStatement) {
+    MemoryConsole con(false);
+    con.Keys().Batch("oops\r");
+    int line = 0;
+    const int status = con.Run([&] {
+        console::WriteText("Count?  ");
+        line = __LINE__ + 1;
+        console::ReadInteger();
+    });
+    EXPECT_EQ(status, 106);
+    std::smatch m;
+    const std::regex report("Count\\?  \nRuntime error 106 at ([0-9A-F]{4}):([0-9A-F]{4})\\.\n");
+    ASSERT_TRUE(std::regex_match(con.Out().text, m, report)) << con.Out().text;
+    EXPECT_EQ(std::stoi(m[2].str(), nullptr, 16), line);
+    // The same file always gives the same number, whatever the line.
+    EXPECT_EQ(console::LocationText(std::source_location::current()).substr(0, 4), m[1].str());
+}
+
+TEST(ConsoleFailure, FailedWriteIsError101AndGoesToStandardError) {
+    MemoryConsole con(false);
+    con.Out().failAfterWrites = 1;
+    testing::internal::CaptureStderr();
+    const int status = con.Run([&] {
+        console::WriteText("first");
+        console::WriteText("second");
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 101);
+    EXPECT_EQ(con.Out().text, "first");
+    EXPECT_TRUE(std::regex_match(err, std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"))) << err;
+}
+
+TEST(ConsoleFailure, FailedReadIsError100) {
+    MemoryConsole con(false);
+    con.Keys().FailAtEnd();
+    EXPECT_EQ(con.Run([&] { console::ReadKey(); }), 100);
+    EXPECT_NE(con.Out().text.find("Runtime error 100 at "), std::string::npos);
+}
+
+struct DecodeCase {
+    std::string bytes;
+    std::vector<int> keys;
+};
+
+class TerminalKeys : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(TerminalKeys, Decode) {
+    platform::Keyboard kb;
+    platform::TerminalKeyDecoder d;
+    const DecodeCase& c = GetParam();
+    d.Feed(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), kb);
+    d.Flush(kb);
+    std::vector<int> got;
+    while (!kb.Empty()) got.push_back(kb.Take().code);
+    EXPECT_EQ(got, c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, TerminalKeys,
+    testing::Values(DecodeCase{"a\r", {'a', 13}}, DecodeCase{"\n", {13}}, DecodeCase{"\x7f", {8}},
+                    DecodeCase{"\x1b[A\x1b[B\x1b[C\x1b[D", {0, 72, 0, 80, 0, 77, 0, 75}},
+                    DecodeCase{"\x1bOP\x1bOS", {0, 59, 0, 62}}, DecodeCase{"\x1b[15~\x1b[21~", {0, 63, 0, 68}},
+                    DecodeCase{"\x1b[1;5C", {0, 77}}, DecodeCase{"\x1b[3~", {0, 83}},
+                    DecodeCase{"\x1b[99~x", {'x'}}, DecodeCase{"\x1bx", {27, 'x'}}, DecodeCase{"\x1b", {27}},
+                    DecodeCase{"\x03", {3}}));
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "tests/support/memory_console.h"
+
+#include "platform/process.h"
+
+namespace support {
+
+bool MemoryOutput::Count() {
+    ++t_->writes;
+    return t_->failAfterWrites < 0 || t_->writes <= t_->failAfterWrites;
+}
+
+bool MemoryOutput::Write(std::string_view text) {
+    if (!Count()) return false;
+    t_->text.append(text);
+    return true;
+}
+
+bool MemoryOutput::ClearScreen() {
+    if (!Count()) return false;
+    ++t_->clears;
+    t_->lastClear = t_->text.size();
+    return true;
+}
+
+ScriptedKeys& ScriptedKeys::Batch(const std::string& keys) {
+    batches_.emplace_back(keys.begin(), keys.end());
+    return *this;
+}
+
+ScriptedKeys& ScriptedKeys::Extended(std::uint8_t scan) {
+    if (batches_.empty()) batches_.emplace_back();
+    batches_.back().push_back(0);
+    batches_.back().push_back(scan);
+    return *this;
+}
+
+void ScriptedKeys::WaitReady(int) {
+    ++waits_;
+    if (next_ < batches_.size()) {
+        const auto& b = batches_[next_++];
+        arrived_.insert(arrived_.end(), b.begin(), b.end());
+    }
+}
+
+platform::KeySource::Pump ScriptedKeys::Move(platform::Keyboard& kb) {
+    for (std::uint8_t c : arrived_) kb.Push(c, typed_);
+    arrived_.clear();
+    if (next_ >= batches_.size()) return failAtEnd_ ? Pump::Failed : Pump::End;
+    return Pump::Ok;
+}
+
+MemoryConsole::MemoryConsole(bool typed)
+    : transcript_(std::make_shared<Transcript>()), keys_(std::make_unique<ScriptedKeys>(typed)) {
+    platform::TheKeyboard().Reset();
+    console::UseDevices(std::make_unique<MemoryOutput>(transcript_), keys_.get());
+    platform::SetExitHook([](int status) { throw ProgramEnded{status}; });
+}
+
+MemoryConsole::~MemoryConsole() {
+    console::Reset();
+    platform::TheKeyboard().Reset();
+    platform::SetExitHook(nullptr);
+}
+
+std::string MenuText() {
+    return "0.  Quit\n"
+           "1.  Sampling Theorem\n"
+           "2.  2-D Sampling Theorem Demo 1\n"
+           "3.  2-D Sampling Theorem Demo 2\n"
+           "4.  Phase Contrast\n"
+           "5.  Amplitude Filter\n"
+           "\n"
+           "Option:  ";
+}
+
+}  // namespace support
