@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
+#include "common/fixed_text.h"
+#include "common/sinc.h"
 #include "demos/demos.h"
 #include "tests/support/memory_console.h"
 
@@ -105,5 +108,42 @@ TEST(SamplingTheorem1D, LargestCountsStayInsideTheTables) {
     const auto retrieved = t.substr(t.find("Theorem:\n") + 9);
     EXPECT_EQ(std::count(retrieved.begin(), retrieved.end(), '.'), 200);
 }
+
+}  // namespace
+
+namespace {
+
+// The retrieved list evaluated term by term, every Sinc computed afresh.
+std::string DirectRetrievedList(int samples, int intermediate) {
+    const int step = intermediate / samples;
+    const int last = (intermediate - 1) / step;
+    const int divisor = intermediate / step;
+    Extended sampled[200];
+    for (int i = 0; i <= last; ++i) sampled[i] = std::sin(i * TwoPi / divisor);
+    std::string out;
+    for (int i = 0; i < intermediate; ++i) {
+        const Extended x = (i + 0.5L) / (intermediate * step);
+        Extended v = 0.0L;
+        for (int l = 0; l <= last; ++l) v = Sinc((intermediate * x - l) * Pi) * sampled[l] + v;
+        out += FixedText(v, 5, 3) + " ";
+    }
+    return out;
+}
+
+class RetrievedAgainstDirect : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(RetrievedAgainstDirect, SameListAsTermByTermEvaluation) {
+    const auto [samples, intermediate] = GetParam();
+    MemoryConsole con(false);
+    con.Keys().Batch(std::to_string(samples) + "\r").Batch(std::to_string(intermediate) + "\r").Batch("\r");
+    con.Run([] { SamplingTheorem1D(); });
+    const std::string& t = con.Out().text;
+    const auto start = t.find("Theorem:\n") + 9;
+    EXPECT_EQ(t.substr(start, t.size() - start - 1), DirectRetrievedList(samples, intermediate));
+}
+
+INSTANTIATE_TEST_SUITE_P(SamplingTheorem1D, RetrievedAgainstDirect,
+                         testing::Values(std::pair{200, 200}, std::pair{7, 150}, std::pair{13, 199},
+                                         std::pair{64, 128}, std::pair{3, 10}, std::pair{1, 200}));
 
 }  // namespace

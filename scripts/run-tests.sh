@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every test: the optimised build, then the build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, each under a private X server for the window tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+sanitize=${2:-build-sanitize}
+jobs=$(nproc)
+
+export CTEST_OUTPUT_ON_FAILURE=1
+scripts/with-xvfb.sh ctest --test-dir "$build" --timeout 300 -j "$jobs"
+
+cmake -S . -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFT_SANITIZE=ON -DFT_BENCH=OFF >/dev/null
+cmake --build "$sanitize" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+scripts/with-xvfb.sh ctest --test-dir "$sanitize" --timeout 600 -j "$jobs"

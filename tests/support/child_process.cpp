@@ -1,0 +1,212 @@
+#include "tests/support/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void PrepareEnvironment(const std::vector<std::string>& unset, const std::vector<std::string>& set) {
+    for (const auto& name : unset) ::unsetenv(name.c_str());
+    for (const auto& kv : set) {
+        const auto eq = kv.find('=');
+        ::setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+    }
+}
+
+[[noreturn]] void ExecProgram() {
+    const std::string path = ProgramPath();
+    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    ::execv(path.c_str(), argv);
+    ::_exit(127);
+}
+
+void Decode(int raw, Finished& f) {
+    if (WIFEXITED(raw)) f.status = WEXITSTATUS(raw);
+    else if (WIFSIGNALED(raw)) f.signal = WTERMSIG(raw);
+}
+
+// Waits for the child with a bound; kills it when the bound passes.
+void Reap(pid_t pid, Clock::time_point deadline, Finished& f) {
+    for (;;) {
+        int raw = 0;
+        const pid_t r = ::waitpid(pid, &raw, WNOHANG);
+        if (r == pid) {
+            Decode(raw, f);
+            return;
+        }
+        if (Clock::now() > deadline) {
+            f.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &raw, 0);
+            return;
+        }
+        ::poll(nullptr, 0, 5);
+    }
+}
+
+}  // namespace
+
+std::string ProgramPath() {
+#ifdef FT_BINARY
+    return FT_BINARY;
+#else
+    return "fourier-tutor";
+#endif
+}
+
+Finished RunWithPipes(const PipeOptions& o) {
+    int in[2], out[2], err[2];
+    if (::pipe(in) || ::pipe(out) || ::pipe(err)) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+        PrepareEnvironment(o.unsetEnv, o.setEnv);
+        ExecProgram();
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (o.closeOutput) {
+        ::close(out[0]);
+        out[0] = -1;
+    }
+    const auto deadline = Clock::now() + o.bound;
+    Finished f;
+    ::signal(SIGPIPE, SIG_IGN);
+    if (!o.input.empty()) (void)!::write(in[1], o.input.data(), o.input.size());
+    if (o.closeInput) {
+        ::close(in[1]);
+        in[1] = -1;
+    }
+    bool signalled = o.waitFor.empty();
+    bool outOpen = out[0] >= 0, errOpen = true;
+    while ((outOpen || errOpen) && Clock::now() < deadline) {
+        pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
+        ::poll(fds, 2, 50);
+        char buf[4096];
+        if (outOpen && (fds[0].revents & (POLLIN | POLLHUP))) {
+            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n > 0) f.out.append(buf, n);
+            else outOpen = false;
+        }
+        if (errOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
+            const ssize_t n = ::read(err[0], buf, sizeof buf);
+            if (n > 0) f.err.append(buf, n);
+            else errOpen = false;
+        }
+        if (!signalled && f.out.find(o.waitFor) != std::string::npos) {
+            signalled = true;
+            if (o.then) o.then(pid);
+        }
+    }
+    if (in[1] >= 0) ::close(in[1]);
+    if (out[0] >= 0) ::close(out[0]);
+    ::close(err[0]);
+    Reap(pid, deadline + std::chrono::seconds(2), f);
+    return f;
+}
+
+PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> setEnv) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    ::tcgetattr(slave_, &initial_);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::setsid();
+        ::ioctl(slave_, TIOCSCTTY, 0);
+        ::dup2(slave_, 0);
+        ::dup2(slave_, 1);
+        ::dup2(slave_, 2);
+        ::close(master_);
+        ::close(slave_);
+        PrepareEnvironment(unsetEnv, setEnv);
+        ExecProgram();
+    }
+}
+
+PtyChild::~PtyChild() {
+    if (!reaped_ && pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(master_);
+    ::close(slave_);
+}
+
+void PtyChild::Type(const std::string& keys) { (void)!::write(master_, keys.data(), keys.size()); }
+
+bool PtyChild::ReadSome(int timeoutMs) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    shown_.append(buf, n);
+    return true;
+}
+
+bool PtyChild::Expect(const std::string& text, std::chrono::seconds bound) {
+    const auto deadline = Clock::now() + bound;
+    for (;;) {
+        const auto at = shown_.find(text, mark_);
+        if (at != std::string::npos) {
+            mark_ = at + text.size();
+            return true;
+        }
+        if (Clock::now() > deadline) return false;
+        ReadSome(50);
+    }
+}
+
+Finished PtyChild::Wait(std::chrono::seconds bound) {
+    Finished f;
+    const auto deadline = Clock::now() + bound;
+    for (;;) {
+        int raw = 0;
+        const pid_t r = ::waitpid(pid_, &raw, WNOHANG);
+        if (r == pid_) {
+            Decode(raw, f);
+            break;
+        }
+        if (Clock::now() > deadline) {
+            f.timedOut = true;
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &raw, 0);
+            break;
+        }
+        ReadSome(20);
+    }
+    reaped_ = true;
+    while (ReadSome(0)) {
+    }
+    f.out = shown_;
+    return f;
+}
+
+void PtyChild::Signal(int sig) { ::kill(pid_, sig); }
+
+termios PtyChild::Modes() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t;
+}
+
+}  // namespace support

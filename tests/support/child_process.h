@@ -1,0 +1,71 @@
+// Runs the built program as a child process, through pipes or a
+// pseudo-terminal, with bounded waits.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// The path of the built program.
+std::string ProgramPath();
+
+struct Finished {
+    int status = -1;      // exit status, or -1 when killed by a signal
+    int signal = 0;       // the signal that ended it
+    std::string out;      // standard output (or everything the terminal showed)
+    std::string err;      // standard error (pipes only)
+    bool timedOut = false;
+};
+
+struct PipeOptions {
+    std::string input;
+    bool closeInput = true;     // end of input after `input`
+    bool closeOutput = false;   // standard output is a pipe nobody reads
+    std::vector<std::string> unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::string> setEnv;  // NAME=VALUE
+    // Called with the child's pid once `waitFor` has appeared on its output.
+    std::string waitFor;
+    std::function<void(pid_t)> then;
+    std::chrono::seconds bound{20};
+};
+
+Finished RunWithPipes(const PipeOptions& options);
+
+// A program on a pseudo-terminal of its own.
+class PtyChild {
+public:
+    explicit PtyChild(std::vector<std::string> unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"},
+                      std::vector<std::string> setEnv = {});
+    ~PtyChild();
+    PtyChild(const PtyChild&) = delete;
+    PtyChild& operator=(const PtyChild&) = delete;
+
+    void Type(const std::string& keys);
+    // Reads until `text` has been shown since the last Expect; false after the bound.
+    bool Expect(const std::string& text, std::chrono::seconds bound = std::chrono::seconds(20));
+    // Waits for the end of the program and reads what is left.
+    Finished Wait(std::chrono::seconds bound = std::chrono::seconds(20));
+    void Signal(int sig);
+    // The terminal modes now (the program's raw mode, or what it restored).
+    termios Modes() const;
+    const termios& ModesAtStart() const { return initial_; }
+    const std::string& Shown() const { return shown_; }
+
+private:
+    bool ReadSome(int timeoutMs);
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t pid_ = -1;
+    std::string shown_;
+    std::size_t mark_ = 0;
+    termios initial_{};
+    bool reaped_ = false;
+};
+
+}  // namespace support
