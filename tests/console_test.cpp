@@ -16,6 +16,8 @@ struct IntegerCase {
     std::int32_t value;
 };
 
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << (c.batches.empty() ? std::string("(no input)") : testing::PrintToString(c.batches.front())); }
+
 class ReadIntegerCase : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(ReadIntegerCase, FollowsTheReadingRule) {
@@ -197,6 +199,8 @@ struct DecodeCase {
     std::string bytes;
     std::vector<int> keys;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
 
 class TerminalKeys : public testing::TestWithParam<DecodeCase> {};
 

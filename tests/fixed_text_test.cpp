@@ -13,6 +13,8 @@ struct Case {
     const char* text;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << testing::PrintToString(static_cast<double>(c.value)) + " " + std::to_string(c.width) + ":" + std::to_string(c.decimals); }
+
 class FixedTextCase : public testing::TestWithParam<Case> {};
 
 TEST_P(FixedTextCase, Text) {

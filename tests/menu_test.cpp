@@ -19,6 +19,8 @@ struct MenuCase {
     std::string screen;  // what the last cleared screen shows
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuDispatch : public testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuDispatch, EndsAsExpected) {

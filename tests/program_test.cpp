@@ -29,6 +29,8 @@ struct ProgramCase {
     std::string out;
 };
 
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+
 class PipedProgram : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(PipedProgram, ExactOutputAndStatus) {

@@ -31,6 +31,8 @@ struct DemoCase {
     std::string output;
 };
 
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.name; }
+
 class SamplingTheorem1DCase : public testing::TestWithParam<DemoCase> {};
 
 TEST_P(SamplingTheorem1DCase, PrintsTheThreeLists) {
