@@ -46,6 +46,9 @@ void MainMenu() {
             GridSize = 16;
         }
         switch (Option) {
+            case '4':
+                PhaseContrast();
+                break;
             default:
                 console::WriteChar(Bell);
                 break;

@@ -1,0 +1,47 @@
+#include <cmath>
+#include <cstdint>
+
+#include "common/sinc.h"
+#include "demos/demos.h"
+#include "demos/workspace.h"
+#include "display/display.h"
+#include "platform/console.h"
+
+void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n) {
+    n = 16;
+    for (std::int16_t i = 0; i < n; ++i)
+        for (std::int16_t j = 0; j < n; ++j) {
+            re[i][j] = 0.0L;
+            im[i][j] = 0.0L;
+        }
+    // The object: rows of 1 + 3i and 3 + 1i, all of magnitude sqrt(10).
+    for (std::int16_t i = 4; i <= 11; ++i)
+        for (std::int16_t j = 4; j <= 11; ++j) {
+            re[i][j] = std::cos((j + 1) * Pi) + 2;
+            im[i][j] = std::cos(j * Pi) + 2;
+        }
+}
+
+void PhaseContrast() {
+    MakePhaseObject(FieldA.Re, FieldA.Im, GridSize);
+
+    ShowRealPair(FieldA.Re, FieldA.Im, GridSize);
+    console::SkipLine();
+
+    for (std::int16_t i = 0; i < GridSize; ++i)
+        for (std::int16_t j = 0; j < GridSize; ++j) {
+            FieldB.Re[i][j] = 0.0L;
+            FieldB.Im[i][j] = 0.0L;
+        }
+    ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    console::SkipLine();
+
+    FieldB = FieldA;
+    for (std::int16_t i = 0; i < GridSize; ++i)
+        for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = FieldB.Im[i][j] + 2.0L;
+
+    ShowRealPair(FieldB.Re, FieldB.Im, GridSize);
+    console::SkipLine();
+    ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    console::SkipLine();
+}
