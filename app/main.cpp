@@ -1,4 +1,4 @@
-#include "shell/shell.h"
+#include "shell/menu.h"
 
 int main() {
     MainMenu();

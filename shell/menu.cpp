@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/process.h"
+#include "shell/menu.h"
 #include "shell/shell.h"
 
 // The first character of the line typed at the menu prompt.
@@ -56,9 +57,4 @@ void MainMenu() {
         RestoreCrtMode();
         console::SetTextMode(BlackAndWhite80);
     }
-}
-
-void WaitForEnter() {
-    while (console::KeyWaiting()) console::ReadKey();
-    console::SkipLine();
 }

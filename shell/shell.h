@@ -1,10 +1,6 @@
-// The program shell: the menu loop, the pause between screens and the opening
-// of the graphics screen with its two image frames.
+// What the shell offers the demonstrations: the pause between screens and the
+// opening of the graphics screen with its two image frames.
 #pragma once
-
-// Shows the menu, runs the chosen demonstration and shows the menu again; the
-// process ends inside it (option 0, a failed graphics opening or a fatal stop).
-[[noreturn]] void MainMenu();
 
 // Throws away every key typed ahead, then waits for a line ended by Enter.
 void WaitForEnter();

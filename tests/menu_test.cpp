@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "shell/menu.h"
 #include "shell/shell.h"
 #include "tests/support/memory_console.h"
 

@@ -26,3 +26,8 @@ void DrawFrames() {
     Rectangle(0, 0, 257, 257);
     Rectangle(382, 0, 639, 257);
 }
+
+void WaitForEnter() {
+    while (console::KeyWaiting()) console::ReadKey();
+    console::SkipLine();
+}
