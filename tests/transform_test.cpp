@@ -360,6 +360,74 @@ TEST(FftTest, LengthFourRoundsEveryOperationToReal) {
     EXPECT_GT(differFromExtended, 0);
 }
 
+// A second, recursive formulation of the same transform: X = E + W^k O and
+// E - W^k O from the transforms E and O of the even and odd elements, with
+// every operation rounded to Real and the twiddle W^k of a sub-transform of
+// length len read from the length-n table at index k * (n / len). It makes
+// the same operations on the same operands as the in-place transform, so
+// the results must agree byte for byte.
+void RecursiveFft(Real* re, Real* im, int len, int tableStride, const Real* cosine, const Real* sine) {
+    if (len == 1) return;
+    const int h = len / 2;
+    std::vector<Real> er(h), ei(h), orr(h), oi(h);
+    for (int m = 0; m < h; ++m) {
+        er[m] = re[2 * m];
+        ei[m] = im[2 * m];
+        orr[m] = re[2 * m + 1];
+        oi[m] = im[2 * m + 1];
+    }
+    RecursiveFft(er.data(), ei.data(), h, 2 * tableStride, cosine, sine);
+    RecursiveFft(orr.data(), oi.data(), h, 2 * tableStride, cosine, sine);
+    for (int k = 0; k < h; ++k) {
+        Real tr = orr[k];
+        Real ti = oi[k];
+        if (k != 0) {
+            const int w = k * tableStride;
+            tr = Sub(Mul(orr[k], cosine[w]), Mul(oi[k], sine[w]));
+            ti = Add(Mul(orr[k], sine[w]), Mul(oi[k], cosine[w]));
+        }
+        re[k] = Add(er[k], tr);
+        im[k] = Add(ei[k], ti);
+        re[k + h] = Sub(er[k], tr);
+        im[k + h] = Sub(ei[k], ti);
+    }
+}
+
+void ReferenceFft(Vector& v, int n, bool inverse) {
+    const Real length = static_cast<Extended>(n);
+    const Real s = inverse ? 1.0L : -1.0L;
+    if (inverse)
+        for (int m = 0; m < n; ++m) {
+            v.re[m] = static_cast<Extended>(v.re[m]) / static_cast<Extended>(length);
+            v.im[m] = static_cast<Extended>(v.im[m]) / static_cast<Extended>(length);
+        }
+    const Real twoPi = TwoPi;
+    const Real step = static_cast<Extended>(twoPi) / static_cast<Extended>(length);
+    std::vector<Real> cosine(n / 2 + 1), sine(n / 2 + 1);
+    for (int t = 0; t < n / 2; ++t) {
+        const Real angle = Mul(Real(static_cast<Extended>(t)), step);
+        sine[t] = Mul(s, Real(std::sin(static_cast<Extended>(angle))));
+        cosine[t] = std::cos(static_cast<Extended>(angle));
+    }
+    RecursiveFft(v.re, v.im, n, 1, cosine.data(), sine.data());
+}
+
+TEST(FftTest, SameBytesAsRecursiveRealFormulation) {
+    for (bool inverse : {false, true}) {
+        for (std::int16_t n : Lengths) {
+            for (unsigned seed = 1; seed <= 3; ++seed) {
+                Vector got;
+                FillRandom(got, n, 500u * seed + n);
+                Vector want = got;
+                Transform(got, n, inverse);
+                ReferenceFft(want, n, inverse);
+                EXPECT_TRUE(SameVector(got, want))
+                    << "n = " << n << ", seed " << seed << (inverse ? " inverse" : " forward");
+            }
+        }
+    }
+}
+
 // ---- Two-dimensional transform ----
 
 struct Field2 {
