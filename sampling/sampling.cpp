@@ -32,44 +32,81 @@ void KeepEvenSamples(Grid& grid, std::int16_t n) {
     }
 }
 
-// The weight of sample P at output I is Sinc((n * x - P) * pi) with
-// x = (I + 0.5) / n, the same function for both indices, so it is tabulated
-// once per call. The sum for every output element is still formed term by
-// term in the order P (outer), Q (inner) as
+// The weight of sample P at output I is Sinc(a) with a = (n * x - P) * pi and
+// x = (I + 0.5) / n; the same function serves both indices, so it is
+// tabulated once per call. Along a diagonal (I + 1, P + 1) the argument is
+// usually the very same Extended value (always when n is a power of two),
+// and then the weight is taken over instead of evaluating Sinc again.
+//
+// The sum for every output element is formed term by term in the order P
+// (outer), Q (inner) as
 //     sum = S[P][Q] * weight[I][P] * weight[J][Q] + sum
-// (left to right, in Extended); only the loops over J are moved inside so
-// that several independent sums advance together. The results are those of
-// evaluating Sinc inside the four nested loops, bit for bit.
+// (left to right, in Extended), exactly as four nested loops evaluating
+// Sinc inside would form it, so the results are the same bit for bit. Four
+// sums along J advance together so that they stay in registers. Two exact
+// shortcuts keep the loads cheap: a Real is exactly a double, and every
+// weight is split into a double and a small double remainder whose sum,
+// formed in Extended, is the weight again.
 void SincReconstruct(Grid& grid, std::int16_t n) {
     if (!IsCount(n)) return;
 
-    // The samples at entry, widened (exactly) to Extended.
-    Extended samples[GridMax][GridMax];
-    for (std::int16_t p = 0; p < GridMax; ++p)
-        for (std::int16_t q = 0; q < GridMax; ++q) samples[p][q] = grid[p][q];
+    constexpr std::int16_t Block = 4;
 
-    // weight[I][P], and its transpose for the inner loop over J.
+    // The samples at entry.
+    double samples[GridMax][GridMax];
+    for (std::int16_t p = 0; p < n; ++p)
+        for (std::int16_t q = 0; q < n; ++q) samples[p][q] = static_cast<double>(static_cast<Extended>(grid[p][q]));
+
+    Extended argument[GridMax][GridMax];
     Extended weight[GridMax][GridMax];
-    Extended weightT[GridMax][GridMax];
     for (std::int16_t i = 0; i < n; ++i) {
         const Extended x = (static_cast<Extended>(i) + 0.5L) / static_cast<Extended>(n);
         for (std::int16_t p = 0; p < n; ++p) {
-            weight[i][p] = Sinc((n * x - p) * Pi);
-            weightT[p][i] = weight[i][p];
+            argument[i][p] = (n * x - p) * Pi;
+            if (i > 0 && p > 0 && argument[i][p] == argument[i - 1][p - 1])
+                weight[i][p] = weight[i - 1][p - 1];
+            else
+                weight[i][p] = Sinc(argument[i][p]);
+        }
+    }
+
+    // weight[J][Q] = high[Q][J] + low[Q][J] exactly: the nearest double and the
+    // remainder, which has at most 11 significant bits. Columns from n up to
+    // the end of the last block are zero and their sums are not stored.
+    double high[GridMax][GridMax];
+    double low[GridMax][GridMax];
+    for (std::int16_t q = 0; q < n; ++q) {
+        for (std::int16_t j = 0; j < GridMax; ++j) {
+            if (j < n) {
+                high[q][j] = static_cast<double>(weight[j][q]);
+                low[q][j] = static_cast<double>(weight[j][q] - static_cast<Extended>(high[q][j]));
+            } else {
+                high[q][j] = 0.0;
+                low[q][j] = 0.0;
+            }
         }
     }
 
     for (std::int16_t i = 0; i < n; ++i) {
-        Extended sum[GridMax];
-        for (std::int16_t j = 0; j < n; ++j) sum[j] = 0.0L;
-        for (std::int16_t p = 0; p < n; ++p) {
-            const Extended wi = weight[i][p];
-            for (std::int16_t q = 0; q < n; ++q) {
-                const Extended term = samples[p][q] * wi;
-                const Extended* wj = weightT[q];
-                for (std::int16_t j = 0; j < n; ++j) sum[j] = term * wj[j] + sum[j];
+        for (std::int16_t j0 = 0; j0 < n; j0 += Block) {
+            Extended sum0 = 0.0L;
+            Extended sum1 = 0.0L;
+            Extended sum2 = 0.0L;
+            Extended sum3 = 0.0L;
+            for (std::int16_t p = 0; p < n; ++p) {
+                const Extended wi = weight[i][p];
+                for (std::int16_t q = 0; q < n; ++q) {
+                    const Extended term = samples[p][q] * wi;
+                    const double* h = &high[q][j0];
+                    const double* l = &low[q][j0];
+                    sum0 = term * (static_cast<Extended>(h[0]) + l[0]) + sum0;
+                    sum1 = term * (static_cast<Extended>(h[1]) + l[1]) + sum1;
+                    sum2 = term * (static_cast<Extended>(h[2]) + l[2]) + sum2;
+                    sum3 = term * (static_cast<Extended>(h[3]) + l[3]) + sum3;
+                }
             }
+            const Extended sums[Block] = {sum0, sum1, sum2, sum3};
+            for (std::int16_t k = 0; k < Block && j0 + k < n; ++k) grid[i][j0 + k] = sums[k];
         }
-        for (std::int16_t j = 0; j < n; ++j) grid[i][j] = sum[j];
     }
 }
