@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 
 #include "common/grid.h"
 #include "common/real.h"
+#include "common/sinc.h"
 #include "sampling/sampling.h"
 #include "tests/support/sinc_reference.h"
 #include "transform/fft.h"
@@ -41,6 +43,25 @@ void BM_FftForward16(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FftForward16);
+
+// The sines and cosines alone that one transform of length 16 evaluates, with
+// its angles: the part of FftForward that the Real arithmetic cannot speed up.
+void BM_SinesAndCosinesOfLength16(benchmark::State& state) {
+    for (auto _ : state) {
+        const Real twoPi = TwoPi;
+        const Real length = 16.0L;
+        const Real step = static_cast<Extended>(twoPi) / static_cast<Extended>(length);
+        benchmark::DoNotOptimize(step);
+        for (int t = 0; t < 8; ++t) {
+            const Real angle = static_cast<Extended>(t) * static_cast<Extended>(step);
+            Real s = std::sin(static_cast<Extended>(angle));
+            Real c = std::cos(static_cast<Extended>(angle));
+            benchmark::DoNotOptimize(s);
+            benchmark::DoNotOptimize(c);
+        }
+    }
+}
+BENCHMARK(BM_SinesAndCosinesOfLength16);
 
 void BM_Fft2DForward16x16(benchmark::State& state) {
     Field source;
