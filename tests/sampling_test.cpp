@@ -213,6 +213,57 @@ TEST(SamplingTest, SincReconstructBitIdenticalToDirectForm) {
     }
 }
 
+// A weight that is off by one unit of Extended changes a rounded Real only
+// now and then, so the two forms are also compared over many random grids of
+// every size, powers of two and others, with magnitudes over several orders.
+TEST(SamplingTest, SincReconstructBitIdenticalOnManyRandomGrids) {
+    const std::int16_t sizes[] = {16, 15, 13, 12, 11, 10, 9, 7, 6, 5, 3, 2};
+    std::mt19937 gen(99);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-8, 8);
+    for (std::int16_t n : sizes) {
+        const int grids = n == 16 ? 4 : 6;
+        int mismatches = 0;
+        for (int k = 0; k < grids; ++k) {
+            Board fast;
+            for (int i = 0; i < GridMax; ++i)
+                for (int j = 0; j < GridMax; ++j)
+                    fast.g[i][j] = std::ldexp(static_cast<Extended>(mantissa(gen)), exponent(gen));
+            Board direct = fast;
+            SincReconstruct(fast.g, n);
+            SincReconstructDirect(direct.g, n);
+            for (int i = 0; i < GridMax; ++i)
+                for (int j = 0; j < GridMax; ++j)
+                    if (!SameBits(fast.g[i][j], direct.g[i][j])) ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0) << "n = " << n;
+    }
+}
+
+// Two samples in one column whose contributions to row I cancel to within the
+// precision of a Real: what is left in that row is made of the last bits of
+// the Extended weights, so a weight that differs by one unit shows in the
+// result. Every row of every size that is no power of two (where n x can
+// differ from I + 1/2 in its last bit).
+TEST(SamplingTest, SincReconstructBitIdenticalWhereRowsCancel) {
+    for (std::int16_t n : {15, 14, 13, 12, 11, 10, 9, 7, 6, 5, 3}) {
+        for (int row = 0; row < n; ++row) {
+            Board fast;
+            Fill(fast, 0.0L);
+            fast.g[0][0] = 1.0L;
+            fast.g[1][0] = -Weight(row) / Weight(row - 1);
+            Board direct = fast;
+            SincReconstruct(fast.g, n);
+            SincReconstructDirect(direct.g, n);
+            for (int j = 0; j < n; ++j)
+                EXPECT_TRUE(SameBits(fast.g[row][j], direct.g[row][j])) << "n = " << n << " at " << row << "," << j;
+            // The cancellation is real: the row is far below its two terms.
+            EXPECT_LT(std::fabs(static_cast<Extended>(direct.g[row][0])), 1e-9L * std::fabs(Weight(row) * Weight(0)))
+                << "n = " << n << ", row " << row;
+        }
+    }
+}
+
 TEST(SamplingTest, InvalidCountsChangeNothing) {
     for (std::int16_t n : {0, -1, -16, 17, 32, 32767, -32768}) {
         Board b;
