@@ -2,6 +2,7 @@
 // 6-byte floating-point format in which every grid and vector element is kept.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -42,57 +43,61 @@ private:
 static_assert(sizeof(Real) == 6, "Real must occupy exactly 6 bytes");
 static_assert(std::is_trivially_copyable_v<Real>);
 
+// Every Real is exactly a double (40-bit significand, binary exponent -128 ..
+// 126), so both conversions go through a double held in a register rather
+// than through an 80-bit pattern assembled in memory byte by byte, which
+// costs a stalled load on every use.
+
 inline Extended Real::ToExtended() const noexcept {
-    const std::uint8_t e = bytes_[0];
-    if (e == 0) return 0.0L;
-    std::uint64_t frac = 0;
-    std::memcpy(&frac, bytes_ + 1, 5);  // little-endian: byte 1 lowest
-    const bool negative = (frac >> 39) & 1u;
-    const std::uint64_t mant = ((frac & ((std::uint64_t{1} << 39) - 1)) | (std::uint64_t{1} << 39)) << 24;
-    const std::uint16_t signExp =
-        static_cast<std::uint16_t>((e - 129 + 16383) | (negative ? 0x8000 : 0));
-    Extended r = 0.0L;
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &mant, 8);
-    std::memcpy(raw + 8, &signExp, 2);
-    std::memcpy(&r, raw, sizeof raw);
-    return r;
+    // The six bytes as a 4-byte and a 2-byte load straight into registers,
+    // matching the stores made by FromExtended and by copies.
+    std::uint32_t low;
+    std::uint16_t high;
+    std::memcpy(&low, bytes_, 4);  // little-endian: byte 0 lowest
+    std::memcpy(&high, bytes_ + 4, 2);
+    const std::uint64_t raw = low | (std::uint64_t{high} << 32);
+    const std::uint64_t e = raw & 0xff;
+    const std::uint64_t sign = (raw >> 47) & 1u;
+    const std::uint64_t fraction = (raw >> 8) & ((std::uint64_t{1} << 39) - 1);
+    std::uint64_t bits = (sign << 63) | ((e + (1023 - 129)) << 52) | (fraction << 13);
+    if (e == 0) bits = 0;  // exponent byte 0: the value zero
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return static_cast<Extended>(d);
 }
 
 inline Real Real::FromExtended(Extended v) noexcept {
-    unsigned char raw[sizeof(Extended)];
-    std::memcpy(raw, &v, sizeof raw);
-    std::uint64_t mant;
-    std::uint16_t signExp;
-    std::memcpy(&mant, raw, 8);
-    std::memcpy(&signExp, raw + 8, 2);
-    const bool negative = signExp >> 15;
-    int exp = signExp & 0x7fff;
+    // Rounding to 40 bits with ties away from zero goes up in magnitude exactly
+    // when the first dropped bit (the 41st) is 1. The double nearest to v has
+    // the same 41st bit as v, except when its own rounding carried into that
+    // bit: then its bits 41 .. 53 read 1000000000000 and it lies farther from
+    // zero than v, and v must go down. The double also keeps the outcome at
+    // the ends: zero, denormal and below Real's range give zero; infinities,
+    // NaNs and values above the range give the largest Real of their sign.
+    const double d = static_cast<double>(v);
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    const std::uint64_t sign = bits >> 63;
+    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+    const std::uint64_t dropped = magnitude & 0x1fff;
+    std::uint64_t up = dropped >> 12;
+    if (dropped == 0x1000 && std::fabs(static_cast<Extended>(d)) > std::fabs(v)) up = 0;
+    // Exponent and 39 fraction bits; a carry out of the fraction raises the exponent.
+    const std::uint64_t kept = (magnitude >> 13) + up;
+    const std::int64_t e = static_cast<std::int64_t>(kept >> 39) - 1023 + 129;
+    const std::uint64_t frac = kept & ((std::uint64_t{1} << 39) - 1);
 
+    std::uint64_t raw = 0;  // zero below Real's range
+    if (e > 255) {          // above Real's range (or not a number): the largest Real
+        raw = 255 | (((std::uint64_t{1} << 39) - 1) << 8);
+    } else if (e > 0) {
+        raw = static_cast<std::uint64_t>(e) | (frac << 8);
+    }
+    if (raw != 0) raw |= sign << 47;
+    const std::uint32_t low = static_cast<std::uint32_t>(raw);
+    const std::uint16_t high = static_cast<std::uint16_t>(raw >> 32);
     Real r;
-    std::memset(r.bytes_, 0, 6);
-    if (exp == 0 || mant == 0) return r;  // zero, or a denormal far below Real's range
-
-    if (exp == 0x7fff) {
-        // Infinity or NaN: no value of the system comes near; saturate.
-        mant = ~std::uint64_t{0};
-        exp = 255 - 129 + 16383;
-    }
-    // Keep 40 significant bits; adding half of the dropped unit rounds ties away from zero.
-    std::uint64_t rounded = mant + (std::uint64_t{1} << 23);
-    if (rounded < mant) {  // carried out of the top bit: the value became the next power of two
-        rounded = std::uint64_t{1} << 63;
-        ++exp;
-    }
-    int e = exp - 16383 + 129;
-    if (e <= 0) return r;  // below Real's range: zero
-    std::uint64_t frac = (rounded >> 24) & ((std::uint64_t{1} << 39) - 1);
-    if (e > 255) {  // above Real's range: the largest Real
-        e = 255;
-        frac = (std::uint64_t{1} << 39) - 1;
-    }
-    if (negative) frac |= std::uint64_t{1} << 39;
-    r.bytes_[0] = static_cast<std::uint8_t>(e);
-    std::memcpy(r.bytes_ + 1, &frac, 5);
+    std::memcpy(r.bytes_, &low, 4);
+    std::memcpy(r.bytes_ + 4, &high, 2);
     return r;
 }

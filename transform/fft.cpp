@@ -1,0 +1,157 @@
+#include "transform/fft.h"
+
+#include <cmath>
+
+#include "common/sinc.h"
+#include "transform/fft_detail.h"
+
+// Every sum, difference, product and quotient below is written as a
+// statement of its own that stores into a Real: the operation is done in
+// Extended and its result rounded to Real at once, so the whole transform
+// runs at Real precision.
+
+namespace {
+
+constexpr std::int16_t MaxLength = 256;
+
+bool IsPowerOfTwoUpTo(std::int16_t n, std::int16_t max) {
+    return n >= 1 && n <= max && (n & (n - 1)) == 0;
+}
+
+}  // namespace
+
+void SwapReal(Real& a, Real& b) {
+    const Real t = a;
+    a = b;
+    b = t;
+}
+
+void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
+    // A length the arrays cannot hold, or that is no power of two, is ignored.
+    if (!IsPowerOfTwoUpTo(n, MaxLength)) return;
+
+    const Real length = static_cast<Extended>(n);
+
+    // Direction; the inverse divides its input by n before anything else.
+    Real s;
+    if (flag != 0) {
+        for (std::int16_t m = 0; m < n; ++m) {
+            re[m] = re[m] / length;
+            im[m] = im[m] / length;
+        }
+        s = 1.0L;
+    } else {
+        s = -1.0L;
+    }
+
+    // Bit-reversal permutation; j runs through the reversed values of i.
+    std::int16_t j = 0;
+    for (std::int16_t i = 0; i < n - 1; ++i) {
+        if (i < j) {
+            SwapReal(re[i], re[j]);
+            SwapReal(im[i], im[j]);
+        }
+        std::int16_t r = n / 2;
+        while (r <= j) {
+            j -= r;
+            r /= 2;
+        }
+        j += r;
+    }
+
+    std::int16_t stages = 0;
+    for (std::int16_t rest = n; rest > 1; rest /= 2) ++stages;
+
+    // Twiddle tables, cosine[t] + i sine[t] = exp(s 2 pi i t / n), built from
+    // 2 pi taken to Real and the angle t * step (not 2 pi t / n).
+    Real sine[MaxLength / 2];
+    Real cosine[MaxLength / 2];
+    const Real twoPi = TwoPi;
+    const Real step = twoPi / length;
+    for (std::int16_t t = 0; t < n / 2; ++t) {
+        const Real index = static_cast<Extended>(t);
+        const Real angle = index * step;
+        const Real sinAngle = std::sin(static_cast<Extended>(angle));
+        sine[t] = s * sinAngle;
+        cosine[t] = std::cos(static_cast<Extended>(angle));
+    }
+
+    // Butterfly stages of span half = 1, 2, 4, ...; group g of a stage uses
+    // the twiddle factor with index g * stride.
+    std::int16_t half = 1;
+    std::int16_t size = 2;
+    for (std::int16_t stage = 0; stage < stages; ++stage) {
+        const std::int16_t stride = n / size;
+        // Group 0: the twiddle factor is 1, no multiplication.
+        for (std::int16_t k = 0; k < n; k += size) {
+            const std::int16_t p = k + half;
+            const Real tr = re[p];
+            const Real ti = im[p];
+            re[p] = re[k] - tr;
+            im[p] = im[k] - ti;
+            re[k] = re[k] + tr;
+            im[k] = im[k] + ti;
+        }
+        std::int16_t w = stride;
+        for (std::int16_t g = 1; g < half; ++g) {
+            const Real c = cosine[w];
+            const Real sn = sine[w];
+            for (std::int16_t k = g; k < n; k += size) {
+                const std::int16_t p = k + half;
+                const Real reC = re[p] * c;
+                const Real imS = im[p] * sn;
+                const Real tr = reC - imS;
+                const Real reS = re[p] * sn;
+                const Real imC = im[p] * c;
+                const Real ti = reS + imC;
+                re[p] = re[k] - tr;
+                im[p] = im[k] - ti;
+                re[k] = re[k] + tr;
+                im[k] = im[k] + ti;
+            }
+            w += stride;
+        }
+        size *= 2;
+        half *= 2;
+    }
+}
+
+void FftForward(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, 0); }
+
+void FftInverse(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, 1); }
+
+void Fft2D(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag) {
+    // Sizes beyond the grid, or no power of two, are ignored.
+    if (!IsPowerOfTwoUpTo(a, GridMax) || !IsPowerOfTwoUpTo(b, GridMax)) return;
+
+    // Each line is copied into the working vectors, transformed there and
+    // copied back.
+    RealVector lineRe;
+    RealVector lineIm;
+
+    for (std::int16_t p = 0; p < b; ++p) {
+        for (std::int16_t q = 0; q < a; ++q) {
+            lineRe[q] = re[p][q];
+            lineIm[q] = im[p][q];
+        }
+        if (flag == 0) FftForward(lineRe, lineIm, a);
+        else FftInverse(lineRe, lineIm, a);
+        for (std::int16_t q = 0; q < a; ++q) {
+            re[p][q] = lineRe[q];
+            im[p][q] = lineIm[q];
+        }
+    }
+
+    for (std::int16_t q = 0; q < a; ++q) {
+        for (std::int16_t p = 0; p < b; ++p) {
+            lineRe[p] = re[p][q];
+            lineIm[p] = im[p][q];
+        }
+        if (flag == 0) FftForward(lineRe, lineIm, b);
+        else FftInverse(lineRe, lineIm, b);
+        for (std::int16_t p = 0; p < b; ++p) {
+            re[p][q] = lineRe[p];
+            im[p][q] = lineIm[p];
+        }
+    }
+}
