@@ -26,7 +26,12 @@ public:
     operator Extended() const noexcept { return ToExtended(); }  // NOLINT
 
     static Real FromExtended(Extended v) noexcept;
-    Extended ToExtended() const noexcept;
+    Extended ToExtended() const noexcept { return static_cast<Extended>(ToDouble()); }
+
+    // Every Real is exactly a double: ToDouble is exact; FromDouble rounds to
+    // the nearest Real, a tie away from zero.
+    double ToDouble() const noexcept;
+    static Real FromDouble(double d) noexcept { return FromDoubleBits(d, false); }
 
     // Raw access, for tests and for whoever needs the layout.
     static Real FromBytes(const std::uint8_t (&b)[6]) noexcept {
@@ -37,6 +42,9 @@ public:
     const std::uint8_t* Bytes() const noexcept { return bytes_; }
 
 private:
+    // Rounds d to 40 bits; `down` says that a tie in d's bits is really below the
+    // midpoint (d was itself rounded up onto it).
+    static Real FromDoubleBits(double d, bool down) noexcept;
     std::uint8_t bytes_[6];
 };
 
@@ -48,7 +56,7 @@ static_assert(std::is_trivially_copyable_v<Real>);
 // than through an 80-bit pattern assembled in memory byte by byte, which
 // costs a stalled load on every use.
 
-inline Extended Real::ToExtended() const noexcept {
+inline double Real::ToDouble() const noexcept {
     // The six bytes as a 4-byte and a 2-byte load straight into registers,
     // matching the stores made by FromExtended and by copies.
     std::uint32_t low;
@@ -63,7 +71,7 @@ inline Extended Real::ToExtended() const noexcept {
     if (e == 0) bits = 0;  // exponent byte 0: the value zero
     double d;
     std::memcpy(&d, &bits, 8);
-    return static_cast<Extended>(d);
+    return d;
 }
 
 inline Real Real::FromExtended(Extended v) noexcept {
@@ -75,13 +83,17 @@ inline Real Real::FromExtended(Extended v) noexcept {
     // the ends: zero, denormal and below Real's range give zero; infinities,
     // NaNs and values above the range give the largest Real of their sign.
     const double d = static_cast<double>(v);
+    return FromDoubleBits(d, std::fabs(static_cast<Extended>(d)) > std::fabs(v));
+}
+
+inline Real Real::FromDoubleBits(double d, bool down) noexcept {
     std::uint64_t bits;
     std::memcpy(&bits, &d, 8);
     const std::uint64_t sign = bits >> 63;
     const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
     const std::uint64_t dropped = magnitude & 0x1fff;
     std::uint64_t up = dropped >> 12;
-    if (dropped == 0x1000 && std::fabs(static_cast<Extended>(d)) > std::fabs(v)) up = 0;
+    if (dropped == 0x1000 && down) up = 0;
     // Exponent and 39 fraction bits; a carry out of the fraction raises the exponent.
     const std::uint64_t kept = (magnitude >> 13) + up;
     const std::int64_t e = static_cast<std::int64_t>(kept >> 39) - 1023 + 129;

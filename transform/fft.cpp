@@ -4,13 +4,14 @@
 
 #include "common/sinc.h"
 #include "transform/fft_detail.h"
+#include "transform/real_arithmetic.h"
 
-// Every sum, difference, product and quotient below is written as a
-// statement of its own that stores into a Real: the operation is done in
-// Extended and its result rounded to Real at once, so the whole transform
-// runs at Real precision.
+// Every sum, difference, product and quotient below is formed at Real
+// precision: its exact result rounded to the nearest Real.
 
 namespace {
+
+using namespace real_arithmetic;
 
 constexpr std::int16_t MaxLength = 256;
 
@@ -30,18 +31,18 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
     // A length the arrays cannot hold, or that is no power of two, is ignored.
     if (!IsPowerOfTwoUpTo(n, MaxLength)) return;
 
-    const Real length = static_cast<Extended>(n);
+    const double length = n;
 
     // Direction; the inverse divides its input by n before anything else.
-    Real s;
+    double s;
     if (flag != 0) {
         for (std::int16_t m = 0; m < n; ++m) {
-            re[m] = re[m] / length;
-            im[m] = im[m] / length;
+            re[m] = Real::FromDouble(Div(re[m].ToDouble(), length));
+            im[m] = Real::FromDouble(Div(im[m].ToDouble(), length));
         }
-        s = 1.0L;
+        s = 1.0;
     } else {
-        s = -1.0L;
+        s = -1.0;
     }
 
     // Bit-reversal permutation; j runs through the reversed values of i.
@@ -63,17 +64,27 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
     for (std::int16_t rest = n; rest > 1; rest /= 2) ++stages;
 
     // Twiddle tables, cosine[t] + i sine[t] = exp(s 2 pi i t / n), built from
-    // 2 pi taken to Real and the angle t * step (not 2 pi t / n).
-    Real sine[MaxLength / 2];
-    Real cosine[MaxLength / 2];
-    const Real twoPi = TwoPi;
-    const Real step = twoPi / length;
+    // 2 pi taken to Real and the angle t * step (not 2 pi t / n). The angle is
+    // a Real and so exactly a double; its sine and cosine are taken from the
+    // C library in double and rounded to Real.
+    double sine[MaxLength / 2];
+    double cosine[MaxLength / 2];
+    const double twoPi = Real(TwoPi).ToDouble();
+    const double step = Div(twoPi, length);
     for (std::int16_t t = 0; t < n / 2; ++t) {
-        const Real index = static_cast<Extended>(t);
-        const Real angle = index * step;
-        const Real sinAngle = std::sin(static_cast<Extended>(angle));
-        sine[t] = s * sinAngle;
-        cosine[t] = std::cos(static_cast<Extended>(angle));
+        const double angle = Mul(t, step);
+        double sinAngle, cosAngle;
+        ::sincos(angle, &sinAngle, &cosAngle);  // the C library's sine and cosine in one call
+        sine[t] = Mul(s, Round(sinAngle, false));
+        cosine[t] = Round(cosAngle, false);
+    }
+
+    // The butterflies run on the values as doubles, each of them a Real.
+    double xr[MaxLength];
+    double xi[MaxLength];
+    for (std::int16_t m = 0; m < n; ++m) {
+        xr[m] = re[m].ToDouble();
+        xi[m] = im[m].ToDouble();
     }
 
     // Butterfly stages of span half = 1, 2, 4, ...; group g of a stage uses
@@ -85,34 +96,35 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
         // Group 0: the twiddle factor is 1, no multiplication.
         for (std::int16_t k = 0; k < n; k += size) {
             const std::int16_t p = k + half;
-            const Real tr = re[p];
-            const Real ti = im[p];
-            re[p] = re[k] - tr;
-            im[p] = im[k] - ti;
-            re[k] = re[k] + tr;
-            im[k] = im[k] + ti;
+            const double tr = xr[p];
+            const double ti = xi[p];
+            xr[p] = Sub(xr[k], tr);
+            xi[p] = Sub(xi[k], ti);
+            xr[k] = Add(xr[k], tr);
+            xi[k] = Add(xi[k], ti);
         }
         std::int16_t w = stride;
         for (std::int16_t g = 1; g < half; ++g) {
-            const Real c = cosine[w];
-            const Real sn = sine[w];
+            const double c = cosine[w];
+            const double sn = sine[w];
             for (std::int16_t k = g; k < n; k += size) {
                 const std::int16_t p = k + half;
-                const Real reC = re[p] * c;
-                const Real imS = im[p] * sn;
-                const Real tr = reC - imS;
-                const Real reS = re[p] * sn;
-                const Real imC = im[p] * c;
-                const Real ti = reS + imC;
-                re[p] = re[k] - tr;
-                im[p] = im[k] - ti;
-                re[k] = re[k] + tr;
-                im[k] = im[k] + ti;
+                const double tr = Sub(Mul(xr[p], c), Mul(xi[p], sn));
+                const double ti = Add(Mul(xr[p], sn), Mul(xi[p], c));
+                xr[p] = Sub(xr[k], tr);
+                xi[p] = Sub(xi[k], ti);
+                xr[k] = Add(xr[k], tr);
+                xi[k] = Add(xi[k], ti);
             }
             w += stride;
         }
         size *= 2;
         half *= 2;
+    }
+
+    for (std::int16_t m = 0; m < n; ++m) {
+        re[m] = Real::FromDouble(xr[m]);
+        im[m] = Real::FromDouble(xi[m]);
     }
 }
 
