@@ -1,41 +1,260 @@
-// Graphics library without any screen device: the detection finds none.
+// The graphics operations: a drawing state over one framebuffer of palette
+// indices, shown on whichever device the detection found.
 #include "platform/graph.h"
 
-#include <string>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/font8x8.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace platform::screen {
+
+const std::array<Rgb, 16> Palette = {{
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+}};
 
 namespace {
-std::int16_t lastResult = grOk;
+
+constexpr std::uint8_t MaxColour = 15;
+
+struct DrawingState {
+    std::uint8_t colour = MaxColour;
+    std::uint8_t background = 0;
+    std::int16_t fillPattern = SolidFill;
+    std::uint8_t fillColour = MaxColour;
+    std::int16_t textDirection = HorizDir;
+    int textSize = 1;
+    std::int16_t x = 0, y = 0;  // current position
+};
+
+struct State {
+    Frame frame{};
+    std::vector<Probe> probes{WindowProbe()};
+    bool detected = false;
+    std::unique_ptr<Device> device;
+    bool open = false;
+    int waitHook = 0;
+    std::int16_t result = grOk;
+    DrawingState drawing;
+};
+
+// Never destroyed: the process may end from inside a device (a lost display
+// ends it through exit()), and no destructor may touch the device then.
+State& S() {
+    static State* state = new State;
+    return *state;
 }
+
+void RunDetection() {
+    State& s = S();
+    if (s.detected) return;
+    s.detected = true;
+    for (const Probe& probe : s.probes) {
+        if (!probe) continue;
+        s.device = probe();
+        if (s.device) return;
+    }
+}
+
+void Close() {
+    State& s = S();
+    if (!s.open) return;
+    s.open = false;
+    TheKeyboard().RemoveWaitHook(s.waitHook);
+    s.waitHook = 0;
+    s.device->Close();
+}
+
+// Fills a rectangle (corners in any order), clipped to the screen.
+void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, Width - 1);
+    y2 = std::min(y2, Height - 1);
+    if (x1 > x2 || y1 > y2) return;
+    Frame& f = S().frame;
+    for (int y = y1; y <= y2; ++y) {
+        auto row = f.begin() + static_cast<std::ptrdiff_t>(y) * Width;
+        std::fill(row + x1, row + x2 + 1, colour);
+    }
+}
+
+// Drawing needs an open screen; otherwise it records the failure and draws nothing.
+bool Drawable() {
+    if (S().open) return true;
+    S().result = grNoInitGraph;
+    return false;
+}
+
+}  // namespace
+
+const Frame& Current() { return S().frame; }
+
+void Present() {
+    State& s = S();
+    if (s.open) s.device->Present(s.frame);
+}
+
+void SetProbes(std::vector<Probe> probes) { S().probes = std::move(probes); }
+
+void ResetDetection() {
+    State& s = S();
+    Close();
+    s.device.reset();
+    s.detected = false;
+    s.frame.fill(0);
+    s.drawing = DrawingState{};
+    s.result = grOk;
+}
+
+}  // namespace platform::screen
+
+namespace screen = platform::screen;
 
 void DetectGraph(std::int16_t& driver, std::int16_t& mode) {
-    driver = grNotDetected;
-    mode = 0;
+    screen::RunDetection();
+    if (screen::S().device) {
+        driver = VgaDriver;
+        mode = VgaHiMode;
+    } else {
+        driver = grNotDetected;
+        mode = 0;
+        screen::S().result = grNotDetected;
+    }
 }
 
-void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string&) {
-    (void)mode;
-    lastResult = driver < 0 ? grNotDetected : grError;
+void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driverPath) {
+    (void)driverPath;  // nothing is loaded from files
+    auto& s = screen::S();
+    auto fail = [&](std::int16_t code) {
+        s.result = code;
+        driver = code;
+    };
+    if (driver == Detect) DetectGraph(driver, mode);
+    if (driver < 0) return fail(grNotDetected);
+    if (driver != VgaDriver) return fail(grNotDetected);
+    if (mode < 0 || mode > VgaHiMode) return fail(grInvalidMode);
+    screen::RunDetection();
+    if (!s.device) return fail(grNotDetected);
+    if (!s.open) {
+        if (!s.device->Open()) return fail(grError);
+        s.open = true;
+        s.waitHook = platform::TheKeyboard().AddWaitHook([] { screen::Present(); });
+    }
+    s.frame.fill(0);
+    s.drawing = screen::DrawingState{};
+    mode = VgaHiMode;
+    s.result = grOk;
 }
 
 std::int16_t GraphResult() {
-    const std::int16_t r = lastResult;
-    lastResult = grOk;
-    return r;
+    const std::int16_t code = screen::S().result;
+    screen::S().result = grOk;
+    return code;
 }
 
 std::string GraphErrorMsg(std::int16_t code) {
+    // Names of the files the messages about missing or broken files refer to.
+    static const std::string DriverFile = "DISPLAY.DRV";
+    static const std::string FontFile = "FONT.CHR";
     switch (code) {
-        case grOk: return "No error";
-        case grNoInitGraph: return "(BGI) graphics not installed";
-        case grNotDetected: return "Graphics hardware not detected";
-        case grError: return "Graphics error";
+        case 0: return "No error";
+        case -1: return "graphics not installed";
+        case -2: return "Graphics hardware not detected";
+        case -3: return "Device driver file not found (" + DriverFile + ")";
+        case -4: return "Invalid device driver file (" + DriverFile + ")";
+        case -5: return "Not enough memory to load driver";
+        case -6: return "Out of memory in scan fill";
+        case -7: return "Out of memory in flood fill";
+        case -8: return "Font file not found (" + FontFile + ")";
+        case -9: return "Not enough memory to load font";
+        case -10: return "Invalid graphics mode for selected driver";
+        case -11: return "Graphics error";
+        case -12: return "Graphics I/O error";
+        case -13: return "Invalid font file (" + FontFile + ")";
+        case -14: return "Invalid font number";
+        case -18: return "Invalid version";
         default: return "Graphics error (" + std::to_string(code) + ")";
     }
 }
 
-void RestoreCrtMode() {}
-void Rectangle(std::int16_t, std::int16_t, std::int16_t, std::int16_t) {}
-void SetTextStyle(std::int16_t, std::int16_t, std::uint16_t) {}
-void SetFillStyle(std::int16_t, std::int16_t) {}
-void Bar(std::int16_t, std::int16_t, std::int16_t, std::int16_t) {}
-void OutTextXY(std::int16_t, std::int16_t, const std::string&) {}
+void RestoreCrtMode() { screen::Close(); }
+
+void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    if (!screen::Drawable()) return;
+    const std::uint8_t c = screen::S().drawing.colour;
+    screen::Fill(x1, y1, x2, y1, c);
+    screen::Fill(x1, y2, x2, y2, c);
+    screen::Fill(x1, y1, x1, y2, c);
+    screen::Fill(x2, y1, x2, y2, c);
+}
+
+void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t charSize) {
+    if (!screen::Drawable()) return;
+    auto& s = screen::S();
+    if (font != DefaultFont) {
+        s.result = grInvalidFontNum;
+        return;
+    }
+    if (direction != HorizDir && direction != VertDir) {
+        s.result = grError;
+        return;
+    }
+    s.drawing.textDirection = direction;
+    s.drawing.textSize = std::clamp<int>(charSize, 1, 10);
+}
+
+void SetFillStyle(std::int16_t pattern, std::int16_t colour) {
+    if (!screen::Drawable()) return;
+    auto& s = screen::S();
+    if ((pattern != EmptyFill && pattern != SolidFill) || colour < 0 || colour > screen::MaxColour) {
+        s.result = grError;
+        return;
+    }
+    s.drawing.fillPattern = pattern;
+    s.drawing.fillColour = static_cast<std::uint8_t>(colour);
+}
+
+void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    if (!screen::Drawable()) return;
+    const auto& d = screen::S().drawing;
+    screen::Fill(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
+}
+
+// Horizontal text runs left to right from its top-left corner. Vertical text
+// is the horizontal text turned a quarter turn anticlockwise: it reads from
+// bottom to top, covers x ... x + 8s - 1 and y ... y + 8sk - 1 for k characters
+// at size s, and its first character sits at the bottom.
+void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
+    if (!screen::Drawable()) return;
+    const auto& d = screen::S().drawing;
+    const int size = d.textSize;
+    const int cell = platform::font::GlyphSize * size;
+    const int length = static_cast<int>(text.size());
+    for (int c = 0; c < length; ++c) {
+        const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
+        for (int r = 0; r < platform::font::GlyphSize; ++r)
+            for (int col = 0; col < platform::font::GlyphSize; ++col) {
+                if (!(glyph[static_cast<std::size_t>(r)] & (0x80u >> col))) continue;
+                int px, py;  // top-left pixel of this glyph dot
+                if (d.textDirection == HorizDir) {
+                    px = x + c * cell + col * size;
+                    py = y + r * size;
+                } else {
+                    const int bottom = y + length * cell - 1 - c * cell;
+                    px = x + r * size;
+                    py = bottom - (col + 1) * size + 1;
+                }
+                screen::Fill(px, py, px + size - 1, py + size - 1, d.colour);
+            }
+    }
+}

@@ -15,8 +15,12 @@ constexpr std::int16_t SolidFill = 1;
 constexpr std::int16_t grOk = 0;
 constexpr std::int16_t grNoInitGraph = -1;
 constexpr std::int16_t grNotDetected = -2;
+constexpr std::int16_t grInvalidMode = -10;
 constexpr std::int16_t grError = -11;
+constexpr std::int16_t grInvalidFontNum = -14;
 
+// Driver number asking InitGraph to run the detection itself.
+constexpr std::int16_t Detect = 0;
 // Driver and mode that the detection reports for a usable screen.
 constexpr std::int16_t VgaDriver = 9;
 constexpr std::int16_t VgaHiMode = 2;
@@ -25,14 +29,27 @@ constexpr std::int16_t VgaHiMode = 2;
 // VgaHiMode, or a negative driver when there is none.
 void DetectGraph(std::int16_t& driver, std::int16_t& mode);
 // Opens (or reopens) the screen: cleared to colour 0, default drawing state.
+// On failure the code is recorded and also left in `driver`.
 void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driverPath);
 std::int16_t GraphResult();
 std::string GraphErrorMsg(std::int16_t code);
 // Leaves the graphics screen; does nothing when it is not open.
 void RestoreCrtMode();
 
+// Drawing needs an open screen and is clipped at its edges. Rectangles and
+// bars include both corners, which may come in either order.
+
+// The outline in the drawing colour (15), one pixel wide.
 void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// DefaultFont (8 x 8) only; HorizDir or VertDir; size 1..10 (each dot size x size).
 void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t charSize);
+// SolidFill in a colour 0..15, or EmptyFill (the background, 0).
 void SetFillStyle(std::int16_t pattern, std::int16_t colour);
+// The filled rectangle in the current fill, without an outline.
 void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// Sets the set dots of the glyphs in the drawing colour; the rest stays as it
+// was. HorizDir: top-left corner at (x, y), 8 pixels per character rightwards.
+// VertDir: turned a quarter turn anticlockwise and read upwards; k characters
+// cover x ... x + 7 and y ... y + 8k - 1, the first character at the bottom
+// (y + 8k - 8 ... y + 8k - 1). Sizes above 1 scale these extents.
 void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text);

@@ -22,10 +22,24 @@ std::function<void(int)>& Hook() {
     return hook;
 }
 
+// Runs the clean-ups not run yet, each once, newest first.
+void RunRemaining() {
+    std::vector<Entry> list;
+    list.swap(Cleanups());
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->fn) it->fn(false);
+}
+
 }  // namespace
 
 int AddCleanup(Cleanup fn) {
-    Cleanups().push_back({nextHandle, std::move(fn)});
+    auto& list = Cleanups();
+    // A library may end the process with exit() behind our back (Xlib does
+    // when its display connection breaks): the clean-ups run then as well.
+    // Registered after the list exists, so it runs before the list is destroyed.
+    static const bool atExit = std::atexit(RunRemaining) == 0;
+    (void)atExit;
+    list.push_back({nextHandle, std::move(fn)});
     return nextHandle++;
 }
 
@@ -47,11 +61,7 @@ void RunCleanups(bool fromSignal) {
 void SetExitHook(std::function<void(int)> hook) { Hook() = std::move(hook); }
 
 void Exit(int status) {
-    // Each clean-up runs once: take the list before running it.
-    std::vector<Entry> list;
-    list.swap(Cleanups());
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->fn) it->fn(false);
+    RunRemaining();
     if (Hook()) Hook()(status);
     std::_Exit(status & 0xff);
 }

@@ -24,6 +24,10 @@ extern const std::array<Rgb, 16> Palette;
 // The framebuffer as drawn so far.
 const Frame& Current();
 
+// Shows the framebuffer on the open device now (the keyboard wait does this
+// each time the program blocks for a key); nothing when the screen is closed.
+void Present();
+
 // Shows frames somewhere: a window, a terminal, a test's memory.
 class Device {
 public:
@@ -40,6 +44,8 @@ public:
 // that a probe returns. By default: the window.
 using Probe = std::function<std::unique_ptr<Device>()>;
 void SetProbes(std::vector<Probe> probes);
+// The window on the desktop: a device when a display can be reached.
+Probe WindowProbe();
 // Forgets the detected device and the screen state (tests).
 void ResetDetection();
 

@@ -5,6 +5,7 @@
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class MenuDispatch : public testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuDispatch, EndsAsExpected) {
     const MenuCase& c = GetParam();
+    support::InstallNoScreen();
     MemoryConsole con(false);
     for (const auto& b : c.batches) con.Keys().Batch(b);
     EXPECT_EQ(con.Run([] { MainMenu(); }), c.status);

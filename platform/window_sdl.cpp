@@ -1,0 +1,269 @@
+// The graphics screen as a window on the desktop, and the keys typed into it.
+#include <SDL.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <csignal>
+#include <memory>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace platform::screen {
+namespace {
+
+constexpr const char* Title = "fourier-tutor";
+
+// The window and its renderer exist once per process: made at the first
+// opening, hidden and shown again after that, never destroyed. Nothing here
+// has a destructor that talks to the display, since the process may be ending
+// because the display has gone.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    Frame shown{};  // the frame on view, shown again after exposure or resizing
+    bool open = false;
+};
+
+Window& W() {
+    static Window* window = new Window;
+    return *window;
+}
+
+// SDL's video subsystem, started at the first probe and kept for the whole run.
+bool VideoAvailable() {
+    static const bool available = [] {
+        // When the display goes away, a write to its connection must fail and
+        // reach the display library's error path (which ends the process
+        // through exit(), running the clean-ups) instead of killing the process
+        // with SIGPIPE. Other writers (the console) then see EPIPE as a failure.
+        struct sigaction current {};
+        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGPIPE, SIG_IGN);
+        // Without a display to talk to there is nothing to start (and SDL would
+        // fall back to an invisible off-screen driver).
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0)) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }();
+    return available;
+}
+
+// 2 where a window of twice the size fits the desktop's usable area, else 1.
+int InitialScale() {
+    SDL_Rect usable;
+    const int display = 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w >= 2 * Width && usable.h >= 2 * Height)
+        return 2;
+    return 1;
+}
+
+bool Make(Window& w) {
+    const int scale = InitialScale();
+    w.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width * scale,
+                                Height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!w.window) return false;
+    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (w.renderer)
+        w.texture =
+            SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Width, Height);
+    if (!w.texture) {
+        if (w.renderer) SDL_DestroyRenderer(w.renderer);
+        SDL_DestroyWindow(w.window);
+        w = Window{};
+        return false;
+    }
+    SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
+    SDL_SetWindowMinimumSize(w.window, Width / 4, Height / 4);
+    return true;
+}
+
+// Where the frame goes in an output of w x h pixels: centred, at the largest
+// integer scale that fits, or scaled down keeping its proportions when even
+// scale 1 does not fit; the rest stays black.
+SDL_Rect Placement(int w, int h) {
+    int dw, dh;
+    if (w >= Width && h >= Height) {
+        const int scale = std::min(w / Width, h / Height);
+        dw = Width * scale;
+        dh = Height * scale;
+    } else {
+        const double scale = std::min(static_cast<double>(w) / Width, static_cast<double>(h) / Height);
+        dw = std::max(1, static_cast<int>(std::lround(Width * scale)));
+        dh = std::max(1, static_cast<int>(std::lround(Height * scale)));
+    }
+    return {(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+void Show(Window& w) {
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
+        static const std::array<Uint32, 16> argb = [] {
+            std::array<Uint32, 16> t{};
+            for (std::size_t i = 0; i < t.size(); ++i)
+                t[i] = 0xff000000u | Uint32{Palette[i].r} << 16 | Uint32{Palette[i].g} << 8 | Palette[i].b;
+            return t;
+        }();
+        for (int y = 0; y < Height; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+            const std::uint8_t* src = w.shown.data() + static_cast<std::ptrdiff_t>(y) * Width;
+            for (int x = 0; x < Width; ++x) row[x] = argb[src[x] & 15];
+        }
+        SDL_UnlockTexture(w.texture);
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+    const SDL_Rect target = Placement(ow, oh);
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
+    SDL_RenderPresent(w.renderer);
+}
+
+// PC scan codes of the extended keys.
+int ScanCode(const SDL_Keysym& key) {
+    const bool numLock = (key.mod & KMOD_NUM) != 0;
+    switch (key.sym) {
+        case SDLK_UP: return 72;
+        case SDLK_DOWN: return 80;
+        case SDLK_LEFT: return 75;
+        case SDLK_RIGHT: return 77;
+        case SDLK_HOME: return 71;
+        case SDLK_END: return 79;
+        case SDLK_PAGEUP: return 73;
+        case SDLK_PAGEDOWN: return 81;
+        case SDLK_INSERT: return 82;
+        case SDLK_DELETE: return 83;
+        case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5:
+        case SDLK_F6: case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10:
+            return 59 + (key.sym - SDLK_F1);
+        case SDLK_F11: return 133;
+        case SDLK_F12: return 134;
+        default: break;
+    }
+    if (numLock) return 0;  // the keypad types digits, which arrive as text
+    switch (key.sym) {
+        case SDLK_KP_8: return 72;
+        case SDLK_KP_2: return 80;
+        case SDLK_KP_4: return 75;
+        case SDLK_KP_6: return 77;
+        case SDLK_KP_7: return 71;
+        case SDLK_KP_1: return 79;
+        case SDLK_KP_9: return 73;
+        case SDLK_KP_3: return 81;
+        case SDLK_KP_0: return 82;
+        case SDLK_KP_PERIOD: return 83;
+        default: return 0;
+    }
+}
+
+void TakeKeyDown(const SDL_Keysym& key, Keyboard& keyboard) {
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    if (ctrl && (key.sym == SDLK_c || key.scancode == SDL_SCANCODE_PAUSE)) {
+        keyboard.RequestBreak();
+        return;
+    }
+    switch (key.sym) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: keyboard.Push(13, true); return;
+        case SDLK_BACKSPACE: keyboard.Push(8, true); return;
+        case SDLK_TAB: keyboard.Push(9, true); return;
+        case SDLK_ESCAPE: keyboard.Push(27, true); return;
+        default: break;
+    }
+    if (const int scan = ScanCode(key)) keyboard.PushExtended(static_cast<std::uint8_t>(scan), true);
+}
+
+// Printable characters come as text; only ASCII is kept.
+void TakeText(const char* text, Keyboard& keyboard) {
+    for (const char* p = text; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c < 0x7f) keyboard.Push(c, true);
+    }
+}
+
+class WindowDevice final : public Device, public KeySource {
+public:
+    ~WindowDevice() override { Close(); }
+
+    bool Open() override {
+        Window& w = W();
+        if (w.open) return true;
+        if (!w.window && !Make(w)) return false;
+        // No trace of the previous screen when it reappears: the exposure
+        // that follows the showing draws black until the first frame comes.
+        w.shown.fill(0);
+        SDL_ShowWindow(w.window);
+        SDL_RaiseWindow(w.window);
+        SDL_StartTextInput();
+        w.open = true;
+        TheKeyboard().AddSource(this);
+        return true;
+    }
+
+    void Present(const Frame& frame) override {
+        Window& w = W();
+        if (!w.open) return;
+        w.shown = frame;
+        Show(w);
+    }
+
+    void Close() override {
+        Window& w = W();
+        if (!w.open) return;
+        w.open = false;       // nothing more is drawn
+        Move(TheKeyboard());  // keys typed before the window goes stay typed ahead
+        TheKeyboard().RemoveSource(this);
+        SDL_HideWindow(w.window);
+    }
+
+    void WaitReady(int timeoutMs) override { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+    Pump Move(Keyboard& keyboard) override {
+        Window& w = W();
+        bool exposed = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_KEYDOWN: TakeKeyDown(e.key.keysym, keyboard); break;
+                case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
+                case SDL_QUIT: keyboard.RequestBreak(); break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE: keyboard.RequestBreak(); break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: exposed = true; break;
+                        default: break;
+                    }
+                    break;
+                default: break;
+            }
+        }
+        if (exposed && w.open) Show(w);  // once for a burst of exposures
+        return Pump::Ok;
+    }
+};
+
+}  // namespace
+
+Probe WindowProbe() {
+    return []() -> std::unique_ptr<Device> {
+        if (!VideoAvailable()) return nullptr;
+        return std::make_unique<WindowDevice>();
+    };
+}
+
+}  // namespace platform::screen

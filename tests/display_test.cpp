@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "platform/graph.h"
+#include "platform/screen.h"
+#include "shell/shell.h"
+#include "platform/graph.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/screen_reading.h"
+
+namespace {
+
+using namespace support;
+
+const std::int16_t Levels[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
+
+TEST(GreyLevelColour, Table) {
+    for (std::int16_t m = 0; m < 16; ++m) EXPECT_EQ(GreyLevelColour(m), Levels[m]) << m;
+}
+
+class DisplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        screen_ = InstallMemoryScreen();
+        OpenGraphics();
+    }
+    std::shared_ptr<MemoryScreenLog> screen_;
+    MemoryConsole console_{false};
+};
+
+struct LevelCase {
+    const char* name;
+    std::vector<Extended> values;  // laid over the cells in turn
+    std::vector<int> levels;       // the level of each value
+    std::string label0, label1, label15;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelRule : public DisplayTest, public testing::WithParamInterface<LevelCase> {};
+
+// A grid with the values laid over its cells in turn.
+struct Image {
+    Grid g;
+};
+
+Image Filled(const std::vector<Extended>& values, int n) {
+    Image im{};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) im.g[i][j] = values[(i * n + j) % values.size()];
+    return im;
+}
+
+TEST_P(LevelRule, LevelsAndLabelsOnBothSides) {
+    const LevelCase& c = GetParam();
+    const Grid& g = Filled(c.values, 16).g;
+    // The same image on the left and, as magnitudes of (0, v) for v >= 0, on the right.
+    ShowRealPair(g, g, 16);
+    const auto& f = platform::screen::Current();
+    for (int side = 0; side < 2; ++side) {
+        for (std::size_t k = 0; k < c.values.size(); ++k) {
+            const int i = static_cast<int>(k) / 16, j = static_cast<int>(k) % 16;
+            EXPECT_EQ(CellLevel(f, side, 16, i, j), c.levels[k]) << "side " << side << " value " << k;
+        }
+        EXPECT_TRUE(LabelIs(f, side, 0, c.label0));
+        EXPECT_TRUE(LabelIs(f, side, 1, c.label1));
+        EXPECT_TRUE(LabelIs(f, side, 15, c.label15));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Display, LevelRule,
+    testing::Values(LevelCase{"AllZero", {0}, {0}, " 0.00", " 0.00", " 0.00"},
+                    LevelCase{"ConstantFive", {5}, {15}, " 5.00", " 5.00", " 5.00"},
+                    LevelCase{"ConstantMinusFive", {-5}, {15}, "-5.00", "-5.00", "-5.00"},
+                    LevelCase{"SmallRangeAgainstMinimumIsFlat", {1.0L, 1.1L}, {15, 15}, " 1.00", " 1.00", " 1.00"},
+                    LevelCase{"ZeroAndThree", {0, 3}, {0, 15}, " 0.00", " 0.20", " 3.00"},
+                    LevelCase{"ZeroToThree", {0, 1, 2, 3}, {0, 5, 10, 15}, " 0.00", " 0.20", " 3.00"},
+                    LevelCase{"PowerOfTwoRangeTopsAtFourteen", {0, 256}, {0, 14}, " 0.00", "17.07", "256.00"},
+                    LevelCase{"NegativeMinimumKeepsItsStep", {-1, 1}, {0, 14}, "-1.00", "-0.87", " 1.00"},
+                    LevelCase{"PhaseContrastMagnitudes",
+                              {2, std::sqrt(18.0L), std::sqrt(26.0L)},
+                              {0, 10, 15},
+                              " 2.00",
+                              " 2.21",
+                              " 5.10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DisplayTest, TheTwoImagesAreScaledIndependently) {
+    const Grid& left = Filled({0, 1}, 16).g;
+    const Grid& right = Filled({0, 1, 2}, 16).g;
+    ShowRealPair(left, right, 16);
+    const auto& f = platform::screen::Current();
+    EXPECT_EQ(CellLevel(f, 0, 16, 0, 1), 14);  // 1 of a range 1
+    EXPECT_EQ(CellLevel(f, 1, 16, 0, 1), 7);   // 1 of a range 2
+}
+
+TEST_F(DisplayTest, MagnitudesOfFields) {
+    Grid re{}, im{};
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            re[i][j] = (j % 2) ? 3 : 1;
+            im[i][j] = (j % 2) ? 1 : 3;
+        }
+    Grid zero{};
+    // Left: sqrt(10) everywhere, flat and white. Right: the same grid as both parts.
+    ShowMagnitudePair(re, im, re, re, 16);
+    const auto& f = platform::screen::Current();
+    for (int j = 0; j < 16; ++j) EXPECT_EQ(CellLevel(f, 0, 16, 3, j), 15);
+    EXPECT_EQ(CellLevel(f, 1, 16, 3, 0), 0);   // sqrt(2): the minimum
+    EXPECT_GE(CellLevel(f, 1, 16, 3, 1), 14);  // sqrt(18): the maximum, at the top of the scale
+    EXPECT_TRUE(LabelIs(f, 0, 0, " 3.16"));
+    ShowMagnitudePair(zero, zero, zero, zero, 16);
+    EXPECT_EQ(CellLevel(f, 1, 16, 3, 1), 0);
+}
+
+class CellExtents : public DisplayTest, public testing::WithParamInterface<int> {};
+
+TEST_P(CellExtents, CellsCoverTheImageAreasExactly) {
+    const int n = GetParam();
+    const int h = 256 / n;
+    const Grid& g = Filled({0, 1}, n).g;  // neighbours differ: a checkerboard when n is even
+    ShowRealPair(g, g, static_cast<std::int16_t>(n));
+    const auto& f = platform::screen::Current();
+    for (int side = 0; side < 2; ++side) {
+        const int x0 = side == 0 ? 1 : 383;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const int colour = Levels[(i * n + j) % 2 ? 14 : 0];
+                for (int x : {x0 + i * h, x0 + i * h + h - 1})
+                    for (int y : {1 + j * h, j * h + h})
+                        ASSERT_EQ(Pixel(f, x, y), colour) << side << " " << i << " " << j << " " << x << "," << y;
+            }
+        // The outlines around the image areas are untouched.
+        for (int y = 0; y <= 257; ++y) {
+            EXPECT_EQ(Pixel(f, x0 - 1, y), 15);
+            EXPECT_EQ(Pixel(f, x0 + 256, y), 15);
+        }
+    }
+    // Nothing in the gap between the boxes.
+    for (int x = 258; x <= 381; ++x)
+        for (int y = 0; y <= 257; ++y) ASSERT_EQ(Pixel(f, x, y), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, CellExtents, testing::Values(8, 16));
+
+TEST_F(DisplayTest, LegendBandSwatchesAndLabelPlaces) {
+    SetFillStyle(SolidFill, 4);
+    Bar(0, 258, 639, 479);  // something to be painted over, or not
+    const Grid& g = Filled({0, 3}, 16).g;
+    ShowRealPair(g, g, 16);
+    const auto& f = platform::screen::Current();
+    for (int m = 0; m < 16; ++m)
+        for (int x = 40 * m; x <= 40 * m + 39; ++x)
+            for (int y = 300; y <= 309; ++y) {
+                // The right image's labels start on the swatches' last row.
+                if (y == 309 && x >= 40 * m + 8 && x <= 40 * m + 15) continue;
+                ASSERT_EQ(Pixel(f, x, y), Levels[m]) << m << " " << x << "," << y;
+            }
+    // The band is blacked out up to x = 608 only; beyond, only label 15 draws.
+    for (int y = 260; y <= 349; ++y) {
+        if (y >= 300 && y <= 309) continue;
+        for (int x = 0; x <= 639; ++x) {
+            const int p = Pixel(f, x, y);
+            const bool inLabel = (x - 8) % 40 < 8 && x >= 8;
+            if (x > 608 && !(x <= 615)) ASSERT_EQ(p, 4) << x << "," << y;
+            else if (!inLabel) ASSERT_EQ(p, 0) << x << "," << y;
+            else ASSERT_TRUE(p == 0 || p == 15 || (x > 608 && p == 4)) << x << "," << y;
+        }
+    }
+    // Rows 258 and 259 and everything below the band keep what was there.
+    for (int x = 0; x <= 639; ++x) {
+        EXPECT_EQ(Pixel(f, x, 258), 4);
+        EXPECT_EQ(Pixel(f, x, 259), 4);
+        EXPECT_EQ(Pixel(f, x, 350), 4);
+    }
+}
+
+TEST_F(DisplayTest, CallersGridsAreNotChanged) {
+    Image image = Filled({1, 2, 3}, 16);
+    Grid& g = image.g;
+    const Image before = image;
+    ShowMagnitudePair(g, g, g, g, 16);
+    ShowRealPair(g, g, 16);
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) EXPECT_EQ(static_cast<Extended>(g[i][j]), static_cast<Extended>(before.g[i][j]));
+}
+
+}  // namespace

@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/font8x8.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "tests/support/memory_screen.h"
+
+namespace screen = platform::screen;
+using screen::Frame;
+using screen::Height;
+using screen::Width;
+
+namespace {
+
+std::uint8_t At(const Frame& f, int x, int y) { return f[static_cast<std::size_t>(y) * Width + x]; }
+std::uint8_t At(int x, int y) { return At(screen::Current(), x, y); }
+
+// A frame described by a rule: the colour of each pixel.
+Frame Expected(const std::function<std::uint8_t(int x, int y)>& colour) {
+    Frame f{};
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) f[static_cast<std::size_t>(y) * Width + x] = colour(x, y);
+    return f;
+}
+
+// Counts the pixels where two frames differ, and names the first of them.
+::testing::AssertionResult SameFrame(const Frame& expected, const Frame& actual) {
+    int differ = 0;
+    std::string first;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (At(expected, x, y) != At(actual, x, y) && differ++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                        std::to_string(At(actual, x, y)) + ", expected " + std::to_string(At(expected, x, y));
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ, first " << first;
+}
+
+bool GlyphBit(char c, int row, int col) {
+    return (platform::font::GlyphOf(static_cast<unsigned char>(c))[static_cast<std::size_t>(row)] >> (7 - col)) & 1;
+}
+
+// Bounding box of the pixels of one colour.
+struct Box {
+    int x1 = Width, y1 = Height, x2 = -1, y2 = -1;
+    bool Empty() const { return x2 < 0; }
+};
+Box PixelsOf(std::uint8_t colour, int fromY = 0, int toY = Height - 1) {
+    Box b;
+    for (int y = fromY; y <= toY; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (At(x, y) == colour) {
+                b.x1 = std::min(b.x1, x);
+                b.y1 = std::min(b.y1, y);
+                b.x2 = std::max(b.x2, x);
+                b.y2 = std::max(b.y2, y);
+            }
+    return b;
+}
+
+class GraphTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::TheKeyboard().Reset();
+        log_ = support::InstallMemoryScreen();
+    }
+    void TearDown() override {
+        RestoreCrtMode();
+        screen::ResetDetection();
+        platform::TheKeyboard().Reset();
+    }
+    void Open() {
+        std::int16_t driver, mode;
+        DetectGraph(driver, mode);
+        InitGraph(driver, mode, "");
+        ASSERT_EQ(GraphResult(), grOk);
+    }
+    std::shared_ptr<support::MemoryScreenLog> log_;
+};
+
+// ---- Opening, detection and result codes ----
+
+TEST_F(GraphTest, DetectionFindsTheDeviceOncePerRun) {
+    std::int16_t driver = 0, mode = 0;
+    DetectGraph(driver, mode);
+    EXPECT_EQ(driver, VgaDriver);
+    EXPECT_EQ(mode, VgaHiMode);
+    DetectGraph(driver, mode);
+    InitGraph(driver, mode, "");
+    RestoreCrtMode();
+    DetectGraph(driver, mode);
+    InitGraph(driver, mode, "");
+    EXPECT_EQ(log_->probes, 1);
+    EXPECT_EQ(GraphResult(), grOk);
+}
+
+TEST_F(GraphTest, WithoutADeviceDetectionAndOpeningReportNotDetected) {
+    auto probes = support::InstallNoScreen();
+    std::int16_t driver = 0, mode = 5;
+    DetectGraph(driver, mode);
+    EXPECT_EQ(driver, grNotDetected);
+    EXPECT_EQ(mode, 0);
+    DetectGraph(driver, mode);
+    EXPECT_EQ(probes->probes, 1);
+
+    InitGraph(driver, mode, "");
+    EXPECT_EQ(GraphResult(), grNotDetected);
+    EXPECT_EQ(GraphResult(), grOk) << "reading the result resets it";
+}
+
+TEST_F(GraphTest, ANegativeDriverIsNotOpenedEvenWithADevicePresent) {
+    std::int16_t driver = -2, mode = 0;
+    InitGraph(driver, mode, "");
+    EXPECT_EQ(GraphResult(), grNotDetected);
+    EXPECT_EQ(GraphResult(), grOk);
+    EXPECT_EQ(log_->opens, 0);
+}
+
+TEST_F(GraphTest, ADeviceThatCannotBeShownGivesGraphicsError) {
+    log_->failOpen = true;
+    std::int16_t driver, mode;
+    DetectGraph(driver, mode);
+    InitGraph(driver, mode, "");
+    EXPECT_EQ(GraphResult(), grError);
+    EXPECT_EQ(GraphErrorMsg(grError), "Graphics error");
+    // Nothing is open: nothing to present, nothing to close.
+    screen::Present();
+    RestoreCrtMode();
+    EXPECT_TRUE(log_->frames.empty());
+    EXPECT_EQ(log_->closes, 0);
+}
+
+TEST_F(GraphTest, ReopeningWhileOpenClearsTheScreenAndResetsTheDrawingState) {
+    Open();
+    SetFillStyle(SolidFill, 4);
+    Bar(0, 0, 639, 479);
+    SetTextStyle(DefaultFont, VertDir, 1);
+    Open();
+    EXPECT_TRUE(SameFrame(Frame{}, screen::Current()));
+    EXPECT_EQ(log_->opens, 1) << "the device stays open";
+    EXPECT_EQ(log_->closes, 0);
+
+    // Default state again: solid fill in 15, horizontal text.
+    Bar(10, 10, 10, 10);
+    EXPECT_EQ(At(10, 10), 15);
+    OutTextXY(100, 100, "--------");
+    const Box text = PixelsOf(15, 50);
+    EXPECT_GT(text.x2 - text.x1, text.y2 - text.y1) << "text runs horizontally";
+}
+
+TEST_F(GraphTest, RestoreCrtModeClosesOnlyAnOpenScreen) {
+    RestoreCrtMode();
+    EXPECT_EQ(log_->closes, 0);
+    Open();
+    RestoreCrtMode();
+    RestoreCrtMode();
+    EXPECT_EQ(log_->closes, 1);
+    Open();
+    EXPECT_EQ(log_->opens, 2) << "opening after a return to text shows the device again";
+}
+
+struct ErrorText {
+    std::int16_t code;
+    const char* text;
+};
+void PrintTo(const ErrorText& e, std::ostream* os) { *os << e.code; }
+class GraphErrorMsgTest : public ::testing::TestWithParam<ErrorText> {};
+
+TEST_P(GraphErrorMsgTest, GivesTheTextOfTheCode) { EXPECT_EQ(GraphErrorMsg(GetParam().code), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, GraphErrorMsgTest,
+    ::testing::Values(ErrorText{0, "No error"}, ErrorText{-1, "graphics not installed"},
+                      ErrorText{-2, "Graphics hardware not detected"},
+                      ErrorText{-3, "Device driver file not found (DISPLAY.DRV)"},
+                      ErrorText{-4, "Invalid device driver file (DISPLAY.DRV)"},
+                      ErrorText{-5, "Not enough memory to load driver"},
+                      ErrorText{-6, "Out of memory in scan fill"}, ErrorText{-7, "Out of memory in flood fill"},
+                      ErrorText{-8, "Font file not found (FONT.CHR)"},
+                      ErrorText{-9, "Not enough memory to load font"},
+                      ErrorText{-10, "Invalid graphics mode for selected driver"}, ErrorText{-11, "Graphics error"},
+                      ErrorText{-12, "Graphics I/O error"}, ErrorText{-13, "Invalid font file (FONT.CHR)"},
+                      ErrorText{-14, "Invalid font number"}, ErrorText{-18, "Invalid version"},
+                      ErrorText{-15, "Graphics error (-15)"}, ErrorText{-16, "Graphics error (-16)"},
+                      ErrorText{-17, "Graphics error (-17)"}, ErrorText{-19, "Graphics error (-19)"},
+                      ErrorText{7, "Graphics error (7)"}, ErrorText{-32768, "Graphics error (-32768)"}));
+
+// ---- Bars and rectangles ----
+
+struct Corners {
+    std::int16_t x1, y1, x2, y2;
+};
+void PrintTo(const Corners& c, std::ostream* os) {
+    *os << "(" << c.x1 << ", " << c.y1 << ") (" << c.x2 << ", " << c.y2 << ")";
+}
+class CornerOrderTest : public GraphTest, public ::testing::WithParamInterface<Corners> {};
+
+// The same rectangle, x 10..30 and y 20..40, given by its corners in every order.
+INSTANTIATE_TEST_SUITE_P(AnyOrder, CornerOrderTest,
+                         ::testing::Values(Corners{10, 20, 30, 40}, Corners{30, 40, 10, 20}, Corners{30, 20, 10, 40},
+                                           Corners{10, 40, 30, 20}));
+
+bool Inside(int x, int y) { return x >= 10 && x <= 30 && y >= 20 && y <= 40; }
+
+TEST_P(CornerOrderTest, RectangleOutlinesBothCornersInTheDrawingColour) {
+    Open();
+    const Corners c = GetParam();
+    Rectangle(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_TRUE(SameFrame(Expected([](int x, int y) -> std::uint8_t {
+                              const bool edge = x == 10 || x == 30 || y == 20 || y == 40;
+                              return Inside(x, y) && edge ? 15 : 0;
+                          }),
+                          screen::Current()));
+}
+
+TEST_P(CornerOrderTest, BarFillsBothCornersWithTheFillColour) {
+    Open();
+    SetFillStyle(SolidFill, 9);
+    const Corners c = GetParam();
+    Bar(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_TRUE(
+        SameFrame(Expected([](int x, int y) -> std::uint8_t { return Inside(x, y) ? 9 : 0; }), screen::Current()));
+}
+
+TEST_F(GraphTest, BarsWithoutAFillStyleAreSolidWhiteAndEmptyFillUsesTheBackground) {
+    Open();
+    Bar(0, 0, 3, 3);
+    SetFillStyle(EmptyFill, 4);
+    Bar(1, 1, 2, 2);
+    EXPECT_TRUE(SameFrame(Expected([](int x, int y) -> std::uint8_t {
+                              if (x >= 1 && x <= 2 && y >= 1 && y <= 2) return 0;
+                              return x <= 3 && y <= 3 ? 15 : 0;
+                          }),
+                          screen::Current()));
+}
+
+TEST_F(GraphTest, DrawingIsClippedAtTheScreenEdges) {
+    Open();
+    SetFillStyle(SolidFill, 2);
+    Bar(-5, -7, 3, 2);           // top-left corner off screen
+    Bar(630, 470, 900, 32000);   // bottom-right corner off screen
+    Bar(-100, 100, -1, 200);     // wholly off screen
+    Rectangle(600, -3, 700, 5);  // only the bottom and the left side show
+    Rectangle(382, 100, 639, 110);
+    EXPECT_TRUE(SameFrame(Expected([](int x, int y) -> std::uint8_t {
+                              if (x <= 3 && y <= 2) return 2;
+                              if (x >= 630 && y >= 470) return 2;
+                              if ((y == 5 && x >= 600) || (x == 600 && y <= 5)) return 15;
+                              const bool box = x >= 382 && y >= 100 && y <= 110;
+                              if (box && (x == 382 || x == 639 || y == 100 || y == 110)) return 15;
+                              return 0;
+                          }),
+                          screen::Current()));
+}
+
+TEST_F(GraphTest, DrawingBeforeTheScreenIsOpenLeavesTheFramebufferAlone) {
+    SetFillStyle(SolidFill, 3);
+    Bar(0, 0, 639, 479);
+    Rectangle(0, 0, 10, 10);
+    OutTextXY(0, 0, "8");
+    EXPECT_EQ(GraphResult(), grNoInitGraph);
+    EXPECT_TRUE(SameFrame(Frame{}, screen::Current()));
+}
+
+// ---- Text ----
+
+struct TextCase {
+    const char* name;
+    std::int16_t direction;
+    std::uint16_t size;
+    std::int16_t x, y;
+    std::string text;
+};
+void PrintTo(const TextCase& t, std::ostream* os) { *os << t.name; }
+class TextTest : public GraphTest, public ::testing::WithParamInterface<TextCase> {};
+
+// Where glyph dot (row, col) of character c lands, from the text's placement
+// rule: horizontal text left to right from its top-left corner; vertical text
+// turned a quarter turn anticlockwise, first character at the bottom.
+TEST_P(TextTest, SetsTheGlyphDotsInTheDrawingColourOverWhatIsThere) {
+    Open();
+    const TextCase& t = GetParam();
+    SetFillStyle(SolidFill, 4);
+    Bar(0, 0, 639, 479);  // text leaves the background as it was
+    SetTextStyle(DefaultFont, t.direction, t.size);
+    OutTextXY(t.x, t.y, t.text);
+
+    const int s = t.size, k = static_cast<int>(t.text.size());
+    Frame expected = Expected([](int, int) -> std::uint8_t { return 4; });
+    for (int c = 0; c < k; ++c)
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col) {
+                if (!GlyphBit(t.text[static_cast<std::size_t>(c)], row, col)) continue;
+                for (int dy = 0; dy < s; ++dy)
+                    for (int dx = 0; dx < s; ++dx) {
+                        int x, y;
+                        if (t.direction == HorizDir) {
+                            x = t.x + 8 * s * c + s * col + dx;
+                            y = t.y + s * row + dy;
+                        } else {
+                            const int bottom = t.y + 8 * s * k - 1 - 8 * s * c;
+                            x = t.x + s * row + dx;
+                            y = bottom - s * col - dy;
+                        }
+                        if (x >= 0 && x < Width && y >= 0 && y < Height)
+                            expected[static_cast<std::size_t>(y) * Width + x] = 15;
+                    }
+            }
+    EXPECT_TRUE(SameFrame(expected, screen::Current()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, TextTest,
+    ::testing::Values(TextCase{"Horizontal", HorizDir, 1, 100, 50, "-1.25 Ag"},
+                      TextCase{"Vertical", VertDir, 1, 48, 260, "17.07"},
+                      TextCase{"HorizontalDouble", HorizDir, 2, 10, 400, "3.5"},
+                      TextCase{"VerticalDouble", VertDir, 2, 300, 100, "Wq"},
+                      TextCase{"HorizontalClipped", HorizDir, 1, 620, -3, "8888"},
+                      TextCase{"VerticalClipped", VertDir, 1, 636, 460, "#@$%"},
+                      TextCase{"VerticalAboveTheTop", VertDir, 1, -2, -20, "0123"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GraphTest, AVerticalLabelStaysInItsColumnWithTheFirstCharacterAtTheBottom) {
+    Open();
+    SetTextStyle(DefaultFont, VertDir, 1);
+    OutTextXY(8, 260, "12.34");
+    const Box all = PixelsOf(15);
+    ASSERT_FALSE(all.Empty());
+    EXPECT_GE(all.x1, 8);
+    EXPECT_LE(all.x2, 15);
+    EXPECT_GE(all.y1, 260);
+    EXPECT_LE(all.y2, 299);
+    const Frame label = screen::Current();
+
+    // The first character alone, in the bottom cell of the label.
+    Open();
+    SetTextStyle(DefaultFont, VertDir, 1);
+    OutTextXY(8, 292, "1");
+    const Box first = PixelsOf(15);
+    ASSERT_FALSE(first.Empty());
+    EXPECT_GE(first.y1, 292);
+    for (int y = 292; y <= 299; ++y)
+        for (int x = 8; x <= 15; ++x) EXPECT_EQ(At(label, x, y), At(x, y)) << x << ", " << y;
+}
+
+TEST_F(GraphTest, VerticalTextTurnsAnticlockwise) {
+    Open();
+    SetTextStyle(DefaultFont, VertDir, 1);
+    OutTextXY(0, 0, "-");
+    const Box dash = PixelsOf(15);
+    EXPECT_EQ(dash.x1, dash.x2) << "a dash turned a quarter turn is one column";
+    EXPECT_GT(dash.y2 - dash.y1, 2);
+
+    Open();
+    SetTextStyle(DefaultFont, VertDir, 1);
+    OutTextXY(0, 0, "L");  // its foot is at the bottom and runs to the right
+    const Box l = PixelsOf(15);
+    // Turned anticlockwise the foot becomes the right-hand column, running up from the stem.
+    int footColumn = 0, stemRow = 0;
+    for (int y = 0; y < 8; ++y) footColumn += At(l.x2, y) == 15;
+    for (int x = 0; x < 8; ++x) stemRow += At(x, l.y2) == 15;
+    EXPECT_GT(footColumn, 3);
+    EXPECT_GT(stemRow, 3) << "the stem lies along the bottom";
+}
+
+// ---- The font ----
+
+TEST(Font, EveryPrintableCharacterHasItsOwnGlyphAndSpaceIsBlank) {
+    std::set<platform::font::Glyph> seen;
+    for (int c = 33; c <= 126; ++c) {
+        const auto& g = platform::font::GlyphOf(static_cast<unsigned char>(c));
+        EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](std::uint8_t r) { return r != 0; }))
+            << "'" << static_cast<char>(c) << "' is blank";
+        EXPECT_TRUE(seen.insert(g).second) << "'" << static_cast<char>(c) << "' looks like another character";
+    }
+    const auto& space = platform::font::GlyphOf(' ');
+    EXPECT_TRUE(std::all_of(space.begin(), space.end(), [](std::uint8_t r) { return r == 0; }));
+}
+
+// The right legend labels start at the swatches' last row: the label
+// characters must leave their last column (the top row of vertical text) free.
+TEST(Font, LabelCharactersLeaveTheLastColumnAndRowFree) {
+    for (char c : std::string("0123456789-. ")) {
+        const auto& g = platform::font::GlyphOf(static_cast<unsigned char>(c));
+        for (int row = 0; row < 8; ++row) EXPECT_FALSE(GlyphBit(c, row, 7)) << "'" << c << "' row " << row;
+        EXPECT_EQ(g[7], 0) << "'" << c << "'";
+    }
+}
+
+// ---- Presenting while waiting for a key ----
+
+// A key source that delivers Enter once its condition holds.
+class ScriptedSource : public platform::KeySource {
+public:
+    explicit ScriptedSource(std::function<bool(int move)> when) : when_(std::move(when)) {}
+    Pump Move(platform::Keyboard& keyboard) override {
+        if (!delivered_ && when_(++moves_)) {
+            keyboard.Push(13, true);
+            delivered_ = true;
+        }
+        return Pump::Ok;
+    }
+
+private:
+    std::function<bool(int)> when_;
+    int moves_ = 0;
+    bool delivered_ = false;
+};
+
+TEST_F(GraphTest, WaitingForAKeyPresentsTheFrame) {
+    Open();
+    SetFillStyle(SolidFill, 12);
+    Bar(5, 6, 7, 8);
+    ScriptedSource source([&](int) { return !log_->frames.empty(); });
+    auto& keyboard = platform::TheKeyboard();
+    keyboard.AddSource(&source);
+    ASSERT_EQ(keyboard.WaitForKey(), platform::Keyboard::Wait::Ok);
+    EXPECT_EQ(keyboard.Take().code, 13);
+    ASSERT_EQ(log_->frames.size(), 1u);
+    EXPECT_TRUE(SameFrame(screen::Current(), log_->frames[0]));
+    EXPECT_EQ(At(log_->frames[0], 7, 8), 12);
+    keyboard.RemoveSource(&source);
+}
+
+TEST_F(GraphTest, AfterRestoreCrtModeWaitingPresentsNothing) {
+    Open();
+    RestoreCrtMode();
+    EXPECT_EQ(log_->closes, 1);
+    ScriptedSource source([](int move) { return move >= 3; });
+    auto& keyboard = platform::TheKeyboard();
+    keyboard.AddSource(&source);
+    ASSERT_EQ(keyboard.WaitForKey(), platform::Keyboard::Wait::Ok);
+    EXPECT_EQ(keyboard.Take().code, 13);
+    EXPECT_TRUE(log_->frames.empty());
+    keyboard.RemoveSource(&source);
+}
+
+// Opening twice, or again after a return to text, leaves one hook: one frame per wait.
+TEST_F(GraphTest, EachWaitPresentsOnceHoweverOftenTheScreenWasOpened) {
+    Open();
+    Open();
+    RestoreCrtMode();
+    Open();
+    ScriptedSource source([](int move) { return move >= 3; });
+    auto& keyboard = platform::TheKeyboard();
+    keyboard.AddSource(&source);
+    ASSERT_EQ(keyboard.WaitForKey(), platform::Keyboard::Wait::Ok);
+    EXPECT_EQ(log_->frames.size(), 1u);
+    keyboard.RemoveSource(&source);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The menu with a screen device to open.
+#include <gtest/gtest.h>
+
+#include "platform/screen.h"
+#include "shell/menu.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/screen_reading.h"
+
+namespace {
+
+using namespace support;
+
+// Black but for the two white outlines.
+void ExpectFramesOnly(const platform::screen::Frame& f) {
+    for (int y = 0; y < platform::screen::Height; ++y)
+        for (int x = 0; x < platform::screen::Width; ++x) {
+            const bool outline = y <= 257 && ((y == 0 || y == 257) && (x <= 257 || x >= 382) ||
+                                              x == 0 || x == 257 || x == 382 || x == 639);
+            ASSERT_EQ(Pixel(f, x, y), outline ? 15 : 0) << x << "," << y;
+        }
+}
+
+class MenuOpensTheScreen : public testing::TestWithParam<std::string> {};
+
+TEST_P(MenuOpensTheScreen, FramesBellAndBackToTheMenu) {
+    auto screen = InstallMemoryScreen();
+    MemoryConsole con(false);
+    con.Keys().Batch(GetParam() + "\r").Batch("0\r");
+    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(screen->opens, 1);
+    EXPECT_EQ(screen->closes, 1);
+    ExpectFramesOnly(platform::screen::Current());
+    EXPECT_EQ(con.Out().text, MenuText() + "\a" + MenuText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuOpensTheScreen, testing::Values("x", "", " 4", "9", "A"));
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/process.h"
+
+namespace {
+
+void Say(const char* text) {
+    std::size_t n = 0;
+    while (text[n]) ++n;
+    (void)!::write(2, text, n);
+}
+
+// A library that ends the process with exit() (Xlib does when the display
+// goes away) still gets the clean-ups run, newest first, each once.
+TEST(ProcessExitDeathTest, ExitFromElsewhereRunsTheRemainingCleanups) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::AddCleanup([](bool fromSignal) { Say(fromSignal ? "first-signal " : "first "); });
+            const int dropped = platform::AddCleanup([](bool) { Say("dropped "); });
+            platform::AddCleanup([](bool) { Say("second "); });
+            platform::RemoveCleanup(dropped);
+            std::exit(7);
+        },
+        ::testing::ExitedWithCode(7), "^second first $");
+}
+
+TEST(ProcessExitDeathTest, CleanupsRunByExitDoNotRunAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    platform::SetExitHook({});
+    EXPECT_EXIT(
+        {
+            platform::AddCleanup([](bool) { Say("terminal restored "); });
+            platform::SetExitHook([](int status) { std::exit(status); });  // exit() after the clean-ups ran
+            platform::Exit(4);
+        },
+        ::testing::ExitedWithCode(4), "^terminal restored $");
+}
+
+}  // namespace

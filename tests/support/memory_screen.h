@@ -1,0 +1,38 @@
+// A screen device that keeps what it is shown in memory, for tests and benchmarks.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace support {
+
+// What the memory device has been asked to do.
+struct MemoryScreenLog {
+    int probes = 0;  // times the detection ran its probe
+    int opens = 0;
+    int closes = 0;
+    bool failOpen = false;  // set to make the next openings fail
+    std::vector<platform::screen::Frame> frames;  // a copy per Present, oldest first
+};
+
+class MemoryScreen final : public platform::screen::Device {
+public:
+    explicit MemoryScreen(std::shared_ptr<MemoryScreenLog> log) : log_(std::move(log)) {}
+    bool Open() override;
+    void Present(const platform::screen::Frame& frame) override;
+    void Close() override;
+
+private:
+    std::shared_ptr<MemoryScreenLog> log_;
+};
+
+// Makes a memory device the only screen the detection can find and forgets any
+// earlier detection and drawing; returns the device's log.
+std::shared_ptr<MemoryScreenLog> InstallMemoryScreen();
+
+// Leaves the detection nothing to find; returns the log that counts its probes.
+std::shared_ptr<MemoryScreenLog> InstallNoScreen();
+
+}  // namespace support

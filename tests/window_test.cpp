@@ -1,0 +1,416 @@
+// The window device under a real X server: what it shows, the keys typed into
+// it, closing it and losing the display. Needs DISPLAY, xdotool, xwininfo and
+// ImageMagick's import; skipped without a display. Run them with
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/ft-tests --gtest_filter='Window*'
+// or through CTest (WindowUnderXvfb). The display-loss test starts an Xvfb of its own.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "tests/helpers/x_client.h"
+
+extern char** environ;
+
+namespace screen = platform::screen;
+using screen::Frame;
+using screen::Height;
+using screen::Width;
+
+namespace {
+
+constexpr auto Patience = std::chrono::seconds(10);
+
+// Polls `done` until it holds or the patience runs out, pumping the keyboard
+// (and with it the window's events) in between.
+bool Eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    for (;;) {
+        platform::TheKeyboard().Poll();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Runs a shell command; its standard output.
+std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+bool Have(const char* program) { return !Shell(std::string("command -v ") + program + " 2>/dev/null").empty(); }
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    screen::Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+bool operator==(screen::Rgb a, screen::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// The window's contents as the X server has them.
+Image Capture(const std::string& window) {
+    const std::string file = ::testing::TempDir() + "ft-window-" + std::to_string(::getpid()) + ".ppm";
+    Shell("import -window " + window + " -depth 8 ppm:" + file + " 2>/dev/null");
+    Image image;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> image.width >> image.height >> maxValue;
+    in.get();
+    if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return Image{};
+    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+    if (!in) return Image{};
+    std::remove(file.c_str());
+    return image;
+}
+
+// The colour expected at each pixel of the window; none where any will do.
+using Expectation = std::function<std::optional<screen::Rgb>(int x, int y)>;
+
+// The frame shown at an integer scale with its top-left corner at (left, top),
+// black around it.
+Expectation Shown(const Frame& frame, int scale, int left, int top) {
+    return [&frame, scale, left, top](int x, int y) -> std::optional<screen::Rgb> {
+        const int fx = (x - left) / scale, fy = (y - top) / scale;
+        if (x < left || y < top || fx >= Width || fy >= Height) return screen::Rgb{0, 0, 0};
+        return screen::Palette[frame[static_cast<std::size_t>(fy) * Width + fx]];
+    };
+}
+
+Expectation AllBlack() {
+    return [](int, int) -> std::optional<screen::Rgb> { return screen::Rgb{0, 0, 0}; };
+}
+
+// Compares a capture with the expectation; describes the first mismatch.
+std::string Mismatch(const Image& image, int width, int height, const Expectation& expected) {
+    if (image.width != width || image.height != height)
+        return "window is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", expected " +
+               std::to_string(width) + "x" + std::to_string(height);
+    int differ = 0;
+    std::string first;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (const auto want = expected(x, y); want && !(image.At(x, y) == *want) && differ++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return differ ? std::to_string(differ) + " pixels differ, first at " + first : "";
+}
+
+// Waits until the window shows what is expected; the last mismatch otherwise.
+std::string EventuallyShows(const std::string& window, int width, int height, const Expectation& expected) {
+    std::string mismatch;
+    Eventually([&] {
+        mismatch = Mismatch(Capture(window), width, height, expected);
+        return mismatch.empty();
+    });
+    return mismatch;
+}
+
+// A test card: every palette colour as a block, outlines and text.
+void DrawTestCard() {
+    for (int c = 0; c < 16; ++c) {
+        SetFillStyle(SolidFill, static_cast<std::int16_t>(c));
+        Bar(static_cast<std::int16_t>(40 * c), 300, static_cast<std::int16_t>(40 * c + 39), 339);
+    }
+    Rectangle(0, 0, 257, 257);
+    Rectangle(382, 0, 639, 257);
+    SetFillStyle(SolidFill, 13);
+    Bar(1, 1, 1, 256);  // one-pixel details show whether the scaling is exact
+    OutTextXY(20, 270, "fourier-tutor 0123456789 -.");
+    SetTextStyle(DefaultFont, VertDir, 1);
+    OutTextXY(300, 20, "12.34");
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+        if (!Have("xdotool") || !Have("import") || !Have("xwininfo"))
+            GTEST_SKIP() << "xdotool, xwininfo and ImageMagick's import are needed";
+        platform::TheKeyboard().Reset();
+        screen::ResetDetection();
+        screen::SetProbes({screen::WindowProbe()});
+        std::int16_t driver, mode;
+        DetectGraph(driver, mode);
+        ASSERT_EQ(driver, VgaDriver) << "DISPLAY is set, yet no window";
+        InitGraph(driver, mode, "");
+        ASSERT_EQ(GraphResult(), grOk);
+        ASSERT_TRUE(Eventually([&] {
+            id_ = Shell("xdotool search --all --pid " + std::to_string(::getpid()) + " --name '^fourier-tutor$' | head -1");
+            while (!id_.empty() && (id_.back() == '\n' || id_.back() == ' ')) id_.pop_back();
+            return !id_.empty();
+        })) << "no window named fourier-tutor";
+    }
+    void TearDown() override {
+        RestoreCrtMode();
+        screen::ResetDetection();
+        platform::TheKeyboard().Reset();
+    }
+    void Xdotool(const std::string& arguments) {
+        Shell("xdotool " + arguments + " 2>/dev/null");
+    }
+    unsigned long Id() const { return std::stoul(id_); }
+    std::string id_;
+};
+
+TEST_F(WindowTest, ShowsThePresentedFrameAtItsScale) {
+    DrawTestCard();
+    screen::Present();
+    Image first;
+    ASSERT_TRUE(Eventually([&] { return (first = Capture(id_)).width > 0; }));
+    const int scale = first.width / Width;
+    ASSERT_TRUE(scale == 1 || scale == 2) << first.width << "x" << first.height;
+    if (!support::WindowManagerRuns()) {
+        std::istringstream display(Shell("xdotool getdisplaygeometry"));
+        int w = 0, h = 0;
+        display >> w >> h;
+        EXPECT_EQ(scale, w >= 2 * Width && h >= 2 * Height ? 2 : 1) << "display " << w << "x" << h;
+    }
+    const Frame frame = screen::Current();
+    EXPECT_EQ(EventuallyShows(id_, Width * scale, Height * scale, Shown(frame, scale, 0, 0)), "");
+}
+
+TEST_F(WindowTest, AResizedWindowKeepsTheFrameCentredBetweenBlackBars) {
+    DrawTestCard();
+    screen::Present();
+    const Frame frame = screen::Current();
+    Image before;
+    ASSERT_TRUE(Eventually([&] { return (before = Capture(id_)).width > 0; }));
+
+    struct Size {
+        int width, height, scale, left, top;
+    };
+    for (const Size s : {Size{1000, 600, 1, 180, 60}, Size{1280, 980, 2, 0, 10}}) {
+        Xdotool("windowsize " + id_ + " " + std::to_string(s.width) + " " + std::to_string(s.height));
+        EXPECT_EQ(EventuallyShows(id_, s.width, s.height, Shown(frame, s.scale, s.left, s.top)), "")
+            << s.width << "x" << s.height;
+    }
+
+    // Too small for scale 1: scaled down with its proportions, bars at the sides.
+    Xdotool("windowsize " + id_ + " 960 240");
+    EXPECT_EQ(EventuallyShows(id_, 960, 240,
+                              [](int x, int y) -> std::optional<screen::Rgb> {
+                                  if (x < 320 || x >= 640) return screen::Rgb{0, 0, 0};
+                                  // Away from the edges of the colour blocks the card shows
+                                  // each block's colour; the finer details may go either way.
+                                  const int fx = (x - 320) * 2, fy = y * 2;
+                                  if (fy >= 302 && fy <= 337 && fx % 40 >= 2 && fx % 40 <= 37)
+                                      return screen::Palette[static_cast<std::size_t>(fx / 40)];
+                                  return std::nullopt;
+                              }),
+              "");
+
+    Xdotool("windowsize " + id_ + " " + std::to_string(before.width) + " " + std::to_string(before.height));
+    EXPECT_TRUE(Eventually([&] { return Capture(id_).width == before.width; }));
+}
+
+TEST_F(WindowTest, RestoreCrtModeHidesTheWindowAndReopeningShowsNoTraceOfTheOldScreen) {
+    DrawTestCard();
+    screen::Present();
+    const Frame frame = screen::Current();
+    Image shown;
+    ASSERT_TRUE(Eventually([&] { return (shown = Capture(id_)).width > 0; }));
+    const int scale = shown.width / Width;
+    ASSERT_EQ(EventuallyShows(id_, shown.width, shown.height, Shown(frame, scale, 0, 0)), "");
+    RestoreCrtMode();
+    EXPECT_TRUE(Eventually([&] { return Shell("xwininfo -id " + id_).find("IsUnMapped") != std::string::npos; }));
+
+    std::int16_t driver = VgaDriver, mode = VgaHiMode;
+    InitGraph(driver, mode, "");
+    ASSERT_EQ(GraphResult(), grOk);
+    EXPECT_TRUE(Eventually([&] { return Shell("xwininfo -id " + id_).find("IsViewable") != std::string::npos; }));
+    EXPECT_EQ(EventuallyShows(id_, shown.width, shown.height, AllBlack()), "");
+}
+
+struct Typing {
+    const char* name;
+    std::string xdotool;  // arguments after "xdotool", "%w" for the window
+    std::vector<std::uint8_t> codes;
+};
+void PrintTo(const Typing& t, std::ostream* os) { *os << t.xdotool; }
+class WindowKeysTest : public WindowTest, public ::testing::WithParamInterface<Typing> {};
+
+TEST_P(WindowKeysTest, ReachTheKeyboardAsTypedKeys) {
+    std::string command = GetParam().xdotool;
+    for (std::size_t at; (at = command.find("%w")) != std::string::npos;) command.replace(at, 2, id_);
+    Xdotool(command);
+    Xdotool("key --window " + id_ + " z");  // when it has arrived, everything before it has
+    auto& keyboard = platform::TheKeyboard();
+    std::vector<std::uint8_t> codes;
+    ASSERT_TRUE(Eventually([&] {
+        while (!keyboard.Empty()) {
+            const auto key = keyboard.Take();
+            EXPECT_TRUE(key.typed);
+            codes.push_back(key.code);
+        }
+        return !codes.empty() && codes.back() == 'z';
+    })) << "the keys did not arrive";
+    codes.pop_back();
+    EXPECT_EQ(codes, GetParam().codes);
+    EXPECT_FALSE(keyboard.BreakRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowKeysTest,
+    ::testing::Values(
+        Typing{"Enter", "key --window %w Return KP_Enter", {13, 13}},
+        Typing{"EditingKeys", "key --window %w BackSpace Tab Escape", {8, 9, 27}},
+        Typing{"Text", "type --window %w 'a1. -X'", {'a', '1', '.', ' ', '-', 'X'}},
+        Typing{"Punctuation", "type --window %w '!@#~'", {'!', '@', '#', '~'}},
+        Typing{"CursorKeys", "key --window %w Up Down Left Right Home End Prior Next Insert Delete",
+               {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
+        Typing{"FunctionKeys", "key --window %w F1 F2 F10 F11 F12", {0, 59, 0, 60, 0, 68, 0, 133, 0, 134}},
+        Typing{"NotAscii", "key --window %w eacute", {}},
+        Typing{"ModifiersAlone", "key --window %w Shift_L Control_L", {}}),
+    [](const ::testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
+
+struct Breaking {
+    const char* name;
+    std::string xdotool;  // arguments with "%w" for the window; empty: a close request
+};
+void PrintTo(const Breaking& b, std::ostream* os) { *os << b.name; }
+class WindowBreakTest : public WindowTest, public ::testing::WithParamInterface<Breaking> {};
+
+TEST_P(WindowBreakTest, RequestsABreak) {
+    auto& keyboard = platform::TheKeyboard();
+    ASSERT_FALSE(keyboard.BreakRequested());
+    std::string command = GetParam().xdotool;
+    for (std::size_t at; (at = command.find("%w")) != std::string::npos;) command.replace(at, 2, id_);
+    if (command.empty()) ASSERT_TRUE(support::RequestClose(Id()));
+    else Xdotool(command);
+    EXPECT_TRUE(Eventually([&] { return keyboard.BreakRequested(); }));
+    EXPECT_TRUE(keyboard.Empty()) << "a break puts no key into the buffer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, WindowBreakTest,
+                         ::testing::Values(Breaking{"CtrlC", "key --window %w ctrl+c"},
+                                           Breaking{"CtrlBreak", "key --window %w ctrl+Pause"},
+                                           Breaking{"WindowClosed", ""}),
+                         [](const ::testing::TestParamInfo<Breaking>& info) { return std::string(info.param.name); });
+
+// ---- Losing the display ----
+
+// Starts a program with extra environment and its standard output on a pipe.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int* out) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<std::string> env;
+    auto replaced = [&](const std::string& e) {
+        for (const auto& x : extraEnv)
+            if (e.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) return true;
+        return false;
+    };
+    for (char** e = environ; *e; ++e)
+        if (!replaced(*e)) env.emplace_back(*e);
+    for (const auto& e : extraEnv) env.push_back(e);
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    *out = pipeFds[0];
+    return pid;
+}
+
+// Reads from a descriptor until `text` has come (or, with no text, until the
+// end); false at the end or when the patience runs out before.
+bool ReadUntil(int fd, const std::string& text, std::string& got) {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (text.empty() || got.find(text) == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return text.empty();
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Waits for a process to end; false when it is still running after the patience.
+bool Reap(pid_t pid, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A program whose window's X server ends while it waits for a key ends with a
+// failure status, after the clean-ups (the terminal restore) have run.
+TEST(WindowDisplayLoss, EndsTheProgramWithFailureAfterTheCleanups) {
+    if (!Have("Xvfb")) GTEST_SKIP() << "Xvfb is needed";
+    // Xvfb picks a free display and writes its number to its standard output.
+    int serverOut = -1;
+    const pid_t server =
+        Spawn({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24"}, {}, &serverOut);
+    ASSERT_GT(server, 0);
+    std::string number;
+    const bool started = ReadUntil(serverOut, "\n", number);
+    int childOut = -1;
+    const pid_t child =
+        started ? Spawn({FT_DISPLAY_LOSS_CHILD}, {"DISPLAY=:" + number.substr(0, number.size() - 1)}, &childOut) : -1;
+    std::string output;
+    const bool opened = child > 0 && ReadUntil(childOut, "open\n", output);
+    ::kill(server, SIGTERM);
+    int status = 0;
+    ::waitpid(server, &status, 0);
+    ::close(serverOut);
+    ASSERT_TRUE(started) << "Xvfb did not start";
+    ASSERT_GT(child, 0);
+
+    const bool ended = Reap(child, status);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ReadUntil(childOut, "", output);
+    ::close(childOut);
+    ASSERT_TRUE(opened) << "the window did not open: " << output;
+    ASSERT_TRUE(ended) << "the program hangs after losing its display";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(output.find("clean-ups ran\n"), std::string::npos) << output;
+}
+
+}  // namespace
