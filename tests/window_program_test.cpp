@@ -1,0 +1,127 @@
+// The built program in a real window under an X server: option 4 driven by
+// real key events, each screen read back from the window and compared with
+// the frame the program draws.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "demos/demos.h"
+#include "platform/screen.h"
+#include "shell/menu.h"
+#include "tests/support/child_process.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
+
+namespace {
+
+using namespace support;
+using Clock = std::chrono::steady_clock;
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+    return out;
+}
+
+std::string VisibleWindow() {
+    std::string id = Capture("xdotool search --onlyvisible --name '^fourier-tutor$' 2>/dev/null");
+    const auto nl = id.find('\n');
+    return nl == std::string::npos ? "" : id.substr(0, nl);
+}
+
+// The window's pixels as RGB rows.
+struct Shot {
+    int width = 0, height = 0;
+    std::string rgb;
+};
+
+Shot Screenshot(const std::string& id) {
+    Shot s;
+    const std::string geometry = Capture("xdotool getwindowgeometry " + id);
+    const auto at = geometry.find("Geometry: ");
+    if (at == std::string::npos) return s;
+    std::sscanf(geometry.c_str() + at + 10, "%dx%d", &s.width, &s.height);
+    s.rgb = Capture("import -silent -window " + id + " -depth 8 rgb:- 2>/dev/null");
+    if (s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) s.rgb.clear();
+    return s;
+}
+
+// Whether the window shows the frame at an integer scale, centred.
+bool Shows(const Shot& s, const platform::screen::Frame& f) {
+    if (s.rgb.empty()) return false;
+    const int scale = std::min(s.width / platform::screen::Width, s.height / platform::screen::Height);
+    if (scale < 1) return false;
+    const int ox = (s.width - platform::screen::Width * scale) / 2;
+    const int oy = (s.height - platform::screen::Height * scale) / 2;
+    for (int y = 0; y < platform::screen::Height; ++y)
+        for (int x = 0; x < platform::screen::Width; ++x) {
+            const auto& want = platform::screen::Palette[f[y * platform::screen::Width + x]];
+            for (int dy = 0; dy < scale; dy += scale - 1 > 0 ? scale - 1 : 1)
+                for (int dx = 0; dx < scale; dx += scale - 1 > 0 ? scale - 1 : 1) {
+                    const std::size_t k = (static_cast<std::size_t>(oy + y * scale + dy) * s.width + ox + x * scale + dx) * 3;
+                    if (static_cast<unsigned char>(s.rgb[k]) != want.r ||
+                        static_cast<unsigned char>(s.rgb[k + 1]) != want.g ||
+                        static_cast<unsigned char>(s.rgb[k + 2]) != want.b)
+                        return false;
+                }
+        }
+    return true;
+}
+
+template <typename Pred>
+bool Eventually(Pred pred, std::chrono::seconds bound = std::chrono::seconds(15)) {
+    const auto deadline = Clock::now() + bound;
+    while (Clock::now() < deadline) {
+        if (pred()) return true;
+        ::poll(nullptr, 0, 50);
+    }
+    return pred();
+}
+
+// The four frames that option 4 draws, from the program's own code.
+std::vector<platform::screen::Frame> PhaseContrastFrames() {
+    auto screen = InstallMemoryScreen();
+    {
+        MemoryConsole con(true);
+        con.Keys().Batch("4\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
+        con.Run([] { MainMenu(); });
+    }
+    platform::screen::ResetDetection();
+    return screen->frames;
+}
+
+TEST(WindowProgram, PhaseContrastInARealWindow) {
+    if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    const auto frames = PhaseContrastFrames();
+    ASSERT_EQ(frames.size(), 4u);
+
+    PtyChild p({"WAYLAND_DISPLAY"});
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    std::string id;
+    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow()).empty(); })) << "no window appeared";
+    Capture("xdotool windowfocus --sync " + id + " 2>/dev/null");
+    for (int k = 0; k < 4; ++k) {
+        ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[k]); })) << "screen " << k + 1;
+        Capture("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+    }
+    ASSERT_TRUE(Eventually([] { return VisibleWindow().empty(); })) << "the window stayed after the last Enter";
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+}
+
+}  // namespace
