@@ -10,3 +10,7 @@
 // then rounded to `decimals` places with a first dropped digit of 5 or more
 // rounding the magnitude up; a negative value that rounds to zero keeps its sign.
 std::string FixedText(Extended value, int width, int decimals);
+
+// The same text by way of the C library's decimal conversion: the general
+// path, taken where the exact integer path of FixedText does not fit.
+std::string FixedTextFromDecimalString(Extended value, int width, int decimals);

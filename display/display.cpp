@@ -24,7 +24,13 @@ Scale FindStep(Extended min, Extended max) {
 
 std::int16_t Level(Extended v, const Scale& s) {
     if (s.step == 0) return s.max == 0 ? 0 : 15;
-    return static_cast<std::int16_t>(std::trunc((v - s.min) / s.step));
+    const Extended quotient = (v - s.min) / s.step;
+    // The quotient cut toward zero (it is never negative). The nearest double
+    // gives the integer part or one next to it; comparing in Extended settles it.
+    int level = static_cast<int>(static_cast<double>(quotient));
+    if (level > quotient) --level;
+    else if (level + 1 <= quotient) ++level;
+    return static_cast<std::int16_t>(level);
 }
 
 std::string Label(const Scale& s, std::int16_t m) { return FixedText(s.min + m * s.step, 5, 2); }

@@ -3,6 +3,8 @@
 #include "platform/graph.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -81,11 +83,24 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     x2 = std::min(x2, Width - 1);
     y2 = std::min(y2, Height - 1);
     if (x1 > x2 || y1 > y2) return;
-    Frame& f = S().frame;
-    for (int y = y1; y <= y2; ++y) {
-        auto row = f.begin() + static_cast<std::ptrdiff_t>(y) * Width;
-        std::fill(row + x1, row + x2 + 1, colour);
+    // Rows are short (the cells of a level map are 16 or 32 pixels wide): they
+    // are stored sixteen pixels at a time, which beats a call or a string-store
+    // instruction that starts slowly.
+    std::uint8_t* row = S().frame.data() + static_cast<std::ptrdiff_t>(y1) * Width + x1;
+    const int length = x2 - x1 + 1;
+    std::uint8_t pattern[16];
+    std::memset(pattern, colour, sizeof pattern);
+    for (int y = y1; y <= y2; ++y, row += Width) {
+        int k = 0;
+        for (; k + 16 <= length; k += 16) std::memcpy(row + k, pattern, 16);
+        for (; k < length; ++k) row[k] = colour;
     }
+}
+
+// One pixel, where it lies on the screen.
+void Plot(int x, int y, std::uint8_t colour) {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) && static_cast<unsigned>(y) < static_cast<unsigned>(Height))
+        S().frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = colour;
 }
 
 // Drawing needs an open screen; otherwise it records the failure and draws nothing.
@@ -243,8 +258,10 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
     for (int c = 0; c < length; ++c) {
         const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
         for (int r = 0; r < platform::font::GlyphSize; ++r)
-            for (int col = 0; col < platform::font::GlyphSize; ++col) {
-                if (!(glyph[static_cast<std::size_t>(r)] & (0x80u >> col))) continue;
+            for (unsigned bits = glyph[static_cast<std::size_t>(r)]; bits != 0;) {
+                // The set dots of the row only, leftmost first.
+                const int col = std::countl_zero(static_cast<std::uint8_t>(bits));
+                bits &= ~(0x80u >> col);
                 int px, py;  // top-left pixel of this glyph dot
                 if (d.textDirection == HorizDir) {
                     px = x + c * cell + col * size;
@@ -254,7 +271,8 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
                     px = x + r * size;
                     py = bottom - (col + 1) * size + 1;
                 }
-                screen::Fill(px, py, px + size - 1, py + size - 1, d.colour);
+                if (size == 1) screen::Plot(px, py, d.colour);
+                else screen::Fill(px, py, px + size - 1, py + size - 1, d.colour);
             }
     }
 }

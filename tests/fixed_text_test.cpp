@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "common/fixed_text.h"
 
@@ -56,6 +57,22 @@ TEST(FixedText, SignificantDigitsAreTakenBeforeTheDecimals) {
     // digits it becomes 0.145000000000000000 and then rounds to 0.15.
     EXPECT_EQ(FixedText(0.14499999999999999999L, 4, 2), "0.15");
     EXPECT_EQ(FixedText(0.144999999999999L, 4, 2), "0.14");
+}
+
+TEST(FixedText, IntegerPathAgreesWithTheDecimalStringPath) {
+    std::mt19937_64 rng(2024);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> scale(-25, 25);
+    for (int k = 0; k < 300000; ++k) {
+        // Random values of every magnitude, and values on and next to ties of
+        // the last decimal.
+        Extended v = static_cast<Extended>(unit(rng)) * std::pow(10.0L, scale(rng));
+        if (k % 3 == 1) v = std::nearbyint(v * 1000.0L) / 1000.0L + 0.0005L;
+        if (k % 3 == 2) v = std::nextafter(std::nearbyint(v * 100.0L) / 100.0L + 0.005L, 0.0L);
+        for (int d : {0, 2, 3}) {
+            ASSERT_EQ(FixedText(v, 5, d), FixedTextFromDecimalString(v, 5, d)) << static_cast<double>(v) << " " << d;
+        }
+    }
 }
 
 }  // namespace
