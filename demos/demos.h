@@ -13,3 +13,13 @@ void SamplingTheorem1D();
 void PhaseContrast();
 // Clears the n x n square of (re, im), n set to 16, and writes the phase object.
 void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n);
+
+// Options 2 and 3: an 8 x 8 sine pattern (along the first index, or along
+// both), its centred spectrum, the pattern enlarged, thinned, and rebuilt by
+// sinc interpolation.
+void SamplingDemo2D1();
+void SamplingDemo2D2();
+
+// Option 5: a grating, its spectrum, a mask blocking zero frequency and the
+// filtered image, without and with an offset.
+void AmplitudeFilter();

@@ -47,8 +47,17 @@ void MainMenu() {
             GridSize = 16;
         }
         switch (Option) {
+            case '2':
+                SamplingDemo2D1();
+                break;
+            case '3':
+                SamplingDemo2D2();
+                break;
             case '4':
                 PhaseContrast();
+                break;
+            case '5':
+                AmplitudeFilter();
                 break;
             default:
                 console::WriteChar(Bell);

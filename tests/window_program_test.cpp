@@ -90,38 +90,54 @@ bool Eventually(Pred pred, std::chrono::seconds bound = std::chrono::seconds(15)
     return pred();
 }
 
-// The four frames that option 4 draws, from the program's own code.
-std::vector<platform::screen::Frame> PhaseContrastFrames() {
+// The frames that an option draws, from the program's own code.
+std::vector<platform::screen::Frame> OptionFrames(char option, int screens) {
     auto screen = InstallMemoryScreen();
     {
         MemoryConsole con(true);
-        con.Keys().Batch("4\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
+        con.Keys().Batch(std::string(1, option) + "\r");
+        for (int k = 0; k < screens; ++k) con.Keys().Batch("\r");
+        con.Keys().Batch("0\r");
         con.Run([] { MainMenu(); });
     }
     platform::screen::ResetDetection();
+    platform::screen::SetProbes({platform::screen::WindowProbe()});
     return screen->frames;
 }
 
-TEST(WindowProgram, PhaseContrastInARealWindow) {
+struct WindowCase {
+    char option;
+    int screens;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << "option " << c.option; }
+
+class WindowProgram : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowProgram, EveryScreenInARealWindow) {
     if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
-    const auto frames = PhaseContrastFrames();
-    ASSERT_EQ(frames.size(), 4u);
+    const WindowCase& c = GetParam();
+    const auto frames = OptionFrames(c.option, c.screens);
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.screens));
 
     PtyChild p({"WAYLAND_DISPLAY"});
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
+    p.Type(std::string(1, c.option) + "\r");
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow()).empty(); })) << "no window appeared";
-    Capture("xdotool windowfocus --sync " + id + " 2>/dev/null");
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < c.screens; ++k) {
         ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[k]); })) << "screen " << k + 1;
         Capture("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
     }
     ASSERT_TRUE(Eventually([] { return VisibleWindow().empty(); })) << "the window stayed after the last Enter";
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("0\r");
-    const auto f = p.Wait();
-    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(p.Wait().status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, WindowProgram,
+                         testing::Values(WindowCase{'4', 4}, WindowCase{'2', 4}, WindowCase{'3', 4},
+                                         WindowCase{'5', 8}),
+                         [](const auto& info) { return std::string("Option") + info.param.option; });
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include <cmath>
+#include <cstdint>
+
+#include "common/sinc.h"
+#include "demos/demos.h"
+#include "demos/workspace.h"
+#include "display/display.h"
+#include "platform/console.h"
+#include "transform/fft.h"
+
+namespace {
+
+// The spectrum of FieldA into FieldB, centred.
+void TransformIntoB() {
+    FieldB = FieldA;
+    Fft2D(FieldB.Re, FieldB.Im, GridSize, GridSize, 0);
+    CentreQuadrants(FieldB.Re, FieldB.Im, GridSize);
+}
+
+}  // namespace
+
+void AmplitudeFilter() {
+    GridSize = 16;
+    for (std::int16_t p = 0; p <= 1; ++p) {
+        for (std::int16_t i = 0; i < GridSize; ++i)
+            for (std::int16_t j = 0; j < GridSize; ++j) {
+                FieldA.Re[i][j] = std::cos(i * Pi) + std::cos(j * Pi) + 2 * p;
+                FieldA.Im[i][j] = 0.0L;
+            }
+        TransformIntoB();
+        ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+        console::SkipLine();
+
+        for (std::int16_t i = 0; i < GridSize; ++i)
+            for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Re[i][j] = FieldA.Re[i][j] + 12.0L;
+        TransformIntoB();
+        ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+        console::SkipLine();
+
+        // The mask: ones, with the 2 x 2 block around zero frequency blocked.
+        for (std::int16_t i = 0; i < GridSize; ++i)
+            for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Im[i][j] = 1.0L;
+        for (std::int16_t i = 7; i <= 8; ++i)
+            for (std::int16_t j = 7; j <= 8; ++j) FieldA.Im[i][j] = 0.0L;
+        for (std::int16_t i = 0; i < GridSize; ++i)
+            for (std::int16_t j = 0; j < GridSize; ++j) {
+                FieldB.Re[i][j] = FieldB.Re[i][j] * FieldA.Im[i][j];
+                FieldB.Im[i][j] = FieldB.Im[i][j] * FieldA.Im[i][j];
+            }
+        ShowMagnitudePair(FieldA.Im, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+        console::SkipLine();
+
+        FieldA = FieldB;
+        Fft2D(FieldA.Re, FieldA.Im, GridSize, GridSize, 1);
+        CentreQuadrants(FieldA.Re, FieldA.Im, GridSize);
+        ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+        console::SkipLine();
+    }
+}

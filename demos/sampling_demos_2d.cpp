@@ -1,0 +1,60 @@
+#include <cmath>
+#include <cstdint>
+
+#include "common/sinc.h"
+#include "demos/demos.h"
+#include "demos/workspace.h"
+#include "display/display.h"
+#include "sampling/sampling.h"
+#include "shell/shell.h"
+#include "transform/fft.h"
+
+namespace {
+
+enum class Pattern { AlongFirstIndex, AlongBothIndices };
+
+// The four screens that both demonstrations show after their pattern.
+void RunSamplingDemo(Pattern pattern) {
+    OpenGraphics();
+
+    GridSize = 8;
+    for (std::int16_t i = 0; i < GridSize; ++i)
+        for (std::int16_t j = 0; j < GridSize; ++j) {
+            if (pattern == Pattern::AlongFirstIndex)
+                FieldA.Re[i][j] = std::sin(i * TwoPi / GridSize);
+            else
+                FieldA.Re[i][j] = std::sin(i * TwoPi / GridSize) + std::sin(j * TwoPi / GridSize);
+            FieldA.Im[i][j] = 0.0L;
+        }
+
+    ShowRealPair(FieldA.Re, FieldA.Im, GridSize);
+    WaitForEnter();
+
+    FieldB = FieldA;
+    Fft2D(FieldB.Re, FieldB.Im, GridSize, GridSize, 0);
+    CentreQuadrants(FieldB.Re, FieldB.Im, GridSize);
+    ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    WaitForEnter();
+
+    GridSize = 16;
+    ExpandByTwo(FieldA.Re, GridSize);
+    ExpandByTwo(FieldA.Im, GridSize);
+    FieldB = FieldA;
+    KeepEvenSamples(FieldB.Re, GridSize);
+    KeepEvenSamples(FieldB.Im, GridSize);
+    ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    WaitForEnter();
+
+    FieldB = FieldA;
+    SincReconstruct(FieldB.Re, GridSize);
+    for (std::int16_t i = 0; i < GridSize; ++i)
+        for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = 0.0L;
+    ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    WaitForEnter();
+}
+
+}  // namespace
+
+void SamplingDemo2D1() { RunSamplingDemo(Pattern::AlongFirstIndex); }
+
+void SamplingDemo2D2() { RunSamplingDemo(Pattern::AlongBothIndices); }
