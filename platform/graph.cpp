@@ -90,7 +90,19 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     const int length = x2 - x1 + 1;
     std::uint8_t pattern[16];
     std::memset(pattern, colour, sizeof pattern);
-    for (int y = y1; y <= y2; ++y, row += Width) {
+    const int rows = y2 - y1 + 1;
+    if (length == 16) {  // a cell of a 16 x 16 map
+        for (int y = 0; y < rows; ++y, row += Width) std::memcpy(row, pattern, 16);
+        return;
+    }
+    if (length == 32) {  // a cell of an 8 x 8 map
+        for (int y = 0; y < rows; ++y, row += Width) {
+            std::memcpy(row, pattern, 16);
+            std::memcpy(row + 16, pattern, 16);
+        }
+        return;
+    }
+    for (int y = 0; y < rows; ++y, row += Width) {
         int k = 0;
         for (; k + 16 <= length; k += 16) std::memcpy(row + k, pattern, 16);
         for (; k < length; ++k) row[k] = colour;

@@ -15,7 +15,7 @@ using namespace support;
 void ExpectFramesOnly(const platform::screen::Frame& f) {
     for (int y = 0; y < platform::screen::Height; ++y)
         for (int x = 0; x < platform::screen::Width; ++x) {
-            const bool outline = y <= 257 && ((y == 0 || y == 257) && (x <= 257 || x >= 382) ||
+            const bool outline = y <= 257 && (((y == 0 || y == 257) && (x <= 257 || x >= 382)) ||
                                               x == 0 || x == 257 || x == 382 || x == 639);
             ASSERT_EQ(Pixel(f, x, y), outline ? 15 : 0) << x << "," << y;
         }

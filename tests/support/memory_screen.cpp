@@ -9,7 +9,10 @@ bool MemoryScreen::Open() {
     return !log_->failOpen;
 }
 
-void MemoryScreen::Present(const platform::screen::Frame& frame) { log_->frames.push_back(frame); }
+void MemoryScreen::Present(const platform::screen::Frame& frame) {
+    ++log_->presents;
+    if (log_->keepFrames) log_->frames.push_back(frame);
+}
 
 void MemoryScreen::Close() { ++log_->closes; }
 

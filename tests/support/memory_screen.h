@@ -14,6 +14,8 @@ struct MemoryScreenLog {
     int opens = 0;
     int closes = 0;
     bool failOpen = false;  // set to make the next openings fail
+    int presents = 0;
+    bool keepFrames = true;  // copy each presented frame into `frames`
     std::vector<platform::screen::Frame> frames;  // a copy per Present, oldest first
 };
 
