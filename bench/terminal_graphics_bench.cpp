@@ -1,0 +1,35 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/terminal_graphics.h"
+#include "tests/support/sample_screens.h"
+
+namespace {
+
+namespace tg = platform::termgfx;
+
+// The level-map display's screen: two maps, the swatches and the value labels.
+const support::SampleScreen& Screen() {
+    static const support::SampleScreen screen = support::TypicalScreen();
+    return screen;
+}
+
+template <typename Encode>
+void Run(benchmark::State& state, Encode encode) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string out = encode();
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_Sixel(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    Run(state, [&] { return tg::EncodeSixel(*Screen().frame, scale); });
+}
+BENCHMARK(BM_Sixel)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
