@@ -32,4 +32,9 @@ void BM_Sixel(benchmark::State& state) {
 }
 BENCHMARK(BM_Sixel)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+void BM_Kitty(benchmark::State& state) {
+    Run(state, [] { return tg::EncodeKitty(*Screen().frame, 80, 0); });
+}
+BENCHMARK(BM_Kitty)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

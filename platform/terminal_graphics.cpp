@@ -1,16 +1,20 @@
 #include "platform/terminal_graphics.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace platform::termgfx {
 
 namespace {
 
 using screen::Palette;
+using screen::Rgb;
 
 void AppendInt(std::string& out, int value) {
     char buf[16];
@@ -48,6 +52,36 @@ void AppendSixelLine(std::string& out, const std::array<std::uint8_t, ShownWidth
         x += run;
     }
 }
+
+// ---------------------------------------------------------------- kitty
+
+void AppendBase64(std::string& out, const unsigned char* data, std::size_t size) {
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += digits[(v >> 6) & 63];
+        out += digits[v & 63];
+    }
+    if (i + 1 == size) {
+        const std::uint32_t v = data[i] << 16;
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += "==";
+    } else if (i + 2 == size) {
+        const std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8);
+        out += digits[v >> 18];
+        out += digits[(v >> 12) & 63];
+        out += digits[(v >> 6) & 63];
+        out += '=';
+    }
+}
+
+// Base64 bytes per chunk of a transmission: the most a terminal must accept,
+// and a multiple of 4 so that every chunk but the last decodes on its own.
+constexpr std::size_t KittyChunk = 4096;
 
 }  // namespace
 
@@ -101,6 +135,63 @@ std::string EncodeSixel(const Frame& frame, int scale) {
         if (top + 6 < height) out += '-';
     }
     out += "\x1b\\";
+    return out;
+}
+
+std::string EncodeKitty(const Frame& frame, int columns, int rows) {
+    if (columns < 0 || rows < 0) throw std::invalid_argument("negative kitty image size");
+
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(ShownWidth) * ShownHeight * 3);
+    unsigned char* p = rgb.data();
+    for (int i = 0; i < ShownWidth * ShownHeight; ++i) {
+        const Rgb c = Palette[frame[i] & 0x0F];
+        *p++ = c.r;
+        *p++ = c.g;
+        *p++ = c.b;
+    }
+    uLongf packedSize = compressBound(rgb.size());
+    std::vector<unsigned char> packed(packedSize);
+    // The default level: a third of the bytes of the fastest for a few
+    // milliseconds more, which a slow link wins back many times over.
+    if (compress2(packed.data(), &packedSize, rgb.data(), rgb.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib compression failed");
+    std::string payload;
+    payload.reserve((packedSize + 2) / 3 * 4);
+    AppendBase64(payload, packed.data(), packedSize);
+
+    std::string out;
+    out.reserve(payload.size() + payload.size() / KittyChunk * 16 + 160);
+    out += "\x1b[H";
+    // The previous frame's image, placements and data.
+    out += "\x1b_Ga=d,d=I,i=";
+    AppendInt(out, KittyImageId);
+    out += ",q=2\x1b\\";
+    for (std::size_t at = 0; at < payload.size() || at == 0; at += KittyChunk) {
+        const std::size_t size = std::min(KittyChunk, payload.size() - at);
+        const bool more = at + size < payload.size();
+        out += "\x1b_G";
+        if (at == 0) {
+            out += "a=T,f=24,o=z,s=";
+            AppendInt(out, ShownWidth);
+            out += ",v=";
+            AppendInt(out, ShownHeight);
+            out += ",i=";
+            AppendInt(out, KittyImageId);
+            out += ",q=2,C=1";
+            if (columns > 0) {
+                out += ",c=";
+                AppendInt(out, columns);
+            }
+            if (rows > 0) {
+                out += ",r=";
+                AppendInt(out, rows);
+            }
+            out += ',';
+        }
+        out += more ? "m=1;" : "m=0;";
+        out.append(payload, at, size);
+        out += "\x1b\\";
+    }
     return out;
 }
 
