@@ -37,4 +37,17 @@ void BM_Kitty(benchmark::State& state) {
 }
 BENCHMARK(BM_Kitty)->Unit(benchmark::kMicrosecond);
 
+// Terminal size in cells and whether the colours are 24-bit.
+void BM_TextCells(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    const bool trueColour = state.range(2) != 0;
+    Run(state, [&] { return tg::EncodeTextCells(*Screen().frame, columns, rows, trueColour, Screen().labels); });
+}
+BENCHMARK(BM_TextCells)
+    ->ArgNames({"cols", "rows", "24bit"})
+    ->Args({80, 44, 1})
+    ->Args({80, 44, 0})
+    ->Args({200, 60, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

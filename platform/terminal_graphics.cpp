@@ -16,6 +16,8 @@ namespace {
 using screen::Palette;
 using screen::Rgb;
 
+constexpr int White = 15;
+
 void AppendInt(std::string& out, int value) {
     char buf[16];
     const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
@@ -82,6 +84,120 @@ void AppendBase64(std::string& out, const unsigned char* data, std::size_t size)
 // Base64 bytes per chunk of a transmission: the most a terminal must accept,
 // and a multiple of 4 so that every chunk but the last decodes on its own.
 constexpr std::size_t KittyChunk = 4096;
+
+// ---------------------------------------------------------------- text cells
+
+// Palette index of a pixel; the framebuffer only holds 0..15, the mask keeps a
+// stray value from indexing past the palette.
+int ColourAt(const Frame& frame, int x, int y) { return frame[y * screen::Width + x] & 0x0F; }
+
+// The nearest colour of the 256-colour set, by squared distance in RGB, among
+// its 6 x 6 x 6 cube (16..231) and grey ramp (232..255); the first 16 are left
+// out since terminals give them colours of their own.
+int NearestOf256(Rgb c) {
+    static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+    int best = 16;
+    long bestDistance = -1;
+    const auto consider = [&](int index, int r, int g, int b) {
+        const long dr = r - c.r, dg = g - c.g, db = b - c.b;
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = index;
+        }
+    };
+    for (int i = 0; i < 216; ++i) consider(16 + i, levels[i / 36], levels[i / 6 % 6], levels[i % 6]);
+    for (int k = 0; k < 24; ++k) consider(232 + k, 8 + 10 * k, 8 + 10 * k, 8 + 10 * k);
+    return best;
+}
+
+// The SGR parameters that select each palette colour as foreground and as
+// background.
+struct ColourCodes {
+    std::array<std::string, 16> fg, bg;
+};
+
+ColourCodes MakeColourCodes(bool trueColour) {
+    ColourCodes codes;
+    for (int i = 0; i < 16; ++i) {
+        const Rgb c = Palette[i];
+        std::string value;
+        if (trueColour) {
+            value = "2;";
+            AppendInt(value, c.r);
+            value += ';';
+            AppendInt(value, c.g);
+            value += ';';
+            AppendInt(value, c.b);
+        } else {
+            value = "5;";
+            AppendInt(value, NearestOf256(c));
+        }
+        codes.fg[i] = "38;" + value;
+        codes.bg[i] = "48;" + value;
+    }
+    return codes;
+}
+
+const ColourCodes& Codes(bool trueColour) {
+    static const ColourCodes direct = MakeColourCodes(true);
+    static const ColourCodes indexed = MakeColourCodes(false);
+    return trueColour ? direct : indexed;
+}
+
+// One cell: its two pixels, or a label character on a background.
+struct Cell {
+    std::uint8_t top, bottom;
+    char text;  // 0: the half block
+};
+
+// The colour most of the label's box shows apart from white (the text), so
+// that its characters stand on what the text stood on: black when there is none.
+// The box is clipped to the picture (wide arithmetic: coordinates are the caller's).
+std::uint8_t LabelBackground(const Frame& frame, const CellLabel& label) {
+    const long long size = static_cast<long long>(label.text.size());
+    const long long x0 = std::max<long long>(label.x, 0), x1 = std::min<long long>(label.x + 8LL, ShownWidth);
+    const long long y0 = std::max<long long>(label.y, 0),
+                    y1 = std::min<long long>(label.y + 8 * size, ShownHeight);
+    std::array<int, 16> counts{};
+    for (long long y = y0; y < y1; ++y)
+        for (long long x = x0; x < x1; ++x) ++counts[ColourAt(frame, static_cast<int>(x), static_cast<int>(y))];
+    counts[White] = 0;
+    int best = 0;
+    for (int c = 1; c < 16; ++c)
+        if (counts[c] > counts[best]) best = c;
+    return static_cast<std::uint8_t>(best);
+}
+
+void DrawLabel(std::vector<Cell>& cells, const CellArea& area, const Frame& frame, const CellLabel& label) {
+    const long long size = static_cast<long long>(label.text.size());
+    if (size == 0) return;
+    const long long pixelRows = 2LL * area.rows;
+    // The cell column over the middle of the glyphs, the cell row over the
+    // text's last pixel row (the first character).
+    const long long middle = label.x + 4LL;
+    const long long bottom = label.y + 8 * size - 1;
+    if (middle < 0 || middle >= ShownWidth || bottom < 0 || bottom >= ShownHeight) return;
+    const long long column = middle * area.columns / ShownWidth;
+    const long long row = bottom * pixelRows / ShownHeight / 2;
+    const std::uint8_t background = LabelBackground(frame, label);
+    for (long long i = 0; i < size && row - i >= 0; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(label.text[i]);
+        Cell& cell = cells[(row - i) * area.columns + column];
+        cell.top = White;
+        cell.bottom = background;
+        // Only printable ASCII goes to the terminal.
+        cell.text = ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : '?';
+    }
+}
+
+void AppendCursorTo(std::string& out, int row, int column) {
+    out += "\x1b[";
+    AppendInt(out, row);
+    out += ';';
+    AppendInt(out, column);
+    out += 'H';
+}
 
 }  // namespace
 
@@ -192,6 +308,75 @@ std::string EncodeKitty(const Frame& frame, int columns, int rows) {
         out.append(payload, at, size);
         out += "\x1b\\";
     }
+    return out;
+}
+
+CellArea TextCellArea(int columns, int rows) {
+    if (columns < 1 || rows < 1) throw std::invalid_argument("terminal without cells");
+    // Full width when the height that needs fits, else full height.
+    const long fullWidthPixelRows = static_cast<long>(columns) * ShownHeight / ShownWidth;
+    if (fullWidthPixelRows <= 2L * rows) {
+        const long cellRows = (static_cast<long>(columns) * ShownHeight + ShownWidth) / (2 * ShownWidth);
+        return {columns, static_cast<int>(std::clamp<long>(cellRows, 1, rows))};
+    }
+    const long cellColumns = (2L * rows * ShownWidth + ShownHeight / 2) / ShownHeight;
+    return {static_cast<int>(std::clamp<long>(cellColumns, 1, columns)), rows};
+}
+
+std::string EncodeTextCells(const Frame& frame, int columns, int rows, bool trueColour,
+                            std::span<const CellLabel> labels) {
+    const CellArea area = TextCellArea(columns, rows);
+    const int pixelRows = 2 * area.rows;
+
+    // Nearest sampling: the source pixel under the centre of each target pixel.
+    std::vector<int> sourceX(area.columns), sourceY(pixelRows);
+    for (int i = 0; i < area.columns; ++i) sourceX[i] = (2 * i + 1) * ShownWidth / (2 * area.columns);
+    for (int j = 0; j < pixelRows; ++j) sourceY[j] = (2 * j + 1) * ShownHeight / (2 * pixelRows);
+
+    std::vector<Cell> cells(static_cast<std::size_t>(area.columns) * area.rows);
+    for (int r = 0; r < area.rows; ++r)
+        for (int c = 0; c < area.columns; ++c)
+            cells[r * area.columns + c] = {static_cast<std::uint8_t>(ColourAt(frame, sourceX[c], sourceY[2 * r])),
+                                           static_cast<std::uint8_t>(ColourAt(frame, sourceX[c], sourceY[2 * r + 1])),
+                                           0};
+    for (const CellLabel& label : labels) DrawLabel(cells, area, frame, label);
+
+    const ColourCodes& codes = Codes(trueColour);
+    std::string out;
+    out.reserve(cells.size() * 8 + 64);
+    // What is below the picture goes first, so that the last thing written is
+    // the reset of the colours.
+    if (area.rows < rows) {
+        out += "\x1b[0m";
+        AppendCursorTo(out, area.rows + 1, 1);
+        out += "\x1b[J";
+    }
+    int fg = -1, bg = -1;  // as set on the terminal; -1: not known
+    for (int r = 0; r < area.rows; ++r) {
+        AppendCursorTo(out, r + 1, 1);
+        for (int c = 0; c < area.columns; ++c) {
+            const Cell& cell = cells[r * area.columns + c];
+            const bool newFg = cell.top != fg, newBg = cell.bottom != bg;
+            if (newFg || newBg) {
+                out += "\x1b[";
+                if (newFg) out += codes.fg[cell.top];
+                if (newFg && newBg) out += ';';
+                if (newBg) out += codes.bg[cell.bottom];
+                out += 'm';
+                fg = cell.top;
+                bg = cell.bottom;
+            }
+            if (cell.text)
+                out += cell.text;
+            else
+                out += "\xe2\x96\x80";  // upper half block
+        }
+        if (area.columns < columns) {
+            out += "\x1b[0m\x1b[K";
+            fg = bg = -1;
+        }
+    }
+    out += "\x1b[0m";
     return out;
 }
 

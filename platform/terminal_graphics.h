@@ -5,6 +5,7 @@
 // framebuffer is never drawn on.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/screen.h"
@@ -33,5 +34,36 @@ constexpr int KittyImageId = 1;
 // in cells to scale it to; 0 leaves that side to the terminal (both 0: one
 // image pixel per screen pixel, one of them 0: the other from the aspect ratio).
 std::string EncodeKitty(const Frame& frame, int columns, int rows);
+
+// Text that the screen shows as vertical text: top-left corner (x, y) of the
+// text in frame pixels, read bottom to top with the first character at the
+// bottom; each character is an 8 x 8 glyph, so the text covers x..x+7 and
+// y..y+8*size-1.
+struct CellLabel {
+    int x, y;
+    std::string text;
+};
+
+// The part of a terminal of columns x rows cells that the text-cell encoding
+// draws on: from the top-left corner, the largest area with the aspect ratio of
+// the shown picture, taking a cell as two square pixels one above the other.
+struct CellArea {
+    int columns, rows;
+};
+CellArea TextCellArea(int columns, int rows);
+
+// The frame on a terminal of columns x rows cells with upper half blocks: each
+// cell of the TextCellArea shows two pixels, the top one in the foreground
+// colour and the bottom one in the background colour, each the frame pixel
+// nearest the pixel's centre. Colours are 24-bit when trueColour, else the
+// nearest of the 256-colour set's cube and grey ramp. The cells outside the
+// area are cleared. Each label is drawn as characters, one per cell, upwards
+// from the cell where its text ends (at the bottom), in the column of the
+// text's middle, white on the colour behind the text. Characters that would
+// go above the top row are left out, and so are labels whose text does not end
+// on the picture; a label's characters replace what earlier labels put in the
+// same cells.
+std::string EncodeTextCells(const Frame& frame, int columns, int rows, bool trueColour,
+                            std::span<const CellLabel> labels = {});
 
 }  // namespace platform::termgfx

@@ -33,7 +33,7 @@ void DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::
 SampleScreen TypicalScreen() {
     // The order in which the display gives the 16 levels their colours.
     static constexpr std::uint8_t levelColour[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
-    SampleScreen s{BlankFrame()};
+    SampleScreen s{BlankFrame(), {}};
     Frame& f = *s.frame;
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
@@ -52,6 +52,8 @@ SampleScreen TypicalScreen() {
         std::snprintf(below, sizeof below, "%5.2f", -1.5 + m * 0.25);
         DrawVerticalText(f, 40 * m + 8, 260, above, 15);
         DrawVerticalText(f, 40 * m + 8, 309, below, 15);
+        s.labels.push_back({40 * m + 8, 260, above});
+        s.labels.push_back({40 * m + 8, 309, below});
     }
     return s;
 }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
+#include "platform/terminal_graphics.h"
 
 namespace support {
 
@@ -24,9 +26,11 @@ void DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::
 
 // A screen as the level-map display draws it: two 256 x 256 maps of 16 x 16
 // cells in varied colours, the legend's 16 swatches of 40 x 10 at y = 300 and a
-// row of white vertical value labels above and below them on black.
+// row of white vertical value labels above and below them on black; labels
+// holds those texts as the graphics layer reports them.
 struct SampleScreen {
     std::unique_ptr<Frame> frame;
+    std::vector<platform::termgfx::CellLabel> labels;
 };
 SampleScreen TypicalScreen();
 
