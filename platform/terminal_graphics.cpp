@@ -55,7 +55,7 @@ void AppendSixelLine(std::string& out, const std::array<std::uint8_t, ShownWidth
     }
 }
 
-// ---------------------------------------------------------------- kitty
+// ---------------------------------------------------------------- kitty graphics protocol
 
 void AppendBase64(std::string& out, const unsigned char* data, std::size_t size) {
     static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
