@@ -19,6 +19,7 @@ struct State {
     // Column of the cursor, so that a report starts on a line of its own.
     int column = 0;
     bool stopping = false;
+    bool echoSuppressed = false;
 };
 
 State& S() {
@@ -32,6 +33,7 @@ platform::Keyboard& Kb() { return platform::TheKeyboard(); }
     State& s = S();
     s.stopping = true;
     Kb().Clear();
+    platform::RunBeforeReport();
     if (s.out) {
         s.out->Write("^C");
         s.out->Write("\n");
@@ -77,6 +79,9 @@ bool NextKey(platform::Keyboard::Key& key, Where where) {
     return true;
 }
 
+// Keys typed on an interactive keyboard are echoed, unless a picture is on the terminal.
+bool Echo(const platform::Keyboard::Key& key) { return key.typed && !S().echoSuppressed; }
+
 // Reads one line with echo and simple editing: Backspace removes the last
 // character, Enter ends the line, other control keys and extended keys are
 // kept out of it.
@@ -96,19 +101,19 @@ void ReadLine(Where where) {
             continue;
         }
         if (c == '\r' || c == '\n') {
-            if (key.typed) Put("\n", where);
+            if (Echo(key)) Put("\n", where);
             break;
         }
         if (c == 8 || c == 127) {
             if (!s.line.empty()) {
                 s.line.pop_back();
-                if (key.typed) Put("\b \b", where);
+                if (Echo(key)) Put("\b \b", where);
             }
             continue;
         }
         if (c < 32) continue;
         s.line.push_back(static_cast<char>(c));
-        if (key.typed) Put(std::string_view(reinterpret_cast<const char*>(&c), 1), where);
+        if (Echo(key)) Put(std::string_view(reinterpret_cast<const char*>(&c), 1), where);
     }
     s.haveLine = true;
 }
@@ -141,6 +146,7 @@ void RunTimeError(int code, Where where) {
     char head[32];
     std::snprintf(head, sizeof head, "Runtime error %03d at ", code);
     const std::string report = head + LocationText(where) + ".";
+    platform::RunBeforeReport();
     bool shown = false;
     if (s.out) {
         shown = (s.column == 0 || s.out->Write("\n")) && s.out->Write(report) && s.out->Write("\n");
@@ -172,6 +178,8 @@ void SetTextMode(int mode, Where where) {
 }
 
 void WriteText(std::string_view text, Where where) { Put(text, where); }
+
+void SuppressEcho(bool suppress) { S().echoSuppressed = suppress; }
 
 void WriteChar(char c, Where where) { Put(std::string_view(&c, 1), where); }
 
@@ -257,6 +265,7 @@ void UseDevices(std::unique_ptr<Output> output, platform::KeySource* input) {
     s.haveLine = false;
     s.column = 0;
     s.stopping = false;
+    s.echoSuppressed = false;
 }
 
 bool HasDevices() { return S().out != nullptr; }

@@ -43,6 +43,10 @@ bool KeyWaiting(Where where = Where::current());
 // One key without echo; an extended key gives 0, then its scan code.
 char ReadKey(Where where = Where::current());
 
+// While the graphics screen is shown inside the terminal, typed keys are not
+// echoed: they would scroll the picture.
+void SuppressEcho(bool suppress);
+
 // Ends the program with the run-time error report for `code` at `where`.
 [[noreturn]] void RunTimeError(int code, Where where);
 

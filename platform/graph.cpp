@@ -38,7 +38,8 @@ struct DrawingState {
 
 struct State {
     Frame frame{};
-    std::vector<Probe> probes{WindowProbe()};
+    std::vector<Probe> probes{WindowProbe(), TerminalProbe()};
+    std::vector<VerticalText> texts;
     bool detected = false;
     std::unique_ptr<Device> device;
     bool open = false;
@@ -126,6 +127,8 @@ bool Drawable() {
 
 const Frame& Current() { return S().frame; }
 
+const std::vector<VerticalText>& VerticalTexts() { return S().texts; }
+
 void Present() {
     State& s = S();
     if (s.open) s.device->Present(s.frame);
@@ -178,6 +181,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driv
         s.waitHook = platform::TheKeyboard().AddWaitHook([] { screen::Present(); });
     }
     s.frame.fill(0);
+    s.texts.clear();
     s.drawing = screen::DrawingState{};
     mode = VgaHiMode;
     s.result = grOk;
@@ -253,8 +257,14 @@ void SetFillStyle(std::int16_t pattern, std::int16_t colour) {
 
 void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     if (!screen::Drawable()) return;
-    const auto& d = screen::S().drawing;
+    auto& s = screen::S();
+    const auto& d = s.drawing;
     screen::Fill(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
+    auto& texts = s.texts;
+    const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
+    std::erase_if(texts, [&](const screen::VerticalText& t) {
+        return t.x >= left && t.x <= right && t.y >= top && t.y <= bottom;
+    });
 }
 
 // Horizontal text runs left to right from its top-left corner. Vertical text
@@ -267,6 +277,11 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
     const int size = d.textSize;
     const int cell = platform::font::GlyphSize * size;
     const int length = static_cast<int>(text.size());
+    if (d.textDirection == VertDir) {
+        auto& texts = screen::S().texts;
+        std::erase_if(texts, [&](const screen::VerticalText& t) { return t.x == x && t.y == y; });
+        texts.push_back({x, y, text});
+    }
     for (int c = 0; c < length; ++c) {
         const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
         for (int r = 0; r < platform::font::GlyphSize; ++r)

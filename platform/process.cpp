@@ -58,6 +58,32 @@ void RunCleanups(bool fromSignal) {
         if (it->fn) it->fn(fromSignal);
 }
 
+namespace {
+std::vector<std::pair<int, std::function<void()>>>& BeforeReport() {
+    static std::vector<std::pair<int, std::function<void()>>> list;
+    return list;
+}
+}  // namespace
+
+int AddBeforeReport(std::function<void()> fn) {
+    BeforeReport().emplace_back(nextHandle, std::move(fn));
+    return nextHandle++;
+}
+
+void RemoveBeforeReport(int handle) {
+    auto& list = BeforeReport();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->first == handle) {
+            list.erase(it);
+            return;
+        }
+}
+
+void RunBeforeReport() {
+    const auto list = BeforeReport();  // a hook may remove itself
+    for (auto it = list.rbegin(); it != list.rend(); ++it) it->second();
+}
+
 void SetExitHook(std::function<void(int)> hook) { Hook() = std::move(hook); }
 
 void Exit(int status) {

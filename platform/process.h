@@ -23,4 +23,11 @@ void SetExitHook(std::function<void(int status)> hook);
 // as the clean-ups are).
 void RunCleanups(bool fromSignal);
 
+// Hooks that run before the program writes its last words (the run-time error
+// report, "^C"): a terminal that shows graphics goes back to its text screen
+// first, so that the words stay on view.
+int AddBeforeReport(std::function<void()> fn);
+void RemoveBeforeReport(int handle);
+void RunBeforeReport();
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::screen {
@@ -28,6 +29,15 @@ const Frame& Current();
 // each time the program blocks for a key); nothing when the screen is closed.
 void Present();
 
+// The vertical texts on the screen now (the legend's labels): top-left corner
+// and text, read bottom to top. A bar over a text's corner removes it; a text
+// written again at the same corner replaces it.
+struct VerticalText {
+    int x, y;
+    std::string text;
+};
+const std::vector<VerticalText>& VerticalTexts();
+
 // Shows frames somewhere: a window, a terminal, a test's memory.
 class Device {
 public:
@@ -46,6 +56,9 @@ using Probe = std::function<std::unique_ptr<Device>()>;
 void SetProbes(std::vector<Probe> probes);
 // The window on the desktop: a device when a display can be reached.
 Probe WindowProbe();
+// The terminal itself, where standard input and output are a terminal: an
+// image in the kitty graphics protocol or in sixel, or coloured text cells.
+Probe TerminalProbe();
 // Forgets the detected device and the screen state (tests).
 void ResetDetection();
 

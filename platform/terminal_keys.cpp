@@ -52,6 +52,7 @@ int ScanForTilde(int number) {
 
 void TerminalKeyDecoder::Flush(Keyboard& kb) {
     if (seq_.empty()) return;
+    if (seq_.size() >= 2 && seq_[1] == '_') return;  // an unfinished command string stays pending
     const std::string rest = seq_.substr(1);
     seq_.clear();
     kb.Push(Esc, true);
@@ -78,8 +79,16 @@ void TerminalKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyb
     for (std::size_t k = 0; k < size; ++k) {
         const unsigned char c = bytes[k];
         if (!seq_.empty()) {
+            if (seq_.size() >= 2 && seq_[1] == '_') {
+                // An application program command (a terminal's late reply): dropped
+                // whole, up to its ending Escape and backslash.
+                if (seq_.back() == 27 && c == '\\') seq_.clear();
+                else if (seq_.size() > 4096) seq_.clear();  // runaway: drop it
+                else seq_.push_back(static_cast<char>(c));
+                continue;
+            }
             if (seq_.size() == 1) {
-                if (c == '[' || c == 'O') {
+                if (c == '[' || c == 'O' || c == '_') {
                     seq_.push_back(static_cast<char>(c));
                     continue;
                 }

@@ -3,7 +3,7 @@
 # only those that are missing, with one package-list update before.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev)
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux)
 fi

@@ -222,6 +222,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"\x1bOP\x1bOS", {0, 59, 0, 62}}, DecodeCase{"\x1b[15~\x1b[21~", {0, 63, 0, 68}},
                     DecodeCase{"\x1b[1;5C", {0, 77}}, DecodeCase{"\x1b[3~", {0, 83}},
                     DecodeCase{"\x1b[99~x", {'x'}}, DecodeCase{"\x1bx", {27, 'x'}}, DecodeCase{"\x1b", {27}},
-                    DecodeCase{"\x03", {3}}));
+                    DecodeCase{"\x03", {3}}, DecodeCase{"\x1b_Gi=31;OK\x1b\\z", {'z'}}));
 
 }  // namespace

@@ -1,0 +1,206 @@
+// The graphics screen inside the terminal itself, for sessions without a
+// display (over SSH, in a text console, in a multiplexer): on the terminal's
+// alternate screen with the cursor hidden, as an image in the kitty graphics
+// protocol or in sixel where the terminal says it can show one, otherwise as
+// coloured half-block text cells.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "platform/terminal_detect.h"
+#include "platform/terminal_graphics.h"
+
+namespace platform::screen {
+namespace {
+
+using termdetect::Graphics;
+
+// The smallest text area that holds both images: each of the 16 cells of a
+// map gets at least one column and one half-row.
+constexpr int MinColumns = 40;
+constexpr int MinRows = 12;
+constexpr int DetectionWaitMs = 200;
+
+bool WriteAll(const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, left);
+        if (n > 0) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Size {
+    int columns = 0, rows = 0, pixelWidth = 0, pixelHeight = 0;
+};
+
+Size TerminalSize() {
+    Size s;
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+        s.columns = ws.ws_col;
+        s.rows = ws.ws_row;
+        s.pixelWidth = ws.ws_xpixel;
+        s.pixelHeight = ws.ws_ypixel;
+    }
+    return s;
+}
+
+bool TrueColour() {
+    const char* c = std::getenv("COLORTERM");
+    return c && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
+}
+
+// Written by the SIGWINCH handler, read by the device's key source: a change of
+// the terminal's size wakes the wait for a key, and the frame is drawn anew.
+int resizePipe[2] = {-1, -1};
+
+void OnResize(int) {
+    if (resizePipe[1] >= 0) {
+        const char c = 1;
+        (void)!::write(resizePipe[1], &c, 1);
+    }
+}
+
+const char LeaveSequence[] = "\x1b[?25h\x1b[?1049l";
+
+class TerminalScreen final : public Device, public KeySource {
+public:
+    TerminalScreen(Graphics graphics, int pixelWidth, int pixelHeight)
+        : graphics_(graphics), reportedWidth_(pixelWidth), reportedHeight_(pixelHeight) {}
+
+    bool Open() override {
+        if (!WriteAll("\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J")) return false;
+        open_ = true;
+        console::SuppressEcho(true);  // typed keys would scroll the picture
+        if (resizePipe[0] < 0 && ::pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+            struct sigaction sa{};
+            sa.sa_handler = OnResize;
+            sigemptyset(&sa.sa_mask);
+            ::sigaction(SIGWINCH, &sa, nullptr);
+        }
+        TheKeyboard().AddSource(this);
+        cleanup_ = AddCleanup([](bool) { (void)!::write(STDOUT_FILENO, LeaveSequence, sizeof LeaveSequence - 1); });
+        beforeReport_ = AddBeforeReport([this] { Leave(); });
+        return true;
+    }
+
+    void Present(const Frame& frame) override {
+        if (!open_) return;
+        last_ = frame;
+        haveFrame_ = true;
+        Draw();
+    }
+
+    void Close() override { Leave(); }
+
+    // The resize notices, as a source the keyboard waits on.
+    int Fd() const override { return resizePipe[0]; }
+    Pump Move(Keyboard&) override {
+        char buf[64];
+        bool resized = false;
+        while (resizePipe[0] >= 0 && ::read(resizePipe[0], buf, sizeof buf) > 0) resized = true;
+        if (resized && open_ && haveFrame_) Draw();
+        return Pump::Ok;
+    }
+
+private:
+    void Leave() {
+        if (!open_) return;
+        open_ = false;
+        haveFrame_ = false;
+        TheKeyboard().RemoveSource(this);
+        RemoveCleanup(cleanup_);
+        RemoveBeforeReport(beforeReport_);
+        console::SuppressEcho(false);
+        WriteAll(LeaveSequence);
+    }
+
+    void Draw() {
+        const Size size = TerminalSize();
+        const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : reportedWidth_;
+        const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : reportedHeight_;
+        std::string bytes;
+        switch (graphics_) {
+            case Graphics::Sixel: {
+                int scale = 1;
+                if (pixelWidth > 0 && pixelHeight > 0)
+                    scale = std::clamp(std::min(pixelWidth / termgfx::ShownWidth, pixelHeight / termgfx::ShownHeight), 1,
+                                       termgfx::MaxSixelScale);
+                bytes = "\x1b[H" + termgfx::EncodeSixel(last_, scale);
+                break;
+            }
+            case Graphics::Kitty: {
+                int columns = 0, rows = 0;
+                if (pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0) {
+                    // The largest picture of the frame's proportions that fits, in cells.
+                    const double fit = std::min(static_cast<double>(pixelWidth) / termgfx::ShownWidth,
+                                                static_cast<double>(pixelHeight) / termgfx::ShownHeight);
+                    columns = std::max(1, static_cast<int>(termgfx::ShownWidth * fit * size.columns / pixelWidth));
+                    rows = std::max(1, static_cast<int>(termgfx::ShownHeight * fit * size.rows / pixelHeight));
+                }
+                bytes = "\x1b[H" + termgfx::EncodeKitty(last_, columns, rows);
+                break;
+            }
+            case Graphics::TextCells: {
+                std::vector<termgfx::CellLabel> labels;
+                for (const auto& t : VerticalTexts()) labels.push_back({t.x, t.y, t.text});
+                bytes = termgfx::EncodeTextCells(last_, std::max(size.columns, MinColumns),
+                                                 std::max(size.rows, MinRows), TrueColour(), labels);
+                break;
+            }
+        }
+        WriteAll(bytes);
+    }
+
+    Graphics graphics_;
+    int reportedWidth_, reportedHeight_;
+    Frame last_{};
+    bool haveFrame_ = false;
+    bool open_ = false;
+    int cleanup_ = 0;
+    int beforeReport_ = 0;
+};
+
+}  // namespace
+
+Probe TerminalProbe() {
+    return []() -> std::unique_ptr<Device> {
+        // Pictures need a terminal on both sides: the queries go out and their
+        // replies come back through it.
+        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
+        const Size size = TerminalSize();
+        if (size.columns < MinColumns || size.rows < MinRows) return nullptr;
+        const auto answer = termdetect::Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, TheKeyboard());
+        Graphics graphics = answer.graphics;
+        const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : answer.pixelWidth;
+        const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : answer.pixelHeight;
+        // An image needs room for 640 x 350 pixels where the terminal tells its size.
+        if (graphics == Graphics::Sixel && pixelWidth > 0 && pixelHeight > 0 &&
+            (pixelWidth < termgfx::ShownWidth || pixelHeight < termgfx::ShownHeight))
+            graphics = Graphics::TextCells;
+        return std::make_unique<TerminalScreen>(graphics, answer.pixelWidth, answer.pixelHeight);
+    };
+}
+
+}  // namespace platform::screen

@@ -1,0 +1,77 @@
+#include "tests/support/kitty_reader.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace support {
+
+KittyOutput ReadKitty(std::string_view text) {
+    static constexpr std::string_view open = "\x1b_G", close = "\x1b\\";
+    KittyOutput out;
+    std::size_t at = text.find(open);
+    if (at == std::string_view::npos) throw std::runtime_error("kitty: no graphics command");
+    out.prefix = std::string(text.substr(0, at));
+    while (at < text.size()) {
+        if (text.substr(at, open.size()) != open) throw std::runtime_error("kitty: bytes between commands");
+        const std::size_t end = text.find(close, at);
+        if (end == std::string_view::npos) throw std::runtime_error("kitty: command without its end");
+        const std::string_view body = text.substr(at + open.size(), end - at - open.size());
+        const std::size_t semicolon = body.find(';');
+        const std::string_view control = body.substr(0, semicolon);
+        KittyCommand command;
+        if (semicolon != std::string_view::npos) command.payload = std::string(body.substr(semicolon + 1));
+        std::size_t from = 0;
+        while (from <= control.size() && !control.empty()) {
+            const std::size_t comma = std::min(control.find(',', from), control.size());
+            const std::string_view pair = control.substr(from, comma - from);
+            const std::size_t eq = pair.find('=');
+            if (eq == std::string_view::npos || eq == 0 || eq + 1 == pair.size())
+                throw std::runtime_error("kitty: key without a value");
+            if (!command.keys.emplace(std::string(pair.substr(0, eq)), std::string(pair.substr(eq + 1))).second)
+                throw std::runtime_error("kitty: key given twice");
+            from = comma + 1;
+        }
+        out.commands.push_back(std::move(command));
+        at = end + close.size();
+    }
+    return out;
+}
+
+std::vector<unsigned char> DecodeBase64(std::string_view text) {
+    if (text.size() % 4 != 0) throw std::runtime_error("base64: length not a multiple of 4");
+    const auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        throw std::runtime_error("base64: bad character");
+    };
+    std::vector<unsigned char> out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        const bool last = i + 4 == text.size();
+        const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+        if (pad == 1 && text[i + 2] == '=') throw std::runtime_error("base64: bad padding");
+        unsigned v = 0;
+        for (int k = 0; k < 4; ++k) v = v << 6 | (k < 4 - pad ? value(text[i + k]) : 0);
+        out.push_back(static_cast<unsigned char>(v >> 16));
+        if (pad < 2) out.push_back(static_cast<unsigned char>(v >> 8));
+        if (pad < 1) out.push_back(static_cast<unsigned char>(v));
+    }
+    return out;
+}
+
+std::vector<unsigned char> Unpack(const std::vector<unsigned char>& packed, std::size_t size) {
+    // One byte more than expected, to see data beyond the expected end.
+    std::vector<unsigned char> out(size + 1);
+    uLongf got = out.size();
+    if (uncompress(out.data(), &got, packed.data(), packed.size()) != Z_OK)
+        throw std::runtime_error("zlib: data does not unpack");
+    if (got != size) throw std::runtime_error("zlib: unpacked to " + std::to_string(got) + " bytes");
+    out.resize(size);
+    return out;
+}
+
+}  // namespace support

@@ -1,0 +1,33 @@
+// Reads kitty graphics protocol output back for tests: the commands with
+// their keys and payloads, and the image data they carry.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace support {
+
+struct KittyCommand {
+    std::map<std::string, std::string> keys;
+    std::string payload;
+};
+
+struct KittyOutput {
+    std::string prefix;  // what came before the first command
+    std::vector<KittyCommand> commands;
+};
+
+// Splits text into graphics commands (ESC _ G keys ; payload ESC \). Throws
+// std::runtime_error on anything between or after them, on a key given twice
+// and on a key without a value.
+KittyOutput ReadKitty(std::string_view text);
+
+// Standard base64 with padding; throws on any other character or a bad length.
+std::vector<unsigned char> DecodeBase64(std::string_view text);
+
+// zlib-compressed data unpacked; throws unless it unpacks to exactly size bytes.
+std::vector<unsigned char> Unpack(const std::vector<unsigned char>& packed, std::size_t size);
+
+}  // namespace support

@@ -1,0 +1,68 @@
+#include "tests/support/sample_screens.h"
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace support {
+
+using platform::screen::Width;
+
+std::unique_ptr<Frame> BlankFrame() {
+    auto frame = std::make_unique<Frame>();
+    frame->fill(0);
+    return frame;
+}
+
+void FillRect(Frame& frame, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) frame[y * Width + x] = colour;
+}
+
+void DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::uint8_t colour) {
+    const int size = static_cast<int>(text.size());
+    for (int i = 0; i < size; ++i) {
+        const unsigned ch = static_cast<unsigned char>(text[i]);
+        const int top = y + 8 * (size - 1 - i);
+        for (int gy = 0; gy < 7; ++gy)
+            for (int gx = 0; gx < 7; ++gx)
+                if ((ch * 31 + gx * 7 + gy * 13) % 4 == 0) frame[(top + gy) * Width + x + gx] = colour;
+    }
+}
+
+SampleScreen TypicalScreen() {
+    // The order in which the display gives the 16 levels their colours.
+    static constexpr std::uint8_t levelColour[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
+    SampleScreen s{BlankFrame(), {}};
+    Frame& f = *s.frame;
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            // A smooth pattern on the left, a spectrum-like one of isolated peaks on the right.
+            const double wave = std::sin(i * 3.14159265 / 8) * std::cos(j * 3.14159265 / 16);
+            const int left = static_cast<int>(std::lround(7.5 + 7.5 * wave));
+            const int di = i - 8, dj = j - 8;
+            const int right = (di * di + dj * dj) % 7 == 0 ? 15 - (di * di + dj * dj) % 16 : (i * 5 + j * 3) % 4;
+            FillRect(f, i * 16 + 1, j * 16 + 1, (i + 1) * 16, (j + 1) * 16, levelColour[left]);
+            FillRect(f, i * 16 + 383, j * 16 + 1, (i + 1) * 16 + 382, (j + 1) * 16, levelColour[right]);
+        }
+    for (int m = 0; m < 16; ++m) {
+        FillRect(f, 40 * m, 300, 40 * m + 39, 309, levelColour[m]);
+        char above[16], below[16];
+        std::snprintf(above, sizeof above, "%5.2f", m * 0.07);
+        std::snprintf(below, sizeof below, "%5.2f", -1.5 + m * 0.25);
+        DrawVerticalText(f, 40 * m + 8, 260, above, 15);
+        DrawVerticalText(f, 40 * m + 8, 309, below, 15);
+        s.labels.push_back({40 * m + 8, 260, above});
+        s.labels.push_back({40 * m + 8, 309, below});
+    }
+    return s;
+}
+
+std::unique_ptr<Frame> RandomFrame(std::uint32_t seed) {
+    auto frame = BlankFrame();
+    std::mt19937 random(seed);
+    for (auto& p : *frame) p = static_cast<std::uint8_t>(random() & 15);
+    return frame;
+}
+
+}  // namespace support

@@ -1,0 +1,275 @@
+// The graphics screen inside a terminal: what the terminal says it can show,
+// and option 4 in a real multiplexer's pane.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/terminal_detect.h"
+#include "platform/terminal_graphics.h"
+#include "shell/menu.h"
+#include "tests/support/child_process.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
+
+namespace {
+
+using platform::termdetect::Answer;
+using platform::termdetect::Graphics;
+using Clock = std::chrono::steady_clock;
+
+struct ReplyCase {
+    const char* name;
+    std::vector<std::string> chunks;  // as the replies arrive
+    Graphics graphics;
+    bool complete;
+    std::string rest;  // what is no reply
+    int pixelWidth = 0, pixelHeight = 0;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
+class Replies : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(Replies, AreReadAndConsumed) {
+    const ReplyCase& c = GetParam();
+    std::string pending, rest;
+    Answer a;
+    bool done = false;
+    for (const auto& chunk : c.chunks) {
+        pending += chunk;
+        done = platform::termdetect::ReadReplies(pending, a, rest);
+    }
+    EXPECT_EQ(done, c.complete);
+    EXPECT_EQ(a.graphics, c.graphics);
+    EXPECT_EQ(rest, c.rest);
+    EXPECT_EQ(a.pixelWidth, c.pixelWidth);
+    EXPECT_EQ(a.pixelHeight, c.pixelHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalDetection, Replies,
+    testing::Values(
+        ReplyCase{"Kitty", {"\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, Graphics::Kitty, true, ""},
+        ReplyCase{"KittyRefused", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c"}, Graphics::TextCells, true, ""},
+        ReplyCase{"Sixel", {"\x1b[?62;4;6;22c"}, Graphics::Sixel, true, ""},
+        ReplyCase{"FourteenIsNotFour", {"\x1b[?64;14;44c"}, Graphics::TextCells, true, ""},
+        ReplyCase{"Plain", {"\x1b[?1;2c"}, Graphics::TextCells, true, ""},
+        ReplyCase{"SplitAcrossReads", {"\x1b", "[?6", "2;4", "c"}, Graphics::Sixel, true, ""},
+        ReplyCase{"PixelSize", {"\x1b[4;700;1200t\x1b[?62c"}, Graphics::TextCells, true, "", 1200, 700},
+        ReplyCase{"KeysAmongReplies", {"ab\x1b[A\x1b[?1;2c"}, Graphics::TextCells, true, "ab\x1b[A"},
+        ReplyCase{"NoAttributesYet", {"\x1b_Gi=31;OK\x1b\\"}, Graphics::Kitty, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal on the far side of a pseudo-terminal that answers the queries
+// with `reply` (or says nothing), after `typed` keys from its user.
+struct DetectCase {
+    const char* name;
+    std::string typed, reply;
+    Graphics graphics;
+    bool answered;
+};
+
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
+
+class Detection : public testing::TestWithParam<DetectCase> {};
+
+TEST_P(Detection, OneRoundTripWithinTheWait) {
+    const DetectCase& c = GetParam();
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+
+    std::string queries;
+    std::thread terminal([&] {
+        // Reads the queries up to the attributes request, then answers.
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (queries.find("\x1b[c") == std::string::npos && Clock::now() < deadline) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                char buf[256];
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0) queries.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        const std::string out = c.typed + c.reply;
+        if (!out.empty()) (void)!::write(master, out.data(), out.size());
+    });
+    platform::Keyboard kb;
+    const auto start = Clock::now();
+    const Answer a = platform::termdetect::Detect(slave, slave, 200, kb);
+    const auto took = Clock::now() - start;
+    terminal.join();
+
+    EXPECT_EQ(queries, platform::termdetect::Queries());
+    EXPECT_EQ(a.graphics, c.graphics);
+    EXPECT_EQ(a.answered, c.answered);
+    // No reply byte reaches the keyboard; the user's keys do.
+    std::string keys;
+    while (!kb.Empty()) keys += static_cast<char>(kb.Take().code);
+    EXPECT_EQ(keys, c.typed);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    if (!c.answered) {
+        EXPECT_GE(took, std::chrono::milliseconds(150));  // it waited, then gave up
+    }
+    ::close(master);
+    ::close(slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalDetection, Detection,
+    testing::Values(DetectCase{"Kitty", "", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", Graphics::Kitty, true},
+                    DetectCase{"Sixel", "", "\x1b[4;600;1000t\x1b[?62;4c", Graphics::Sixel, true},
+                    DetectCase{"Plain", "", "\x1b[?1;2c", Graphics::TextCells, true},
+                    DetectCase{"Silent", "", "", Graphics::TextCells, false},
+                    DetectCase{"KeysTypedMeanwhile", "4\r", "\x1b[?1;2c", Graphics::TextCells, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Option 4 in a tmux pane ---------------------------------------------
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+    return out;
+}
+
+struct PaneCell {
+    std::string text;
+    platform::screen::Rgb fg{}, bg{};
+};
+
+// The pane as captured with its colours: the 24-bit SGR forms and the
+// characters, row by row.
+std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
+    std::vector<std::vector<PaneCell>> rows(1);
+    platform::screen::Rgb fg{}, bg{};
+    for (std::size_t k = 0; k < capture.size();) {
+        const unsigned char c = static_cast<unsigned char>(capture[k]);
+        if (c == '\n') {
+            rows.emplace_back();
+            ++k;
+        } else if (c == 0x1b && k + 1 < capture.size() && capture[k + 1] == '[') {
+            const auto end = capture.find_first_of("ABCDEFGHJKSTfmhl", k + 2);
+            if (end == std::string::npos) break;
+            if (capture[end] == 'm') {
+                std::vector<int> p;
+                std::string num;
+                for (std::size_t i = k + 2; i <= end; ++i) {
+                    if (capture[i] == ';' || capture[i] == 'm') {
+                        p.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
+                        num.clear();
+                    } else {
+                        num += capture[i];
+                    }
+                }
+                for (std::size_t i = 0; i < p.size(); ++i) {
+                    if ((p[i] == 38 || p[i] == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+                        const platform::screen::Rgb rgb{static_cast<std::uint8_t>(p[i + 2]),
+                                                        static_cast<std::uint8_t>(p[i + 3]),
+                                                        static_cast<std::uint8_t>(p[i + 4])};
+                        (p[i] == 38 ? fg : bg) = rgb;
+                        i += 4;
+                    }
+                }
+            }
+            k = end + 1;
+        } else {
+            std::size_t len = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+            rows.back().push_back({capture.substr(k, len), fg, bg});
+            k += len;
+        }
+    }
+    return rows;
+}
+
+bool SameColour(const platform::screen::Rgb& a, const platform::screen::Rgb& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// Whether the pane shows the frame's map cells in their colours: the half cell
+// over the centre of every cell of both maps.
+bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const platform::screen::Frame& f, int columns,
+               int rows) {
+    const auto area = platform::termgfx::TextCellArea(columns, rows);
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j) {
+                const int x = (side == 0 ? 1 : 383) + i * 16 + 8, y = 1 + j * 16 + 8;
+                const int column = x * area.columns / platform::termgfx::ShownWidth;
+                const int half = y * 2 * area.rows / platform::termgfx::ShownHeight;
+                const int row = half / 2;
+                if (row >= static_cast<int>(pane.size()) || column >= static_cast<int>(pane[row].size())) return false;
+                const PaneCell& cell = pane[row][column];
+                if (cell.text != "\xe2\x96\x80") return false;
+                const auto& want = platform::screen::Palette[f[y * platform::screen::Width + x]];
+                if (!SameColour(half % 2 == 0 ? cell.fg : cell.bg, want)) return false;
+            }
+    return true;
+}
+
+template <typename Pred>
+bool Eventually(Pred pred, std::chrono::seconds bound = std::chrono::seconds(15)) {
+    const auto deadline = Clock::now() + bound;
+    while (Clock::now() < deadline) {
+        if (pred()) return true;
+        ::poll(nullptr, 0, 50);
+    }
+    return pred();
+}
+
+TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
+    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    // The frames the program draws, from its own code.
+    auto screen = support::InstallMemoryScreen();
+    {
+        support::MemoryConsole con(true);
+        con.Keys().Batch("4\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
+        con.Run([] { MainMenu(); });
+    }
+    const auto frames = screen->frames;
+    platform::screen::ResetDetection();
+    ASSERT_EQ(frames.size(), 4u);
+
+    constexpr int Columns = 100, Rows = 40;
+    const std::string tmux = "tmux -L fourier-tutor-test-" + std::to_string(::getpid()) + " -f /dev/null ";
+    Shell(tmux + "new-session -d -x " + std::to_string(Columns) + " -y " + std::to_string(Rows) +
+        " 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " + support::ProgramPath() + "' 2>&1");
+    const auto capture = [&] { return Shell(tmux + "capture-pane -p -e 2>/dev/null"); };
+    const auto plain = [&] { return Shell(tmux + "capture-pane -p 2>/dev/null"); };
+    EXPECT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
+    Shell(tmux + "send-keys 4 Enter");
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[k], Columns, Rows); }))
+            << "screen " << k + 1;
+        Shell(tmux + "send-keys Enter");
+    }
+    // The menu is back on the normal screen, the picture gone.
+    EXPECT_TRUE(Eventually([&] {
+        const std::string text = plain();
+        return text.find("4.  Phase Contrast") != std::string::npos && text.find("\xe2\x96\x80") == std::string::npos;
+    }));
+    Shell(tmux + "send-keys 0 Enter");
+    EXPECT_TRUE(Eventually([&] { return Shell(tmux + "has-session 2>&1").find("no server") != std::string::npos ||
+                                        Shell(tmux + "list-sessions 2>&1").find("no server") != std::string::npos; }));
+    Shell(tmux + "kill-server 2>/dev/null");
+}
+
+}  // namespace
