@@ -278,26 +278,66 @@ std::string EncodeSixel(const Frame& frame, int scale) {
     return out;
 }
 
+namespace {
+
+void AppendBigEndian(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+void AppendChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data, std::size_t size) {
+    AppendBigEndian(out, static_cast<std::uint32_t>(size));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(size + 4));
+    AppendBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+// The shown part of the frame as a PNG image with the 16 palette colours, four
+// bits a pixel: a quarter of the bytes of RGB to compress, and the smallest
+// picture to send.
+std::vector<unsigned char> IndexedPng(const Frame& frame) {
+    constexpr std::size_t RowBytes = 1 + ShownWidth / 2;  // filter type, then two pixels a byte
+    std::vector<unsigned char> raw(RowBytes * ShownHeight);
+    for (int y = 0; y < ShownHeight; ++y) {
+        unsigned char* row = raw.data() + static_cast<std::size_t>(y) * RowBytes;
+        const std::uint8_t* px = frame.data() + static_cast<std::size_t>(y) * ShownWidth;
+        row[0] = 0;  // no filter
+        for (int x = 0; x < ShownWidth; x += 2)
+            row[1 + x / 2] = static_cast<unsigned char>(((px[x] & 0x0F) << 4) | (px[x + 1] & 0x0F));
+    }
+    uLongf packedSize = compressBound(raw.size());
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib compression failed");
+
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> header;
+    AppendBigEndian(header, ShownWidth);
+    AppendBigEndian(header, ShownHeight);
+    header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no filter method, no interlace
+    AppendChunk(png, "IHDR", header.data(), header.size());
+    unsigned char palette[16 * 3];
+    for (int c = 0; c < 16; ++c) {
+        palette[3 * c] = Palette[c].r;
+        palette[3 * c + 1] = Palette[c].g;
+        palette[3 * c + 2] = Palette[c].b;
+    }
+    AppendChunk(png, "PLTE", palette, sizeof palette);
+    AppendChunk(png, "IDAT", packed.data(), packedSize);
+    AppendChunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
 std::string EncodeKitty(const Frame& frame, int columns, int rows) {
     if (columns < 0 || rows < 0) throw std::invalid_argument("negative kitty image size");
 
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(ShownWidth) * ShownHeight * 3);
-    unsigned char* p = rgb.data();
-    for (int i = 0; i < ShownWidth * ShownHeight; ++i) {
-        const Rgb c = Palette[frame[i] & 0x0F];
-        *p++ = c.r;
-        *p++ = c.g;
-        *p++ = c.b;
-    }
-    uLongf packedSize = compressBound(rgb.size());
-    std::vector<unsigned char> packed(packedSize);
-    // The default level: a third of the bytes of the fastest for a few
-    // milliseconds more, which a slow link wins back many times over.
-    if (compress2(packed.data(), &packedSize, rgb.data(), rgb.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib compression failed");
+    const std::vector<unsigned char> png = IndexedPng(frame);
     std::string payload;
-    payload.reserve((packedSize + 2) / 3 * 4);
-    AppendBase64(payload, packed.data(), packedSize);
+    payload.reserve((png.size() + 2) / 3 * 4);
+    AppendBase64(payload, png.data(), png.size());
 
     std::string out;
     out.reserve(payload.size() + payload.size() / KittyChunk * 16 + 160);
@@ -311,11 +351,7 @@ std::string EncodeKitty(const Frame& frame, int columns, int rows) {
         const bool more = at + size < payload.size();
         out += "\x1b_G";
         if (at == 0) {
-            out += "a=T,f=24,o=z,s=";
-            AppendInt(out, ShownWidth);
-            out += ",v=";
-            AppendInt(out, ShownHeight);
-            out += ",i=";
+            out += "a=T,f=100,i=";
             AppendInt(out, KittyImageId);
             out += ",q=2,C=1";
             if (columns > 0) {

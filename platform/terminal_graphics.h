@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -27,13 +28,16 @@ std::string EncodeSixel(const Frame& frame, int scale);
 constexpr int KittyImageId = 1;
 
 // A kitty graphics protocol image at the top-left of the terminal: the frame as
-// zlib-compressed RGB, base64-encoded in chunks of at most 4096 bytes. It
-// first deletes the screen's previous image (id KittyImageId, data freed too),
+// a PNG image of the 16 palette colours (4 bits a pixel), base64-encoded in
+// chunks of at most 4096 bytes. It first deletes the screen's previous image (id KittyImageId, data freed too),
 // then transmits and shows the new one under the same id, without moving the
 // cursor and without replies from the terminal. columns and rows give the size
 // in cells to scale it to; 0 leaves that side to the terminal (both 0: one
 // image pixel per screen pixel, one of them 0: the other from the aspect ratio).
 std::string EncodeKitty(const Frame& frame, int columns, int rows);
+
+// The shown part of the frame as that PNG image.
+std::vector<unsigned char> IndexedPng(const Frame& frame);
 
 // Text that the screen shows as vertical text: top-left corner (x, y) of the
 // text in frame pixels, read bottom to top with the first character at the

@@ -64,8 +64,8 @@ TEST_P(TermGraphicsKitty, DeletesThenTransmitsTheFrameInChunks) {
     EXPECT_EQ(out.commands[0].payload, "");
 
     const Keys& first = out.commands[1].keys;
-    for (const auto& [key, value] : Keys{{"a", "T"}, {"f", "24"}, {"o", "z"}, {"s", "640"}, {"v", "350"},
-                                         {"i", "1"}, {"q", "2"}, {"C", "1"}, {"c", "80"}, {"r", "24"}}) {
+    for (const auto& [key, value] : Keys{{"a", "T"}, {"f", "100"}, {"i", "1"}, {"q", "2"}, {"C", "1"},
+                                         {"c", "80"}, {"r", "24"}}) {
         ASSERT_TRUE(first.count(key)) << key;
         EXPECT_EQ(first.at(key), value) << key;
     }
@@ -85,8 +85,10 @@ TEST_P(TermGraphicsKitty, DeletesThenTransmitsTheFrameInChunks) {
         }
         payload += c.payload;
     }
-    const auto rgb = support::Unpack(support::DecodeBase64(payload), 640u * 350 * 3);
-    EXPECT_TRUE(rgb == ExpectedRgb(*frame));
+    const support::PngImage image = support::ReadIndexedPng(support::DecodeBase64(payload));
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 350);
+    EXPECT_TRUE(image.rgb == ExpectedRgb(*frame));
 }
 
 INSTANTIATE_TEST_SUITE_P(TermGraphics, TermGraphicsKitty, ::testing::ValuesIn(frameCases),

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace support {
@@ -72,6 +74,62 @@ std::vector<unsigned char> Unpack(const std::vector<unsigned char>& packed, std:
     if (got != size) throw std::runtime_error("zlib: unpacked to " + std::to_string(got) + " bytes");
     out.resize(size);
     return out;
+}
+
+namespace {
+
+std::uint32_t BigEndian(const std::vector<unsigned char>& b, std::size_t at) {
+    if (at + 4 > b.size()) throw std::runtime_error("png: cut short");
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+}  // namespace
+
+PngImage ReadIndexedPng(const std::vector<unsigned char>& png) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 8 || !std::equal(signature, signature + 8, png.begin())) throw std::runtime_error("png: signature");
+    PngImage image;
+    std::vector<unsigned char> palette, packed;
+    bool ended = false;
+    for (std::size_t at = 8; at < png.size();) {
+        if (ended) throw std::runtime_error("png: data after the end");
+        const std::uint32_t length = BigEndian(png, at);
+        if (at + 12 + length > png.size()) throw std::runtime_error("png: chunk cut short");
+        const std::string type(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
+        const unsigned char* data = png.data() + at + 8;
+        const uLong crc = crc32(0L, png.data() + at + 4, length + 4);
+        if (crc != BigEndian(png, at + 8 + length)) throw std::runtime_error("png: checksum of " + type);
+        if (type == "IHDR") {
+            if (length != 13) throw std::runtime_error("png: header length");
+            const std::vector<unsigned char> h(data, data + 13);
+            image.width = static_cast<int>(BigEndian(h, 0));
+            image.height = static_cast<int>(BigEndian(h, 4));
+            if (h[8] != 4 || h[9] != 3 || h[10] != 0 || h[11] != 0 || h[12] != 0)
+                throw std::runtime_error("png: not a 4-bit palette image");
+        } else if (type == "PLTE") {
+            palette.assign(data, data + length);
+        } else if (type == "IDAT") {
+            packed.insert(packed.end(), data, data + length);
+        } else if (type == "IEND") {
+            ended = true;
+        } else {
+            throw std::runtime_error("png: unexpected chunk " + type);
+        }
+        at += 12 + length;
+    }
+    if (!ended || image.width <= 0 || image.height <= 0 || image.width % 2) throw std::runtime_error("png: incomplete");
+    const std::size_t rowBytes = 1 + static_cast<std::size_t>(image.width) / 2;
+    const auto raw = Unpack(packed, rowBytes * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        const unsigned char* row = raw.data() + static_cast<std::size_t>(y) * rowBytes;
+        if (row[0] != 0) throw std::runtime_error("png: a filtered row");
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned index = x % 2 == 0 ? row[1 + x / 2] >> 4 : row[1 + x / 2] & 0x0F;
+            if (3 * index + 2 >= palette.size()) throw std::runtime_error("png: colour beyond the palette");
+            image.rgb.insert(image.rgb.end(), {palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]});
+        }
+    }
+    return image;
 }
 
 }  // namespace support
