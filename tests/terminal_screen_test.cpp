@@ -259,6 +259,14 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     for (int k = 0; k < 4; ++k) {
         EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[k], Columns, Rows); }))
             << "screen " << k + 1;
+        if (k == 0) {
+            // A new size while the program waits: the picture is drawn anew to fit.
+            Shell(tmux + "resize-window -x 130 -y 46");
+            EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], 130, 46); }))
+                << "after resizing";
+            Shell(tmux + "resize-window -x " + std::to_string(Columns) + " -y " + std::to_string(Rows));
+            EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], Columns, Rows); }));
+        }
         Shell(tmux + "send-keys Enter");
     }
     // The menu is back on the normal screen, the picture gone.
