@@ -27,6 +27,8 @@ namespace {
 using platform::termdetect::Answer;
 using platform::termdetect::Graphics;
 using Clock = std::chrono::steady_clock;
+using support::CommandOutput;
+using support::Eventually;
 
 struct ReplyCase {
     const char* name;
@@ -140,16 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Option 4 in a tmux pane ---------------------------------------------
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
 
 struct PaneCell {
     std::string text;
@@ -225,18 +217,9 @@ bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const platform::s
     return true;
 }
 
-template <typename Pred>
-bool Eventually(Pred pred, std::chrono::seconds bound = std::chrono::seconds(15)) {
-    const auto deadline = Clock::now() + bound;
-    while (Clock::now() < deadline) {
-        if (pred()) return true;
-        ::poll(nullptr, 0, 50);
-    }
-    return pred();
-}
 
 TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
-    if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     // The frames the program draws, from its own code.
     auto screen = support::InstallMemoryScreen();
     {
@@ -250,34 +233,34 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
 
     constexpr int Columns = 100, Rows = 40;
     const std::string tmux = "tmux -L fourier-tutor-test-" + std::to_string(::getpid()) + " -f /dev/null ";
-    Shell(tmux + "new-session -d -x " + std::to_string(Columns) + " -y " + std::to_string(Rows) +
+    CommandOutput(tmux + "new-session -d -x " + std::to_string(Columns) + " -y " + std::to_string(Rows) +
         " 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " + support::ProgramPath() + "' 2>&1");
-    const auto capture = [&] { return Shell(tmux + "capture-pane -p -e 2>/dev/null"); };
-    const auto plain = [&] { return Shell(tmux + "capture-pane -p 2>/dev/null"); };
+    const auto capture = [&] { return CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"); };
+    const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
     EXPECT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
-    Shell(tmux + "send-keys 4 Enter");
+    CommandOutput(tmux + "send-keys 4 Enter");
     for (int k = 0; k < 4; ++k) {
         EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[k], Columns, Rows); }))
             << "screen " << k + 1;
         if (k == 0) {
             // A new size while the program waits: the picture is drawn anew to fit.
-            Shell(tmux + "resize-window -x 130 -y 46");
+            CommandOutput(tmux + "resize-window -x 130 -y 46");
             EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], 130, 46); }))
                 << "after resizing";
-            Shell(tmux + "resize-window -x " + std::to_string(Columns) + " -y " + std::to_string(Rows));
+            CommandOutput(tmux + "resize-window -x " + std::to_string(Columns) + " -y " + std::to_string(Rows));
             EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], Columns, Rows); }));
         }
-        Shell(tmux + "send-keys Enter");
+        CommandOutput(tmux + "send-keys Enter");
     }
     // The menu is back on the normal screen, the picture gone.
     EXPECT_TRUE(Eventually([&] {
         const std::string text = plain();
         return text.find("4.  Phase Contrast") != std::string::npos && text.find("\xe2\x96\x80") == std::string::npos;
     }));
-    Shell(tmux + "send-keys 0 Enter");
-    EXPECT_TRUE(Eventually([&] { return Shell(tmux + "has-session 2>&1").find("no server") != std::string::npos ||
-                                        Shell(tmux + "list-sessions 2>&1").find("no server") != std::string::npos; }));
-    Shell(tmux + "kill-server 2>/dev/null");
+    CommandOutput(tmux + "send-keys 0 Enter");
+    EXPECT_TRUE(Eventually([&] { return CommandOutput(tmux + "has-session 2>&1").find("no server") != std::string::npos ||
+                                        CommandOutput(tmux + "list-sessions 2>&1").find("no server") != std::string::npos; }));
+    CommandOutput(tmux + "kill-server 2>/dev/null");
 }
 
 }  // namespace

@@ -24,19 +24,9 @@ namespace {
 using namespace support;
 using Clock = std::chrono::steady_clock;
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
 
 std::string VisibleWindow() {
-    std::string id = Capture("xdotool search --onlyvisible --name '^fourier-tutor$' 2>/dev/null");
+    std::string id = CommandOutput("xdotool search --onlyvisible --name '^fourier-tutor$' 2>/dev/null");
     const auto nl = id.find('\n');
     return nl == std::string::npos ? "" : id.substr(0, nl);
 }
@@ -49,11 +39,11 @@ struct Shot {
 
 Shot Screenshot(const std::string& id) {
     Shot s;
-    const std::string geometry = Capture("xdotool getwindowgeometry " + id);
+    const std::string geometry = CommandOutput("xdotool getwindowgeometry " + id);
     const auto at = geometry.find("Geometry: ");
     if (at == std::string::npos) return s;
     std::sscanf(geometry.c_str() + at + 10, "%dx%d", &s.width, &s.height);
-    s.rgb = Capture("import -silent -window " + id + " -depth 8 rgb:- 2>/dev/null");
+    s.rgb = CommandOutput("import -silent -window " + id + " -depth 8 rgb:- 2>/dev/null");
     if (s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) s.rgb.clear();
     return s;
 }
@@ -80,15 +70,6 @@ bool Shows(const Shot& s, const platform::screen::Frame& f) {
     return true;
 }
 
-template <typename Pred>
-bool Eventually(Pred pred, std::chrono::seconds bound = std::chrono::seconds(15)) {
-    const auto deadline = Clock::now() + bound;
-    while (Clock::now() < deadline) {
-        if (pred()) return true;
-        ::poll(nullptr, 0, 50);
-    }
-    return pred();
-}
 
 // The frames that an option draws, from the program's own code.
 std::vector<platform::screen::Frame> OptionFrames(char option, int screens) {
@@ -127,7 +108,7 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow()).empty(); })) << "no window appeared";
     for (int k = 0; k < c.screens; ++k) {
         ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[k]); })) << "screen " << k + 1;
-        Capture("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+        CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
     }
     ASSERT_TRUE(Eventually([] { return VisibleWindow().empty(); })) << "the window stayed after the last Enter";
     ASSERT_TRUE(p.Expect("Option:  "));

@@ -2,6 +2,7 @@
 // pseudo-terminal, with bounded waits.
 #pragma once
 
+#include <poll.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -67,5 +68,19 @@ private:
     termios initial_{};
     bool reaped_ = false;
 };
+
+// Runs a shell command and gives what it wrote on its standard output.
+std::string CommandOutput(const std::string& command);
+
+// Polls pred every 50 ms until it holds or the bound has passed.
+template <typename Pred>
+bool Eventually(Pred pred, std::chrono::seconds bound = std::chrono::seconds(15)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (pred()) return true;
+        ::poll(nullptr, 0, 50);
+    }
+    return pred();
+}
 
 }  // namespace support
