@@ -22,7 +22,6 @@
 namespace {
 
 using namespace support;
-using Clock = std::chrono::steady_clock;
 
 
 std::string VisibleWindow() {
