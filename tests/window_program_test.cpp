@@ -23,9 +23,11 @@ namespace {
 
 using namespace support;
 
-
-std::string VisibleWindow() {
-    std::string id = CommandOutput("xdotool search --onlyvisible --name '^fourier-tutor$' 2>/dev/null");
+// The program's window, while it is mapped: found by the process that owns it,
+// so that no other window of the same name can stand in for it.
+std::string VisibleWindow(pid_t pid) {
+    std::string id = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+                                   " --name '^fourier-tutor$' 2>/dev/null");
     const auto nl = id.find('\n');
     return nl == std::string::npos ? "" : id.substr(0, nl);
 }
@@ -104,12 +106,15 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type(std::string(1, c.option) + "\r");
     std::string id;
-    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow()).empty(); })) << "no window appeared";
+    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
+        << "no window appeared";
     for (int k = 0; k < c.screens; ++k) {
-        ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[k]); })) << "screen " << k + 1;
+        ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[k]); }, std::chrono::seconds(40)))
+            << "screen " << k + 1;
         CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
     }
-    ASSERT_TRUE(Eventually([] { return VisibleWindow().empty(); })) << "the window stayed after the last Enter";
+    ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)))
+        << "the window stayed after the last Enter";
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("0\r");
     EXPECT_EQ(p.Wait().status, 0);

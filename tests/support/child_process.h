@@ -57,6 +57,7 @@ public:
     termios Modes() const;
     const termios& ModesAtStart() const { return initial_; }
     const std::string& Shown() const { return shown_; }
+    pid_t Pid() const { return pid_; }
 
 private:
     bool ReadSome(int timeoutMs);
