@@ -1,5 +1,6 @@
 // The graphics screen as a window on the desktop, and the keys typed into it.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -14,6 +15,61 @@
 
 namespace platform::screen {
 namespace {
+
+// SDL is loaded when the window is first wanted, not linked: a session in the
+// terminal never pays for the video libraries at start-up, and a machine
+// without them still runs everything else.
+#define FT_SDL_FUNCTIONS(X) \
+    X(SDL_CreateRenderer) \
+    X(SDL_CreateTexture) \
+    X(SDL_CreateWindow) \
+    X(SDL_DestroyRenderer) \
+    X(SDL_DestroyWindow) \
+    X(SDL_GetCurrentVideoDriver) \
+    X(SDL_GetDisplayUsableBounds) \
+    X(SDL_GetRendererOutputSize) \
+    X(SDL_HideWindow) \
+    X(SDL_Init) \
+    X(SDL_LockTexture) \
+    X(SDL_PollEvent) \
+    X(SDL_QuitSubSystem) \
+    X(SDL_RaiseWindow) \
+    X(SDL_RenderClear) \
+    X(SDL_RenderCopy) \
+    X(SDL_RenderPresent) \
+    X(SDL_SetHint) \
+    X(SDL_SetRenderDrawColor) \
+    X(SDL_SetTextureScaleMode) \
+    X(SDL_SetWindowMinimumSize) \
+    X(SDL_ShowWindow) \
+    X(SDL_StartTextInput) \
+    X(SDL_UnlockTexture) \
+    X(SDL_WaitEventTimeout)
+
+struct SdlApi {
+#define FT_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    FT_SDL_FUNCTIONS(FT_SDL_POINTER)
+#undef FT_SDL_POINTER
+};
+
+// The library's functions, or nullptr where it cannot be loaded.
+const SdlApi* LoadSdl() {
+    static SdlApi api;
+    static const bool loaded = [] {
+        void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return false;
+        bool all = true;
+#define FT_SDL_RESOLVE(name) \
+    api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, #name)); \
+    all = all && api.name != nullptr;
+        FT_SDL_FUNCTIONS(FT_SDL_RESOLVE)
+#undef FT_SDL_RESOLVE
+        return all;
+    }();
+    return loaded ? &api : nullptr;
+}
+
+const SdlApi& Sdl() { return *LoadSdl(); }
 
 constexpr const char* Title = "fourier-tutor";
 
@@ -49,13 +105,14 @@ bool VideoAvailable() {
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!LoadSdl()) return false;
+        Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        Sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        const char* driver = Sdl().SDL_GetCurrentVideoDriver();
         if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0)) return true;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }();
     return available;
@@ -65,29 +122,29 @@ bool VideoAvailable() {
 int InitialScale() {
     SDL_Rect usable;
     const int display = 0;
-    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w >= 2 * Width && usable.h >= 2 * Height)
+    if (Sdl().SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w >= 2 * Width && usable.h >= 2 * Height)
         return 2;
     return 1;
 }
 
 bool Make(Window& w) {
     const int scale = InitialScale();
-    w.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width * scale,
+    w.window = Sdl().SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width * scale,
                                 Height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!w.window) return false;
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    w.renderer = Sdl().SDL_CreateRenderer(w.window, -1, 0);
+    if (!w.renderer) w.renderer = Sdl().SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (w.renderer)
         w.texture =
-            SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Width, Height);
+            Sdl().SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Width, Height);
     if (!w.texture) {
-        if (w.renderer) SDL_DestroyRenderer(w.renderer);
-        SDL_DestroyWindow(w.window);
+        if (w.renderer) Sdl().SDL_DestroyRenderer(w.renderer);
+        Sdl().SDL_DestroyWindow(w.window);
         w = Window{};
         return false;
     }
-    SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
-    SDL_SetWindowMinimumSize(w.window, Width / 4, Height / 4);
+    Sdl().SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
+    Sdl().SDL_SetWindowMinimumSize(w.window, Width / 4, Height / 4);
     return true;
 }
 
@@ -111,7 +168,7 @@ SDL_Rect Placement(int w, int h) {
 void Show(Window& w) {
     void* pixels;
     int pitch;
-    if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
+    if (Sdl().SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
         static const std::array<Uint32, 16> argb = [] {
             std::array<Uint32, 16> t{};
             for (std::size_t i = 0; i < t.size(); ++i)
@@ -123,15 +180,15 @@ void Show(Window& w) {
             const std::uint8_t* src = w.shown.data() + static_cast<std::ptrdiff_t>(y) * Width;
             for (int x = 0; x < Width; ++x) row[x] = argb[src[x] & 15];
         }
-        SDL_UnlockTexture(w.texture);
+        Sdl().SDL_UnlockTexture(w.texture);
     }
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+    Sdl().SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
     const SDL_Rect target = Placement(ow, oh);
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
-    SDL_RenderPresent(w.renderer);
+    Sdl().SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    Sdl().SDL_RenderClear(w.renderer);
+    Sdl().SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
+    Sdl().SDL_RenderPresent(w.renderer);
 }
 
 // PC scan codes of the extended keys.
@@ -206,9 +263,9 @@ public:
         // No trace of the previous screen when it reappears: the exposure
         // that follows the showing draws black until the first frame comes.
         w.shown.fill(0);
-        SDL_ShowWindow(w.window);
-        SDL_RaiseWindow(w.window);
-        SDL_StartTextInput();
+        Sdl().SDL_ShowWindow(w.window);
+        Sdl().SDL_RaiseWindow(w.window);
+        Sdl().SDL_StartTextInput();
         w.open = true;
         TheKeyboard().AddSource(this);
         return true;
@@ -227,16 +284,16 @@ public:
         w.open = false;       // nothing more is drawn
         Move(TheKeyboard());  // keys typed before the window goes stay typed ahead
         TheKeyboard().RemoveSource(this);
-        SDL_HideWindow(w.window);
+        Sdl().SDL_HideWindow(w.window);
     }
 
-    void WaitReady(int timeoutMs) override { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+    void WaitReady(int timeoutMs) override { Sdl().SDL_WaitEventTimeout(nullptr, timeoutMs); }
 
     Pump Move(Keyboard& keyboard) override {
         Window& w = W();
         bool exposed = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (Sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_KEYDOWN: TakeKeyDown(e.key.keysym, keyboard); break;
                 case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
