@@ -65,8 +65,6 @@ public:
     virtual bool ClearScreen() = 0;
     virtual bool SetBackground(int colour) = 0;
     virtual bool ResetColours() = 0;  // the colours of the start
-    // Whether typed input should be echoed (an interactive screen).
-    virtual bool Echoes() const { return false; }
 };
 
 // Chooses devices from the process's standard input and output: the terminal
