@@ -32,6 +32,9 @@ public:
     // the nearest Real, a tie away from zero.
     double ToDouble() const noexcept;
     static Real FromDouble(double d) noexcept { return FromDoubleBits(d, false); }
+    // For a double that holds a Real's value exactly (zero, or 40 significant
+    // bits within Real's range): the bits moved over, nothing to round.
+    static Real FromExactDouble(double d) noexcept;
 
     // Raw access, for tests and for whoever needs the layout.
     static Real FromBytes(const std::uint8_t (&b)[6]) noexcept {
@@ -72,6 +75,22 @@ inline double Real::ToDouble() const noexcept {
     double d;
     std::memcpy(&d, &bits, 8);
     return d;
+}
+
+inline Real Real::FromExactDouble(double d) noexcept {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    const std::uint64_t sign = bits >> 63;
+    const std::uint64_t e = ((bits >> 52) & 0x7ff) - (1023 - 129);
+    const std::uint64_t frac = (bits >> 13) & ((std::uint64_t{1} << 39) - 1);
+    std::uint64_t raw = e | (frac << 8) | (sign << 47);
+    if ((bits << 1) == 0) raw = 0;
+    const std::uint32_t low = static_cast<std::uint32_t>(raw);
+    const std::uint16_t high = static_cast<std::uint16_t>(raw >> 32);
+    Real r;
+    std::memcpy(r.bytes_, &low, 4);
+    std::memcpy(r.bytes_ + 4, &high, 2);
+    return r;
 }
 
 inline Real Real::FromExtended(Extended v) noexcept {

@@ -73,9 +73,10 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
     const double step = Div(twoPi, length);
     for (std::int16_t t = 0; t < n / 2; ++t) {
         const double angle = Mul(t, step);
-        double sinAngle, cosAngle;
-        ::sincos(angle, &sinAngle, &cosAngle);  // the C library's sine and cosine in one call
-        sine[t] = Mul(s, Round(sinAngle, false));
+        double sinAngle = 0.0, cosAngle = 1.0;  // exactly, at the angle 0
+        if (angle != 0.0) ::sincos(angle, &sinAngle, &cosAngle);  // the C library's sine and cosine in one call
+        const double sinReal = Round(sinAngle, false);
+        sine[t] = s < 0 ? -sinReal : sinReal;  // the product with s = +-1, which is exact
         cosine[t] = Round(cosAngle, false);
     }
 
@@ -123,8 +124,8 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
     }
 
     for (std::int16_t m = 0; m < n; ++m) {
-        re[m] = Real::FromDouble(xr[m]);
-        im[m] = Real::FromDouble(xi[m]);
+        re[m] = Real::FromExactDouble(xr[m]);
+        im[m] = Real::FromExactDouble(xi[m]);
     }
 }
 

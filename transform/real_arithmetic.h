@@ -18,11 +18,12 @@ constexpr std::uint64_t SmallestReal = std::uint64_t{1023 - 128} << 52;  // 2^-1
 
 // Rounds x to a Real; `exactBelow` when the exact value lies nearer zero than x.
 inline double Round(double x, bool exactBelow) {
-    std::uint64_t b = std::bit_cast<std::uint64_t>(x);
-    if ((b << 1) < (SmallestReal << 1)) return 0.0;
-    if ((b & Dropped) == Half && exactBelow) b &= ~Dropped;
-    else b = (b + Half) & ~Dropped;  // magnitude half up: ties away from zero
-    return std::bit_cast<double>(b);
+    const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+    // Magnitude half up (ties away from zero), or down where the exact value
+    // lay below a midpoint; zero below Real's range.
+    std::uint64_t r = ((b & Dropped) == Half && exactBelow) ? b & ~Dropped : (b + Half) & ~Dropped;
+    if ((b << 1) < (SmallestReal << 1)) r = 0;
+    return std::bit_cast<double>(r);
 }
 
 inline bool AtMidpoint(double x) { return (std::bit_cast<std::uint64_t>(x) & Dropped) == Half; }
@@ -35,7 +36,9 @@ inline bool Below(double x, double error) { return error != 0 && std::signbit(er
     return Round(p, Below(p, std::fma(a, b, -p)));
 }
 
-[[gnu::cold, gnu::noinline]] inline double AddOnMidpoint(double a, double b, double s) {
+// Sums of Reals land on midpoints often (an exponent apart, the exact sum has
+// 41 bits), so this one stays in line.
+inline double AddOnMidpoint(double a, double b, double s) {
     const double bb = s - a;
     const double error = (a - (s - bb)) + (b - bb);
     return Round(s, Below(s, error));
@@ -53,7 +56,7 @@ inline double Mul(double a, double b) {
 
 inline double Add(double a, double b) {
     const double s = a + b;
-    return __builtin_expect(AtMidpoint(s), 0) ? AddOnMidpoint(a, b, s) : Round(s, false);
+    return AtMidpoint(s) ? AddOnMidpoint(a, b, s) : Round(s, false);
 }
 
 inline double Sub(double a, double b) { return Add(a, -b); }
