@@ -40,6 +40,7 @@ struct State {
     Frame frame{};
     std::vector<Probe> probes{WindowProbe(), TerminalProbe()};
     std::vector<VerticalText> texts;
+    int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
     bool detected = false;
     std::unique_ptr<Device> device;
     bool open = false;
@@ -50,10 +51,11 @@ struct State {
 
 // Never destroyed: the process may end from inside a device (a lost display
 // ends it through exit()), and no destructor may touch the device then.
-State& S() {
-    static State* state = new State;
-    return *state;
-}
+// Made at start-up and never destroyed, so that nothing here runs while the
+// process ends (the display may be gone by then).
+State* const state = new State;
+
+State& S() { return *state; }
 
 void RunDetection() {
     State& s = S();
@@ -92,8 +94,15 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     std::uint8_t pattern[16];
     std::memset(pattern, colour, sizeof pattern);
     const int rows = y2 - y1 + 1;
-    if (length == 16) {  // a cell of a 16 x 16 map
-        for (int y = 0; y < rows; ++y, row += Width) std::memcpy(row, pattern, 16);
+    if (length == 16) {  // a cell of a 16 x 16 map, four rows a step
+        int y = 0;
+        for (; y + 4 <= rows; y += 4, row += 4 * Width) {
+            std::memcpy(row, pattern, 16);
+            std::memcpy(row + Width, pattern, 16);
+            std::memcpy(row + 2 * Width, pattern, 16);
+            std::memcpy(row + 3 * Width, pattern, 16);
+        }
+        for (; y < rows; ++y, row += Width) std::memcpy(row, pattern, 16);
         return;
     }
     if (length == 32) {  // a cell of an 8 x 8 map
@@ -103,17 +112,20 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
         }
         return;
     }
+    if (length < 16) {
+        for (int y = 0; y < rows; ++y, row += Width) std::memset(row, colour, static_cast<std::size_t>(length));
+        return;
+    }
     for (int y = 0; y < rows; ++y, row += Width) {
-        int k = 0;
-        for (; k + 16 <= length; k += 16) std::memcpy(row + k, pattern, 16);
-        for (; k < length; ++k) row[k] = colour;
+        for (int k = 0; k + 16 <= length; k += 16) std::memcpy(row + k, pattern, 16);
+        std::memcpy(row + length - 16, pattern, 16);  // the rest, overlapping what is done
     }
 }
 
-// One pixel, where it lies on the screen.
-void Plot(int x, int y, std::uint8_t colour) {
+// One pixel of a frame, where it lies on the screen.
+inline void Plot(std::uint8_t* frame, int x, int y, std::uint8_t colour) {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) && static_cast<unsigned>(y) < static_cast<unsigned>(Height))
-        S().frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = colour;
+        frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = colour;
 }
 
 // Drawing needs an open screen; otherwise it records the failure and draws nothing.
@@ -260,8 +272,11 @@ void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     auto& s = screen::S();
     const auto& d = s.drawing;
     screen::Fill(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
+    // A bar over a text's corner takes the text away. Most bars (a map's
+    // cells) lie above every text: the texts' rows are kept to skip the scan.
     auto& texts = s.texts;
     const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (texts.empty() || bottom < s.textsTop || top > s.textsBottom) return;
     std::erase_if(texts, [&](const screen::VerticalText& t) {
         return t.x >= left && t.x <= right && t.y >= top && t.y <= bottom;
     });
@@ -280,7 +295,32 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
     if (d.textDirection == VertDir) {
         auto& texts = screen::S().texts;
         std::erase_if(texts, [&](const screen::VerticalText& t) { return t.x == x && t.y == y; });
+        auto& s = screen::S();
+        if (texts.empty()) s.textsTop = s.textsBottom = y;
+        s.textsTop = std::min<int>(s.textsTop, y);
+        s.textsBottom = std::max<int>(s.textsBottom, y);
         texts.push_back({x, y, text});
+    }
+    std::uint8_t* frame = screen::S().frame.data();
+    if (d.textDirection == VertDir && size == 1) {
+        // The legend's labels: glyph row r is screen column x + r, glyph column
+        // col lies col rows above the character's bottom.
+        for (int c = 0; c < length; ++c) {
+            const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
+            const int bottom = y + length * cell - 1 - c * cell;
+            for (int r = 0; r < platform::font::GlyphSize; ++r) {
+                const int px = x + r;
+                if (static_cast<unsigned>(px) >= static_cast<unsigned>(screen::Width)) continue;
+                for (unsigned bits = glyph[static_cast<std::size_t>(r)]; bits != 0;) {
+                    const int col = std::countl_zero(static_cast<std::uint8_t>(bits));
+                    bits &= ~(0x80u >> col);
+                    const int py = bottom - col;
+                    if (static_cast<unsigned>(py) < static_cast<unsigned>(screen::Height))
+                        frame[static_cast<std::size_t>(py) * screen::Width + static_cast<std::size_t>(px)] = d.colour;
+                }
+            }
+        }
+        return;
     }
     for (int c = 0; c < length; ++c) {
         const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
@@ -298,7 +338,7 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
                     px = x + r * size;
                     py = bottom - (col + 1) * size + 1;
                 }
-                if (size == 1) screen::Plot(px, py, d.colour);
+                if (size == 1) screen::Plot(frame, px, py, d.colour);
                 else screen::Fill(px, py, px + size - 1, py + size - 1, d.colour);
             }
     }
