@@ -19,11 +19,18 @@ constexpr std::uint64_t SmallestReal = std::uint64_t{1023 - 128} << 52;  // 2^-1
 // Rounds x to a Real; `exactBelow` when the exact value lies nearer zero than x.
 inline double Round(double x, bool exactBelow) {
     const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+    if (__builtin_expect((b << 1) < (SmallestReal << 1), 0)) return 0.0;  // below Real's range
     // Magnitude half up (ties away from zero), or down where the exact value
-    // lay below a midpoint; zero below Real's range.
-    std::uint64_t r = ((b & Dropped) == Half && exactBelow) ? b & ~Dropped : (b + Half) & ~Dropped;
-    if ((b << 1) < (SmallestReal << 1)) r = 0;
-    return std::bit_cast<double>(r);
+    // lay below a midpoint.
+    if ((b & Dropped) == Half && exactBelow) return std::bit_cast<double>(b & ~Dropped);
+    return std::bit_cast<double>((b + Half) & ~Dropped);
+}
+
+// Round(x, false): x off every midpoint, or the exact value on one.
+inline double RoundAway(double x) {
+    const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+    if (__builtin_expect((b << 1) < (SmallestReal << 1), 0)) return 0.0;
+    return std::bit_cast<double>((b + Half) & ~Dropped);
 }
 
 inline bool AtMidpoint(double x) { return (std::bit_cast<std::uint64_t>(x) & Dropped) == Half; }
@@ -51,19 +58,19 @@ inline double AddOnMidpoint(double a, double b, double s) {
 
 inline double Mul(double a, double b) {
     const double p = a * b;
-    return __builtin_expect(AtMidpoint(p), 0) ? MulOnMidpoint(a, b, p) : Round(p, false);
+    return __builtin_expect(AtMidpoint(p), 0) ? MulOnMidpoint(a, b, p) : RoundAway(p);
 }
 
 inline double Add(double a, double b) {
     const double s = a + b;
-    return AtMidpoint(s) ? AddOnMidpoint(a, b, s) : Round(s, false);
+    return AtMidpoint(s) ? AddOnMidpoint(a, b, s) : RoundAway(s);
 }
 
 inline double Sub(double a, double b) { return Add(a, -b); }
 
 inline double Div(double a, double b) {
     const double q = a / b;
-    return __builtin_expect(AtMidpoint(q), 0) ? DivOnMidpoint(a, b, q) : Round(q, false);
+    return __builtin_expect(AtMidpoint(q), 0) ? DivOnMidpoint(a, b, q) : RoundAway(q);
 }
 
 }  // namespace real_arithmetic
