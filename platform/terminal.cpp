@@ -67,13 +67,13 @@ private:
         // The eight background colours of the text console, and light grey text.
         static const unsigned char rgb[8][3] = {{0, 0, 0},     {0, 0, 170},   {0, 170, 0},   {0, 170, 170},
                                                 {170, 0, 0},   {170, 0, 170}, {170, 85, 0},  {170, 170, 170}};
-        static const int xterm[8] = {16, 19, 34, 37, 124, 127, 130, 248};
+        static const int indexed[8] = {16, 19, 34, 37, 124, 127, 130, 248};  // the same in the 256-colour set
         const auto* bg = rgb[background_];
         char buf[96];
         if (trueColour_)
             std::snprintf(buf, sizeof buf, "\x1b[0;38;2;170;170;170;48;2;%d;%d;%dm", bg[0], bg[1], bg[2]);
         else
-            std::snprintf(buf, sizeof buf, "\x1b[0;38;5;248;48;5;%dm", xterm[background_]);
+            std::snprintf(buf, sizeof buf, "\x1b[0;38;5;248;48;5;%dm", indexed[background_]);
         return buf;
     }
     bool trueColour_;
