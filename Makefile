@@ -29,8 +29,9 @@ build-all: setup-test
 test: build-all
 	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
 
+# The window benchmarks use the desktop where there is one, else a private X server.
 bench: build-all
-	@./$(BUILD)/ft-bench
+	@if [ -n "$$DISPLAY" ]; then ./$(BUILD)/ft-bench; else scripts/with-xvfb.sh ./$(BUILD)/ft-bench; fi
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
