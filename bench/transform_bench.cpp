@@ -77,28 +77,22 @@ void BM_Fft2DForward16x16(benchmark::State& state) {
 }
 BENCHMARK(BM_Fft2DForward16x16)->Unit(benchmark::kMicrosecond);
 
-void BM_SincReconstruct16(benchmark::State& state) {
+// The tabulated form and the direct four-loop form, side by side.
+void RunSincReconstruct(benchmark::State& state, void (*reconstruct)(Grid&, std::int16_t)) {
     Grid source;
     FillRandom(source, 4u);
     Grid g;
     for (auto _ : state) {
         CopyGrid(g, source);
-        SincReconstruct(g, 16);
+        reconstruct(g, 16);
         benchmark::DoNotOptimize(g);
     }
 }
+
+void BM_SincReconstruct16(benchmark::State& state) { RunSincReconstruct(state, SincReconstruct); }
 BENCHMARK(BM_SincReconstruct16)->Unit(benchmark::kMicrosecond);
 
-void BM_SincReconstructDirect16(benchmark::State& state) {
-    Grid source;
-    FillRandom(source, 4u);
-    Grid g;
-    for (auto _ : state) {
-        CopyGrid(g, source);
-        SincReconstructDirect(g, 16);
-        benchmark::DoNotOptimize(g);
-    }
-}
+void BM_SincReconstructDirect16(benchmark::State& state) { RunSincReconstruct(state, SincReconstructDirect); }
 BENCHMARK(BM_SincReconstructDirect16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

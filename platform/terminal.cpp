@@ -14,33 +14,16 @@
 
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/terminal_io.h"
 #include "platform/terminal_keys.h"
 
 namespace console {
 namespace {
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, -1);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Text, line ends and the bell; nothing else reaches a pipe or a file.
 class PlainOutput final : public Output {
 public:
-    bool Write(std::string_view text) override { return WriteAll(STDOUT_FILENO, text.data(), text.size()); }
+    bool Write(std::string_view text) override { return platform::WriteAll(STDOUT_FILENO, text); }
     bool ClearScreen() override { return true; }
     bool SetBackground(int) override { return true; }
     bool ResetColours() override { return true; }
@@ -51,7 +34,7 @@ public:
 class TerminalOutput final : public Output {
 public:
     explicit TerminalOutput(bool trueColour) : trueColour_(trueColour) {}
-    bool Write(std::string_view text) override { return WriteAll(STDOUT_FILENO, text.data(), text.size()); }
+    bool Write(std::string_view text) override { return platform::WriteAll(STDOUT_FILENO, text); }
     bool ClearScreen() override { return Write("\x1b[H\x1b[2J"); }
     bool SetBackground(int colour) override {
         background_ = colour & 7;
@@ -193,10 +176,6 @@ void InstallSignals() {
     ::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported as such
 }
 
-bool TrueColourAnnounced() {
-    const char* c = std::getenv("COLORTERM");
-    return c && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
-}
 
 platform::KeySource* StandardInput() {
     if (::isatty(STDIN_FILENO)) {
@@ -226,7 +205,7 @@ void UseStandardStreams() {
     saved.colours = ttyOut;
     platform::AddCleanup(RestoreTerminal);
     std::unique_ptr<Output> out;
-    if (ttyOut) out = std::make_unique<TerminalOutput>(TrueColourAnnounced());
+    if (ttyOut) out = std::make_unique<TerminalOutput>(platform::TrueColourAnnounced());
     else out = std::make_unique<PlainOutput>();
     const bool colours = ttyOut;
     UseDevices(std::move(out), StandardInput());
@@ -234,3 +213,32 @@ void UseStandardStreams() {
 }
 
 }  // namespace console
+
+namespace platform {
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, -1);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TrueColourAnnounced() {
+    const char* c = std::getenv("COLORTERM");
+    return c && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
+}
+
+}  // namespace platform

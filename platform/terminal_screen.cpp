@@ -21,6 +21,7 @@
 #include "platform/screen.h"
 #include "platform/terminal_detect.h"
 #include "platform/terminal_graphics.h"
+#include "platform/terminal_io.h"
 
 namespace platform::screen {
 namespace {
@@ -33,22 +34,7 @@ constexpr int MinColumns = 40;
 constexpr int MinRows = 12;
 constexpr int DetectionWaitMs = 200;
 
-bool WriteAll(const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, left);
-        if (n > 0) {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-            continue;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+bool WriteAll(const std::string& bytes) { return platform::WriteAll(STDOUT_FILENO, bytes); }
 
 struct Size {
     int columns = 0, rows = 0, pixelWidth = 0, pixelHeight = 0;
@@ -64,11 +50,6 @@ Size TerminalSize() {
         s.pixelHeight = ws.ws_ypixel;
     }
     return s;
-}
-
-bool TrueColour() {
-    const char* c = std::getenv("COLORTERM");
-    return c && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
 }
 
 // Written by the SIGWINCH handler, read by the device's key source: a change of
@@ -166,7 +147,7 @@ private:
                 std::vector<termgfx::CellLabel> labels;
                 for (const auto& t : VerticalTexts()) labels.push_back({t.x, t.y, t.text});
                 bytes = termgfx::EncodeTextCells(last_, std::max(size.columns, MinColumns),
-                                                 std::max(size.rows, MinRows), TrueColour(), labels);
+                                                 std::max(size.rows, MinRows), TrueColourAnnounced(), labels);
                 break;
             }
         }

@@ -39,8 +39,10 @@ void Decode(int raw, Finished& f) {
     else if (WIFSIGNALED(raw)) f.signal = WTERMSIG(raw);
 }
 
-// Waits for the child with a bound; kills it when the bound passes.
-void Reap(pid_t pid, Clock::time_point deadline, Finished& f) {
+// Waits for the child with a bound, doing `meanwhile` between looks; kills it
+// when the bound passes.
+template <typename Meanwhile>
+void Reap(pid_t pid, Clock::time_point deadline, Finished& f, Meanwhile meanwhile) {
     for (;;) {
         int raw = 0;
         const pid_t r = ::waitpid(pid, &raw, WNOHANG);
@@ -54,7 +56,7 @@ void Reap(pid_t pid, Clock::time_point deadline, Finished& f) {
             ::waitpid(pid, &raw, 0);
             return;
         }
-        ::poll(nullptr, 0, 5);
+        meanwhile();
     }
 }
 
@@ -130,7 +132,7 @@ Finished RunWithPipes(const PipeOptions& o) {
     if (in[1] >= 0) ::close(in[1]);
     if (out[0] >= 0) ::close(out[0]);
     ::close(err[0]);
-    Reap(pid, deadline + std::chrono::seconds(2), f);
+    Reap(pid, deadline + std::chrono::seconds(2), f, [] { ::poll(nullptr, 0, 5); });
     return f;
 }
 
@@ -190,22 +192,7 @@ bool PtyChild::Expect(const std::string& text, std::chrono::seconds bound) {
 
 Finished PtyChild::Wait(std::chrono::seconds bound) {
     Finished f;
-    const auto deadline = Clock::now() + bound;
-    for (;;) {
-        int raw = 0;
-        const pid_t r = ::waitpid(pid_, &raw, WNOHANG);
-        if (r == pid_) {
-            Decode(raw, f);
-            break;
-        }
-        if (Clock::now() > deadline) {
-            f.timedOut = true;
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &raw, 0);
-            break;
-        }
-        ReadSome(20);
-    }
+    Reap(pid_, Clock::now() + bound, f, [this] { ReadSome(20); });
     reaped_ = true;
     while (ReadSome(0)) {
     }
