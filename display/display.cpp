@@ -52,8 +52,12 @@ void DrawPair(const Grid& L, const Grid& R, std::int16_t n) {
     const Scale right = FindStep(minR, maxR);
 
     SetTextStyle(DefaultFont, VertDir, 1);
+    // The band is blacked out across the whole width and down to the bottom of
+    // the screen: the last label reaches x = 615, and labels of six or seven
+    // characters run below y = 349, so a narrower band would leave digits of
+    // the previous screen beside them.
     SetFillStyle(SolidFill, 0);
-    Bar(0, 260, 608, 349);
+    Bar(0, 260, 639, 479);
     for (std::int16_t m = 0; m <= 15; ++m) {
         SetFillStyle(SolidFill, GreyLevelColour(m));
         Bar(40 * m, 300, 40 * m + 39, 309);

@@ -162,22 +162,21 @@ TEST_F(DisplayTest, LegendBandSwatchesAndLabelPlaces) {
                 if (y == 309 && x >= 40 * m + 8 && x <= 40 * m + 15) continue;
                 ASSERT_EQ(Pixel(f, x, y), Levels[m]) << m << " " << x << "," << y;
             }
-    // The band is blacked out up to x = 608 only; beyond, only label 15 draws.
-    for (int y = 260; y <= 349; ++y) {
+    // The band is blacked out across the whole width and to the bottom of the
+    // screen; only the labels draw on it.
+    for (int y = 260; y <= 479; ++y) {
         if (y >= 300 && y <= 309) continue;
         for (int x = 0; x <= 639; ++x) {
             const int p = Pixel(f, x, y);
-            const bool inLabel = (x - 8) % 40 < 8 && x >= 8;
-            if (x > 608 && !(x <= 615)) ASSERT_EQ(p, 4) << x << "," << y;
-            else if (!inLabel) ASSERT_EQ(p, 0) << x << "," << y;
-            else ASSERT_TRUE(p == 0 || p == 15 || (x > 608 && p == 4)) << x << "," << y;
+            const bool inLabel = (x - 8) % 40 < 8 && x >= 8 && y <= 348;
+            if (!inLabel) ASSERT_EQ(p, 0) << x << "," << y;
+            else ASSERT_TRUE(p == 0 || p == 15) << x << "," << y;
         }
     }
-    // Rows 258 and 259 and everything below the band keep what was there.
+    // Rows 258 and 259, between the boxes and the band, keep what was there.
     for (int x = 0; x <= 639; ++x) {
         EXPECT_EQ(Pixel(f, x, 258), 4);
         EXPECT_EQ(Pixel(f, x, 259), 4);
-        EXPECT_EQ(Pixel(f, x, 350), 4);
     }
 }
 

@@ -61,11 +61,7 @@ testing::AssertionResult LabelIs(const Frame& f, int side, int m, const std::str
                 const int col = fromBottom % 8;
                 if (glyph[dx] & (0x80 >> col)) want = 15;
             }
-            // Right of x = 608 the band is never blacked out: earlier labels
-            // may show through where this one draws nothing.
-            const bool keptBand = x + dx > 608 && (y < 300 || y > 309);
             const int got = Pixel(f, x + dx, y);
-            if (keptBand && want != 15 && got == 15) continue;
             if (got != want)
                 return testing::AssertionFailure() << "label " << m << " of side " << side << " differs from \""
                                                    << text << "\" at (" << x + dx << ", " << y << ")";
