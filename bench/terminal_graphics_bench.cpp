@@ -41,7 +41,7 @@ BENCHMARK(BM_Kitty)->Unit(benchmark::kMicrosecond);
 void BM_TextCells(benchmark::State& state) {
     const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
     const bool trueColour = state.range(2) != 0;
-    Run(state, [&] { return tg::EncodeTextCells(*Screen().frame, columns, rows, trueColour, Screen().labels); });
+    Run(state, [&] { return tg::EncodeTextCells(*Screen().frame, columns, rows, trueColour, Screen().texts, Screen().lines); });
 }
 BENCHMARK(BM_TextCells)
     ->ArgNames({"cols", "rows", "24bit"})

@@ -39,8 +39,10 @@ struct DrawingState {
 struct State {
     Frame frame{};
     std::vector<Probe> probes{WindowProbe(), TerminalProbe()};
-    std::vector<VerticalText> texts;
+    std::vector<Text> texts;
     int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
+    std::vector<Line> lines;
+    bool changed = false;  // drawn on since the device was last shown the frame
     bool detected = false;
     std::unique_ptr<Device> device;
     bool open = false;
@@ -86,6 +88,7 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     x2 = std::min(x2, Width - 1);
     y2 = std::min(y2, Height - 1);
     if (x1 > x2 || y1 > y2) return;
+    S().changed = true;
     // Rows are short (the cells of a level map are 16 or 32 pixels wide): they
     // are stored sixteen pixels at a time, which beats a call or a string-store
     // instruction that starts slowly.
@@ -135,15 +138,35 @@ bool Drawable() {
     return false;
 }
 
+// A stroke one pixel wide, clipped to the screen, is kept as a line; one that
+// is there already is not kept twice.
+void NoteLine(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 != x2 && y1 != y2) return;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, Width - 1);
+    y2 = std::min(y2, Height - 1);
+    if (x1 > x2 || y1 > y2) return;
+    const Line line{x1, y1, x2, y2};
+    auto& lines = S().lines;
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+}
+
 }  // namespace
 
 const Frame& Current() { return S().frame; }
 
-const std::vector<VerticalText>& VerticalTexts() { return S().texts; }
+const std::vector<Text>& Texts() { return S().texts; }
+
+const std::vector<Line>& Lines() { return S().lines; }
 
 void Present() {
     State& s = S();
-    if (s.open) s.device->Present(s.frame);
+    if (!s.open || !s.changed) return;
+    s.changed = false;
+    s.device->Present(s.frame);
 }
 
 void SetProbes(std::vector<Probe> probes) { S().probes = std::move(probes); }
@@ -154,6 +177,9 @@ void ResetDetection() {
     s.device.reset();
     s.detected = false;
     s.frame.fill(0);
+    s.texts.clear();
+    s.lines.clear();
+    s.changed = false;
     s.drawing = DrawingState{};
     s.result = grOk;
 }
@@ -194,6 +220,8 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driv
     }
     s.frame.fill(0);
     s.texts.clear();
+    s.lines.clear();
+    s.changed = true;
     s.drawing = screen::DrawingState{};
     mode = VgaHiMode;
     s.result = grOk;
@@ -239,6 +267,10 @@ void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
     screen::Fill(x1, y2, x2, y2, c);
     screen::Fill(x1, y1, x1, y2, c);
     screen::Fill(x2, y1, x2, y2, c);
+    screen::NoteLine(x1, y1, x2, y1);
+    screen::NoteLine(x1, y2, x2, y2);
+    screen::NoteLine(x1, y1, x1, y2);
+    screen::NoteLine(x2, y1, x2, y2);
 }
 
 void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t charSize) {
@@ -272,12 +304,18 @@ void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     auto& s = screen::S();
     const auto& d = s.drawing;
     screen::Fill(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
+    const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
+    // A bar takes away the lines it covers whole, and is a line itself when
+    // it is one pixel wide or high.
+    std::erase_if(s.lines, [&](const screen::Line& l) {
+        return l.x1 >= left && l.x2 <= right && l.y1 >= top && l.y2 <= bottom;
+    });
+    screen::NoteLine(left, top, right, bottom);
     // A bar over a text's corner takes the text away. Most bars (a map's
     // cells) lie above every text: the texts' rows are kept to skip the scan.
     auto& texts = s.texts;
-    const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (texts.empty() || bottom < s.textsTop || top > s.textsBottom) return;
-    std::erase_if(texts, [&](const screen::VerticalText& t) {
+    std::erase_if(texts, [&](const screen::Text& t) {
         return t.x >= left && t.x <= right && t.y >= top && t.y <= bottom;
     });
 }
@@ -292,14 +330,15 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
     const int size = d.textSize;
     const int cell = platform::font::GlyphSize * size;
     const int length = static_cast<int>(text.size());
-    if (d.textDirection == VertDir) {
-        auto& texts = screen::S().texts;
-        std::erase_if(texts, [&](const screen::VerticalText& t) { return t.x == x && t.y == y; });
+    {
         auto& s = screen::S();
+        auto& texts = s.texts;
+        std::erase_if(texts, [&](const screen::Text& t) { return t.x == x && t.y == y; });
         if (texts.empty()) s.textsTop = s.textsBottom = y;
         s.textsTop = std::min<int>(s.textsTop, y);
         s.textsBottom = std::max<int>(s.textsBottom, y);
-        texts.push_back({x, y, text});
+        texts.push_back({x, y, d.textDirection == VertDir, size, d.colour, text});
+        s.changed = true;
     }
     std::uint8_t* frame = screen::S().frame.data();
     if (d.textDirection == VertDir && size == 1) {

@@ -4,19 +4,27 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
+
+#include "platform/font8x8.h"
 
 namespace platform::termgfx {
 
 namespace {
 
+using screen::Line;
 using screen::Palette;
 using screen::Rgb;
+using screen::Text;
 
-constexpr int White = 15;
+constexpr int Width = screen::Width;
+constexpr int Height = screen::Height;
 
 void AppendInt(std::string& out, int value) {
     char buf[16];
@@ -40,18 +48,68 @@ void AppendSixelRun(std::string& out, int count, char sixel) {
     }
 }
 
-// One colour's line of a band: a sixel character per source column, each
-// stretched to scale columns; the columns after the last set one are left out.
-void AppendSixelLine(std::string& out, const std::array<std::uint8_t, ShownWidth>& bits, int scale) {
-    int end = ShownWidth;
-    while (end > 0 && bits[end - 1] == 0) --end;
-    int x = 0;
-    while (x < end) {
-        const std::uint8_t b = bits[x];
-        int run = 1;
-        while (x + run < end && bits[x + run] == b) ++run;
-        AppendSixelRun(out, run * scale, static_cast<char>('?' + b));
-        x += run;
+std::uint64_t Load8(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// One band of six device rows, as runs of source columns whose six pixels are
+// all alike, with each run's sixel bits per colour.
+struct SixelBand {
+    int runs = 0;
+    std::array<std::uint16_t, Width + 1> start{};  // start[runs] == Width
+    std::array<std::array<std::uint8_t, 16>, Width> bits{};
+    unsigned present = 0;  // the colours in the band
+};
+
+// Finds the runs of a band from its source rows (a row may repeat at a scale
+// above 1). Columns are compared eight at a time: a byte of the difference
+// word is not zero where a column differs from the one before it in any row.
+void ReadBand(const std::uint8_t* const* rows, int count, SixelBand& band) {
+    static_assert(std::endian::native == std::endian::little, "byte k of a word is column 8w + k");
+    std::array<std::uint64_t, Width / 8> differs{};
+    for (int r = 0; r < count; ++r) {
+        const std::uint8_t* row = rows[r];
+        differs[0] |= Load8(row) ^ (Load8(row) << 8);
+        for (int w = 1; w < Width / 8; ++w) differs[w] |= Load8(row + 8 * w) ^ Load8(row + 8 * w - 1);
+    }
+    differs[0] |= 0xff;  // column 0 starts the first run
+    band.runs = 0;
+    band.present = 0;
+    for (int w = 0; w < Width / 8; ++w)
+        for (std::uint64_t d = differs[w]; d != 0;) {
+            const int byte = std::countr_zero(d) / 8;
+            band.start[static_cast<std::size_t>(band.runs++)] = static_cast<std::uint16_t>(8 * w + byte);
+            d &= ~(std::uint64_t{0xff} << (8 * byte));
+        }
+    band.start[static_cast<std::size_t>(band.runs)] = Width;
+    for (int k = 0; k < band.runs; ++k) {
+        auto& b = band.bits[static_cast<std::size_t>(k)];
+        b.fill(0);
+        const int x = band.start[static_cast<std::size_t>(k)];
+        for (int r = 0; r < count; ++r) {
+            const int c = rows[r][x] & 0x0F;
+            b[static_cast<std::size_t>(c)] |= static_cast<std::uint8_t>(1u << r);
+            band.present |= 1u << c;
+        }
+    }
+}
+
+// One colour's line of a band: a sixel character per run, stretched to scale
+// columns a source column; neighbouring runs with the same character are one
+// repeat, and the runs after the last set sixel are left out.
+void AppendSixelLine(std::string& out, const SixelBand& band, int colour, int scale) {
+    int end = band.runs;
+    while (end > 0 && band.bits[static_cast<std::size_t>(end - 1)][static_cast<std::size_t>(colour)] == 0) --end;
+    int k = 0;
+    while (k < end) {
+        const std::uint8_t b = band.bits[static_cast<std::size_t>(k)][static_cast<std::size_t>(colour)];
+        int next = k + 1;
+        while (next < end && band.bits[static_cast<std::size_t>(next)][static_cast<std::size_t>(colour)] == b) ++next;
+        const int columns = band.start[static_cast<std::size_t>(next)] - band.start[static_cast<std::size_t>(k)];
+        AppendSixelRun(out, columns * scale, static_cast<char>('?' + b));
+        k = next;
     }
 }
 
@@ -85,11 +143,20 @@ void AppendBase64(std::string& out, const unsigned char* data, std::size_t size)
 // and a multiple of 4 so that every chunk but the last decodes on its own.
 constexpr std::size_t KittyChunk = 4096;
 
-// ---------------------------------------------------------------- text cells
+void AppendBigEndian(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+}
 
-// Palette index of a pixel; the framebuffer only holds 0..15, the mask keeps a
-// stray value from indexing past the palette.
-int ColourAt(const Frame& frame, int x, int y) { return frame[y * screen::Width + x] & 0x0F; }
+void AppendChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data, std::size_t size) {
+    AppendBigEndian(out, static_cast<std::uint32_t>(size));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    const uLong crc = crc32(0LL, out.data() + start, static_cast<uInt>(size + 4));
+    AppendBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+// ---------------------------------------------------------------- text cells
 
 // The nearest colour of the 256-colour set, by squared distance in RGB, among
 // its 6 x 6 x 6 cube (16..231) and grey ramp (232..255); the first 16 are left
@@ -97,10 +164,10 @@ int ColourAt(const Frame& frame, int x, int y) { return frame[y * screen::Width 
 int NearestOf256(Rgb c) {
     static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
     int best = 16;
-    long bestDistance = -1;
+    long long bestDistance = -1;
     const auto consider = [&](int index, int r, int g, int b) {
-        const long dr = r - c.r, dg = g - c.g, db = b - c.b;
-        const long d = dr * dr + dg * dg + db * db;
+        const long long dr = r - c.r, dg = g - c.g, db = b - c.b;
+        const long long d = dr * dr + dg * dg + db * db;
         if (bestDistance < 0 || d < bestDistance) {
             bestDistance = d;
             best = index;
@@ -111,30 +178,35 @@ int NearestOf256(Rgb c) {
     return best;
 }
 
-// The SGR parameters that select each palette colour as foreground and as
-// background.
+// The colour selections of the text-cell encoding: for every pair of palette
+// colours the whole sequence that sets both, and the sequences that set only
+// one of them.
 struct ColourCodes {
+    std::array<std::string, 256> both;  // [foreground * 16 + background]
     std::array<std::string, 16> fg, bg;
 };
 
 ColourCodes MakeColourCodes(bool trueColour) {
-    ColourCodes codes;
+    std::array<std::string, 16> value;
     for (int i = 0; i < 16; ++i) {
-        const Rgb c = Palette[i];
-        std::string value;
+        const Rgb c = Palette[static_cast<std::size_t>(i)];
         if (trueColour) {
-            value = "2;";
-            AppendInt(value, c.r);
-            value += ';';
-            AppendInt(value, c.g);
-            value += ';';
-            AppendInt(value, c.b);
+            value[i] = "2;";
+            AppendInt(value[i], c.r);
+            value[i] += ';';
+            AppendInt(value[i], c.g);
+            value[i] += ';';
+            AppendInt(value[i], c.b);
         } else {
-            value = "5;";
-            AppendInt(value, NearestOf256(c));
+            value[i] = "5;";
+            AppendInt(value[i], NearestOf256(c));
         }
-        codes.fg[i] = "38;" + value;
-        codes.bg[i] = "48;" + value;
+    }
+    ColourCodes codes;
+    for (int f = 0; f < 16; ++f) {
+        codes.fg[f] = "\x1b[38;" + value[f] + "m";
+        codes.bg[f] = "\x1b[48;" + value[f] + "m";
+        for (int b = 0; b < 16; ++b) codes.both[f * 16 + b] = "\x1b[38;" + value[f] + ";48;" + value[b] + "m";
     }
     return codes;
 }
@@ -145,76 +217,6 @@ const ColourCodes& Codes(bool trueColour) {
     return trueColour ? direct : indexed;
 }
 
-// One cell: its two pixels, or a label character on a background.
-struct Cell {
-    std::uint8_t top, bottom;
-    char text;  // 0: the half block
-};
-
-// The colour most of the label's box shows apart from white (the text), so
-// that its characters stand on what the text stood on: black when there is none.
-// The box is clipped to the picture (wide arithmetic: coordinates are the caller's).
-std::uint8_t LabelBackground(const Frame& frame, const CellLabel& label) {
-    const long long size = static_cast<long long>(label.text.size());
-    const long long x0 = std::max<long long>(label.x, 0), x1 = std::min<long long>(label.x + 8LL, ShownWidth);
-    const long long y0 = std::max<long long>(label.y, 0),
-                    y1 = std::min<long long>(label.y + 8 * size, ShownHeight);
-    std::array<int, 16> counts{};
-    for (long long y = y0; y < y1; ++y)
-        for (long long x = x0; x < x1; ++x) ++counts[ColourAt(frame, static_cast<int>(x), static_cast<int>(y))];
-    counts[White] = 0;
-    int best = 0;
-    for (int c = 1; c < 16; ++c)
-        if (counts[c] > counts[best]) best = c;
-    return static_cast<std::uint8_t>(best);
-}
-
-void DrawLabel(std::vector<Cell>& cells, const CellArea& area, const Frame& frame, const CellLabel& label) {
-    const long long size = static_cast<long long>(label.text.size());
-    if (size == 0) return;
-    const long long pixelRows = 2LL * area.rows;
-    // The cell column over the middle of the glyphs, the cell row over the
-    // text's last pixel row (the first character).
-    const long long middle = label.x + 4LL;
-    const long long bottom = label.y + 8 * size - 1;
-    if (middle < 0 || middle >= ShownWidth || bottom < 0 || bottom >= ShownHeight) return;
-    const long long column = middle * area.columns / ShownWidth;
-    const long long row = bottom * pixelRows / ShownHeight / 2;
-    const long long topRow = std::max<long long>(label.y, 0) * pixelRows / ShownHeight / 2;
-    const std::uint8_t background = LabelBackground(frame, label);
-    if (row - topRow + 1 < size) {
-        // Too few cell rows for the characters one above the other (a narrow
-        // terminal): the label is written across instead, from its left edge,
-        // without its leading blanks; neighbours alternate between two rows
-        // (away from the swatches) so that each has the room of two.
-        const std::size_t first = label.text.find_first_not_of(' ');
-        if (first == std::string::npos) return;
-        const bool belowSwatches = label.y >= 300;
-        long long across = (label.y + 20LL) * pixelRows / ShownHeight / 2;
-        if ((label.x / 40) % 2 == 1) across += belowSwatches ? 1 : -1;
-        if (across < 0 || across >= area.rows) return;
-        const long long start = std::max<long long>(label.x, 0) * area.columns / ShownWidth;
-        for (std::size_t i = first; i < label.text.size(); ++i) {
-            const long long c = start + static_cast<long long>(i - first);
-            if (c >= area.columns) break;
-            const unsigned char ch = static_cast<unsigned char>(label.text[i]);
-            Cell& cell = cells[across * area.columns + c];
-            cell.top = White;
-            cell.bottom = background;
-            cell.text = ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : '?';
-        }
-        return;
-    }
-    for (long long i = 0; i < size && row - i >= 0; ++i) {
-        const unsigned char ch = static_cast<unsigned char>(label.text[i]);
-        Cell& cell = cells[(row - i) * area.columns + column];
-        cell.top = White;
-        cell.bottom = background;
-        // Only printable ASCII goes to the terminal.
-        cell.text = ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : '?';
-    }
-}
-
 void AppendCursorTo(std::string& out, int row, int column) {
     out += "\x1b[";
     AppendInt(out, row);
@@ -223,15 +225,412 @@ void AppendCursorTo(std::string& out, int row, int column) {
     out += 'H';
 }
 
+// Where a text lies on the frame and which of its pixels are glyph dots.
+struct TextBox {
+    const Text* text;
+    int length, cell;          // characters, and pixels a character
+    long long x0, y0, x1, y1;  // the pixels it covers, both ends included (not clipped)
+
+    explicit TextBox(const Text& t)
+        : text(&t), length(static_cast<int>(t.text.size())), cell(font::GlyphSize * std::max(t.size, 1)) {
+        x0 = t.x;
+        y0 = t.y;
+        x1 = t.x + static_cast<long long>(t.vertical ? cell : cell * length) - 1;
+        y1 = t.y + static_cast<long long>(t.vertical ? cell * length : cell) - 1;
+    }
+    // Whether the glyph sets pixel (x, y), which the box covers: vertical text is
+    // the horizontal text turned a quarter turn anticlockwise, its first
+    // character at the bottom.
+    bool Dot(int x, int y) const {
+        const int size = cell / font::GlyphSize;
+        int c, row, column;
+        if (size == 1) {  // the common case, without divisions
+            const int along = static_cast<int>(text->vertical ? y1 - y : x - x0);
+            const int across = static_cast<int>(text->vertical ? x - x0 : y - y0);
+            c = along >> 3;
+            column = along & 7;
+            row = across;
+        } else if (text->vertical) {
+            const int up = static_cast<int>(y1 - y);  // pixels above the box's bottom row
+            c = up / cell;
+            column = up % cell / size;
+            row = static_cast<int>(x - x0) / size;
+        } else {
+            c = static_cast<int>(x - x0) / cell;
+            column = static_cast<int>(x - x0) % cell / size;
+            row = static_cast<int>(y - y0) / size;
+        }
+        const auto& glyph = font::GlyphOf(static_cast<unsigned char>(text->text[static_cast<std::size_t>(c)]));
+        return (glyph[static_cast<std::size_t>(row)] & (0x80u >> column)) != 0;
+    }
+};
+
+// The source pixel each of n target pixels along an axis of `length` pixels
+// shows: the one under the target's centre, or where lines cross the target's
+// part of the axis, the line nearest the centre. `lines` holds the lines'
+// places on this axis, ascending.
+std::vector<int> SampleAxis(int n, int length, const std::vector<int>& lines, std::vector<char>& onLine) {
+    std::vector<int> at(static_cast<std::size_t>(n));
+    onLine.assign(static_cast<std::size_t>(n), 0);
+    auto line = lines.begin();
+    for (int t = 0; t < n; ++t) {
+        const int lo = static_cast<int>(static_cast<long long>(t) * length / n);
+        const int hi = std::max(lo + 1, static_cast<int>(static_cast<long long>(t + 1) * length / n));
+        const int centre = static_cast<int>((2LL * t + 1) * length / (2LL * n));
+        at[static_cast<std::size_t>(t)] = centre;
+        while (line != lines.end() && *line < lo) ++line;
+        for (auto l = line; l != lines.end() && *l < hi; ++l)
+            if (!onLine[static_cast<std::size_t>(t)] ||
+                std::abs(*l - centre) < std::abs(at[static_cast<std::size_t>(t)] - centre)) {
+                at[static_cast<std::size_t>(t)] = *l;
+                onLine[static_cast<std::size_t>(t)] = 1;
+            }
+    }
+    return at;
+}
+
+// The pixels of the text-cell picture and the characters placed over them.
+class CellPicture {
+public:
+    CellPicture(const Frame& frame, int columns, int rows, std::span<const Text> texts, std::span<const Line> lines)
+        : terminalColumns_(columns), area_(TextCellArea(columns, rows)), columns_(area_.columns),
+          pixelRows_(2 * area_.rows) {
+        Sample(frame, lines);
+        for (const Text& t : texts) {
+            if (t.text.empty()) continue;
+            boxes_.emplace_back(t);
+            backgrounds_.push_back(Behind(frame, boxes_.back()));
+        }
+        for (std::size_t k = 0; k < boxes_.size(); ++k) LeaveOutGlyphs(boxes_[k], backgrounds_[k]);
+        chars_.assign(static_cast<std::size_t>(terminalColumns_) * area_.rows, 0);
+        charColours_.assign(chars_.size(), 0);
+        owner_.assign(chars_.size(), -1);
+        PlaceAll();
+    }
+
+    std::string Encode(int rows, bool trueColour) const;
+
+private:
+    std::size_t PixelAt(int column, int pixelRow) const {
+        return static_cast<std::size_t>(pixelRow) * columns_ + column;
+    }
+    std::size_t CellAt(int column, int row) const { return static_cast<std::size_t>(row) * terminalColumns_ + column; }
+
+    void Sample(const Frame& frame, std::span<const Line> lines) {
+        std::vector<int> across, down;  // places of vertical lines on x, of horizontal lines on y
+        for (const Line& l : lines) {
+            if (l.x1 == l.x2 && l.y2 > l.y1) across.push_back(l.x1);
+            if (l.y1 == l.y2 && l.x2 > l.x1) down.push_back(l.y1);
+        }
+        std::sort(across.begin(), across.end());
+        std::sort(down.begin(), down.end());
+        std::vector<char> xOnLine, yOnLine;
+        sourceX_ = SampleAxis(columns_, Width, across, xOnLine);
+        sourceY_ = SampleAxis(pixelRows_, Height, down, yOnLine);
+        colours_.resize(static_cast<std::size_t>(columns_) * pixelRows_);
+        for (int j = 0; j < pixelRows_; ++j) {
+            const std::uint8_t* row = frame.data() + static_cast<std::size_t>(sourceY_[static_cast<std::size_t>(j)]) * Width;
+            std::uint8_t* out = &colours_[PixelAt(0, j)];
+            for (int i = 0; i < columns_; ++i) out[i] = row[sourceX_[static_cast<std::size_t>(i)]] & 0x0F;
+        }
+        // The target pixels that show a pixel of a line: no character may hide them.
+        onLine_.assign(colours_.size(), 0);
+        for (const Line& l : lines) {
+            const auto [i0, i1] = Between(sourceX_, l.x1, l.x2);
+            const auto [j0, j1] = Between(sourceY_, l.y1, l.y2);
+            for (int j = j0; j < j1; ++j)
+                for (int i = i0; i < i1; ++i)
+                    if ((l.x1 == l.x2 && xOnLine[static_cast<std::size_t>(i)]) ||
+                        (l.y1 == l.y2 && yOnLine[static_cast<std::size_t>(j)]))
+                        onLine_[PixelAt(i, j)] = 1;
+        }
+    }
+
+    // The targets whose source pixel lies in lo..hi: [first, last).
+    static std::pair<int, int> Between(const std::vector<int>& at, long long lo, long long hi) {
+        const auto first = std::lower_bound(at.begin(), at.end(), lo);
+        const auto last = std::upper_bound(first, at.end(), hi);
+        return {static_cast<int>(first - at.begin()), static_cast<int>(last - at.begin())};
+    }
+
+    // The colour the text was drawn on: the most frequent one among the pixels
+    // of its box that are no glyph dots (every third pixel each way is
+    // enough), black when there are none.
+    static std::uint8_t Behind(const Frame& frame, const TextBox& box) {
+        std::array<int, 16> counts{};
+        for (long long y = std::max(box.y0, 0LL); y <= std::min<long long>(box.y1, Height - 1); y += 3)
+            for (long long x = std::max(box.x0, 0LL); x <= std::min<long long>(box.x1, Width - 1); x += 3)
+                if (!box.Dot(static_cast<int>(x), static_cast<int>(y)))
+                    ++counts[frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] & 0x0F];
+        return static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    }
+
+    // A text is shown as characters, never also as pixels of its glyphs.
+    void LeaveOutGlyphs(const TextBox& box, std::uint8_t background) {
+        const auto [i0, i1] = Between(sourceX_, box.x0, box.x1);
+        const auto [j0, j1] = Between(sourceY_, box.y0, box.y1);
+        for (int j = j0; j < j1; ++j)
+            for (int i = i0; i < i1; ++i)
+                if (box.Dot(sourceX_[static_cast<std::size_t>(i)], sourceY_[static_cast<std::size_t>(j)]))
+                    colours_[PixelAt(i, j)] = background;
+    }
+
+    // The cell rows a range of frame rows lies on.
+    int RowOf(long long y) const { return static_cast<int>(y * area_.rows / Height); }
+    int ColumnOf(long long x) const { return static_cast<int>(x * columns_ / Width); }
+
+    bool Taken(int column, int row, int by) const {
+        if (column < 0 || column >= terminalColumns_) return false;
+        const int o = owner_[CellAt(column, row)];
+        return o >= 0 && o != by;
+    }
+    bool HidesLine(int column, int row) const {
+        return column < columns_ && (onLine_[PixelAt(column, 2 * row)] || onLine_[PixelAt(column, 2 * row + 1)]);
+    }
+    // Whether a character of text k may stand in the cell when it runs across:
+    // the cell shows nothing but the text's background, or lies on the text's
+    // own box; beyond the picture every cell is free.
+    // Whether a character of text k may stand in the cell when it runs across:
+    // the cell shows nothing but the text's background, and no line; beyond
+    // the picture every cell is free.
+    bool FreeAcross(int k, int column, int row) const {
+        if (Taken(column, row, k)) return false;
+        if (column >= columns_) return true;
+        if (HidesLine(column, row)) return false;
+        const std::uint8_t bg = backgrounds_[static_cast<std::size_t>(k)];
+        return colours_[PixelAt(column, 2 * row)] == bg && colours_[PixelAt(column, 2 * row + 1)] == bg;
+    }
+
+    void Put(int k, int column, int row, char c) {
+        const std::size_t at = CellAt(column, row);
+        const unsigned char u = static_cast<unsigned char>(c);
+        chars_[at] = u >= 0x20 && u < 0x7F ? c : '?';
+        charColours_[at] = static_cast<std::uint8_t>(boxes_[static_cast<std::size_t>(k)].text->colour << 4 |
+                                                     backgrounds_[static_cast<std::size_t>(k)]);
+        owner_[at] = k;
+        placed_.push_back(at);
+        lowest_ = std::max(lowest_, row);
+    }
+
+    // Takes back the characters put since `mark`.
+    void TakeBack(std::size_t mark) {
+        for (std::size_t i = mark; i < placed_.size(); ++i) {
+            chars_[placed_[i]] = 0;
+            owner_[placed_[i]] = -1;
+        }
+        placed_.resize(mark);
+    }
+
+    // One character a row, bottom to top, in the column over the text's middle,
+    // on consecutive rows around the row of its middle character; where the
+    // rows are taller than a character the text's box has too few of them.
+    bool PlaceUpwards(int k, int below) {
+        const TextBox& box = boxes_[static_cast<std::size_t>(k)];
+        if (static_cast<long long>(area_.rows) * box.cell < Height) return false;  // rows taller than a character
+        const int column = static_cast<int>((static_cast<long long>(box.x0) + box.x1) * columns_ / (2LL * Width));
+        // The row over the middle of character `middle` (counted from the
+        // bottom), from twice that middle so that no half pixel is lost.
+        const int middle = box.length / 2;
+        const long long top2 = 2 * (box.y1 + 1LL - (middle + 1LL) * box.cell) + box.cell;
+        const int middleRow = static_cast<int>(top2 * area_.rows / (2LL * Height));
+        const int bottomRow = middleRow + middle, topRow = bottomRow - (box.length - 1);
+        if (topRow <= below || topRow < RowOf(box.y0) || bottomRow > RowOf(box.y1)) return false;
+        for (int row = topRow; row <= bottomRow; ++row)
+            if (Taken(column, row, k) || HidesLine(column, row)) return false;
+        for (int c = 0; c < box.length; ++c) Put(k, column, bottomRow - c, box.text->text[static_cast<std::size_t>(c)]);
+        return true;
+    }
+
+    // Without its leading blanks, from the column under its left edge (ending
+    // on the terminal's last column where it would run past it), on the first
+    // of `rows` where it is free and a blank cell away from other texts.
+    bool PlaceAcross(int k, const std::vector<int>& rows) {
+        const TextBox& box = boxes_[static_cast<std::size_t>(k)];
+        const std::string& all = box.text->text;
+        const std::size_t first = all.find_first_not_of(' ');
+        if (first == std::string::npos) return true;  // nothing to write
+        const std::string_view shown = std::string_view(all).substr(first);
+        const int length = static_cast<int>(shown.size());
+        if (length > terminalColumns_) return false;
+        const long long left = box.text->vertical ? box.x0 : box.x0 + static_cast<long long>(first) * box.cell;
+        const int start = std::min(ColumnOf(left), terminalColumns_ - length);
+        for (int row : rows) {
+            bool free = !Taken(start - 1, row, k) && !Taken(start + length, row, k);
+            for (int c = 0; free && c < length; ++c) free = FreeAcross(k, start + c, row);
+            if (!free) continue;
+            for (int c = 0; c < length; ++c) Put(k, start + c, row, shown[static_cast<std::size_t>(c)]);
+            return true;
+        }
+        return false;
+    }
+
+    // Places a row of texts (those drawn at one height) together, below every
+    // row the texts above them took, so that the picture keeps their order:
+    // all upwards where each can be; else all across, on the rows of their
+    // boxes (the nearest to the middle first), or failing that on the first
+    // two (or three) free rows below; failing that, each wherever it fits on
+    // its box's rows.
+    void PlaceGroup(const std::vector<int>& group, int below) {
+        const std::size_t mark = placed_.size();
+        bool all = true;
+        for (int k : group) all = all && boxes_[static_cast<std::size_t>(k)].text->vertical && PlaceUpwards(k, below);
+        if (all) return;
+        TakeBack(mark);
+        const TextBox& box = boxes_[static_cast<std::size_t>(group.front())];
+        const int top = RowOf(box.y0), bottom = RowOf(box.y1);
+        const long long middle2 = static_cast<long long>(box.y0) + box.y1;  // twice the middle
+        const auto distance = [&](int r) { return std::abs((2LL * r + 1) * Height / area_.rows - middle2); };
+        std::vector<int> own;
+        for (int r = std::max(top, below + 1); r <= bottom; ++r) {
+            own.push_back(r);
+            for (std::size_t i = own.size() - 1; i > 0 && distance(own[i]) < distance(own[i - 1]); --i)
+                std::swap(own[i], own[i - 1]);
+        }
+        const auto across = [&](const std::vector<int>& rows) {
+            for (int k : group)
+                if (!PlaceAcross(k, rows)) {
+                    TakeBack(mark);
+                    return false;
+                }
+            return true;
+        };
+        if (across(own)) return;
+        for (int height = 2; height <= 3; ++height)
+            for (int r = std::max(top, below + 1); r + height <= area_.rows; ++r) {
+                std::vector<int> band;
+                for (int i = 0; i < height; ++i) band.push_back(r + i);
+                if (across(band)) return;
+            }
+        for (int k : group) PlaceAcross(k, own);
+    }
+
+    // Texts are laid out a row at a time from the top, each row of texts left
+    // to right; a row of texts goes below the rows above it that share some of
+    // its width. Only texts wholly on the frame are shown.
+    void PlaceAll() {
+        std::vector<int> order;
+        for (std::size_t k = 0; k < boxes_.size(); ++k) {
+            const TextBox& b = boxes_[k];
+            if (b.x0 >= 0 && b.x1 < Width && b.y0 >= 0 && b.y1 < Height) order.push_back(static_cast<int>(k));
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const TextBox &p = boxes_[static_cast<std::size_t>(a)], &q = boxes_[static_cast<std::size_t>(b)];
+            return p.y0 != q.y0 ? p.y0 < q.y0 : p.x0 < q.x0;
+        });
+        struct Placed {
+            int left, right, lowest;  // the pixels across the row of texts spans, its lowest cell row
+        };
+        std::vector<Placed> above;
+        for (std::size_t i = 0; i < order.size();) {
+            const TextBox& first = boxes_[static_cast<std::size_t>(order[i])];
+            std::vector<int> group;
+            // Wholly on the frame: the coordinates fit an int.
+            int left = static_cast<int>(first.x0), right = static_cast<int>(first.x1);
+            for (; i < order.size(); ++i) {
+                const TextBox& b = boxes_[static_cast<std::size_t>(order[i])];
+                if (b.y0 != first.y0 || b.cell != first.cell || b.text->vertical != first.text->vertical) break;
+                group.push_back(order[i]);
+                right = std::max(right, static_cast<int>(b.x1));
+            }
+            int below = -1;
+            for (const Placed& p : above)
+                if (p.left <= right && left <= p.right) below = std::max(below, p.lowest);
+            lowest_ = -1;
+            PlaceGroup(group, below);
+            if (lowest_ >= 0) above.push_back({left, right, lowest_});
+        }
+    }
+
+    int terminalColumns_;
+    CellArea area_;
+    int columns_, pixelRows_;
+    std::vector<int> sourceX_, sourceY_;
+    std::vector<std::uint8_t> colours_;  // [pixel row][column]
+    std::vector<char> onLine_;
+    std::vector<TextBox> boxes_;
+    std::vector<std::uint8_t> backgrounds_;
+    std::vector<char> chars_;                 // [row][terminal column], 0 where no character
+    std::vector<std::uint8_t> charColours_;  // text colour << 4 | background
+    std::vector<int> owner_;                  // the text a character belongs to
+    std::vector<std::size_t> placed_;         // the cells given characters, in order
+    int lowest_ = -1;                         // the lowest row given a character
+};
+
+std::string CellPicture::Encode(int rows, bool trueColour) const {
+    const ColourCodes& codes = Codes(trueColour);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(columns_) * area_.rows * 8 + 256);
+    // What is below the picture goes first, so that the last thing written is
+    // the reset of the colours.
+    if (area_.rows < rows) {
+        out += "\x1b[0m";
+        AppendCursorTo(out, area_.rows + 1, 1);
+        out += "\x1b[J";
+    }
+    // A row is put together in a buffer of its own: the longest colour
+    // selection and a half block for every cell.
+    std::vector<char> buffer(static_cast<std::size_t>(terminalColumns_) * 48 + 64);
+    int fg = -1, bg = -1;  // as set on the terminal; -1: not known
+    for (int r = 0; r < area_.rows; ++r) {
+        AppendCursorTo(out, r + 1, 1);
+        char* p = buffer.data();
+        const auto put = [&p](std::string_view bytes) {
+            std::memcpy(p, bytes.data(), bytes.size());
+            p += bytes.size();
+        };
+        const auto select = [&](int f, int b) {
+            if (f != fg && b != bg) put(codes.both[static_cast<std::size_t>(f * 16 + b)]);
+            else if (f != fg) put(codes.fg[static_cast<std::size_t>(f)]);
+            else if (b != bg) put(codes.bg[static_cast<std::size_t>(b)]);
+            fg = f;
+            bg = b;
+        };
+        const std::uint8_t* top = &colours_[PixelAt(0, 2 * r)];
+        const std::uint8_t* low = &colours_[PixelAt(0, 2 * r + 1)];
+        const char* chars = &chars_[CellAt(0, r)];
+        const std::uint8_t* charColours = &charColours_[CellAt(0, r)];
+        for (int c = 0; c < columns_; ++c) {
+            if (chars[c]) {
+                select(charColours[c] >> 4, charColours[c] & 0x0F);
+                *p++ = chars[c];
+            } else {
+                select(top[c], low[c]);
+                *p++ = '\xe2';  // upper half block
+                *p++ = '\x96';
+                *p++ = '\x80';
+            }
+        }
+        out.append(buffer.data(), static_cast<std::size_t>(p - buffer.data()));
+        if (columns_ < terminalColumns_) {
+            out += "\x1b[0m\x1b[K";
+            fg = bg = -1;
+            for (int c = columns_; c < terminalColumns_; ++c) {
+                if (!chars[c]) continue;
+                if (c == columns_ || !chars[c - 1]) AppendCursorTo(out, r + 1, c + 1);
+                p = buffer.data();
+                select(charColours[c] >> 4, charColours[c] & 0x0F);
+                *p++ = chars[c];
+                out.append(buffer.data(), static_cast<std::size_t>(p - buffer.data()));
+            }
+            if (fg >= 0) {
+                out += "\x1b[0m";
+                fg = bg = -1;
+            }
+        }
+    }
+    out += "\x1b[0m";
+    return out;
+}
+
 }  // namespace
 
 std::string EncodeSixel(const Frame& frame, int scale) {
     if (scale < 1 || scale > MaxSixelScale) throw std::invalid_argument("sixel scale out of range");
-    const int width = ShownWidth * scale;
-    const int height = ShownHeight * scale;
+    const int width = Width * scale;
+    const int height = Height * scale;
 
     std::string out;
-    out.reserve(48 * 1024);
+    out.reserve(32 * 1024);
     // Pixels left at 0 keep what is under them: every pixel is drawn by one colour.
     out += "\x1b[H\x1bP0;1;0q\"1;1;";
     AppendInt(out, width);
@@ -241,36 +640,31 @@ std::string EncodeSixel(const Frame& frame, int scale) {
         out += '#';
         AppendInt(out, c);
         out += ";2;";
-        AppendInt(out, Percent(Palette[c].r));
+        AppendInt(out, Percent(Palette[static_cast<std::size_t>(c)].r));
         out += ';';
-        AppendInt(out, Percent(Palette[c].g));
+        AppendInt(out, Percent(Palette[static_cast<std::size_t>(c)].g));
         out += ';';
-        AppendInt(out, Percent(Palette[c].b));
+        AppendInt(out, Percent(Palette[static_cast<std::size_t>(c)].b));
     }
 
-    // Per band of six device rows, the sixel bits of each colour in each source column.
-    std::array<std::array<std::uint8_t, ShownWidth>, 16> bits{};
+    // Runs of alike columns instead of pixels: the outcome is that of a sixel
+    // character per source column per colour with equal neighbours merged into
+    // repeats (the form the decoder in the sixel tests reads back pixel for
+    // pixel).
+    static thread_local SixelBand band;
     for (int top = 0; top < height; top += 6) {
         const int bandRows = std::min(6, height - top);
-        unsigned present = 0;
-        for (int r = 0; r < bandRows; ++r) {
-            const std::uint8_t* src = frame.data() + (top + r) / scale * screen::Width;
-            const std::uint8_t bit = static_cast<std::uint8_t>(1u << r);
-            for (int x = 0; x < ShownWidth; ++x) {
-                const int c = src[x] & 0x0F;
-                bits[c][x] |= bit;
-                present |= 1u << c;
-            }
-        }
+        const std::uint8_t* rows[6];
+        for (int r = 0; r < bandRows; ++r) rows[r] = frame.data() + static_cast<std::size_t>((top + r) / scale) * Width;
+        ReadBand(rows, bandRows, band);
         bool first = true;
         for (int c = 0; c < 16; ++c) {
-            if (!(present & (1u << c))) continue;
+            if (!(band.present & (1u << c))) continue;
             if (!first) out += '$';
             first = false;
             out += '#';
             AppendInt(out, c);
-            AppendSixelLine(out, bits[c], scale);
-            bits[c].fill(0);
+            AppendSixelLine(out, band, c, scale);
         }
         if (top + 6 < height) out += '-';
     }
@@ -278,34 +672,16 @@ std::string EncodeSixel(const Frame& frame, int scale) {
     return out;
 }
 
-namespace {
-
-void AppendBigEndian(std::vector<unsigned char>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
-}
-
-void AppendChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data, std::size_t size) {
-    AppendBigEndian(out, static_cast<std::uint32_t>(size));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + size);
-    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(size + 4));
-    AppendBigEndian(out, static_cast<std::uint32_t>(crc));
-}
-
-}  // namespace
-
-// The shown part of the frame as a PNG image with the 16 palette colours, four
-// bits a pixel: a quarter of the bytes of RGB to compress, and the smallest
-// picture to send.
+// The frame as a PNG image with the 16 palette colours, four bits a pixel: a
+// quarter of the bytes of RGB to compress, and the smallest picture to send.
 std::vector<unsigned char> IndexedPng(const Frame& frame) {
-    constexpr std::size_t RowBytes = 1 + ShownWidth / 2;  // filter type, then two pixels a byte
-    std::vector<unsigned char> raw(RowBytes * ShownHeight);
-    for (int y = 0; y < ShownHeight; ++y) {
+    constexpr std::size_t RowBytes = 1 + Width / 2;  // filter type, then two pixels a byte
+    std::vector<unsigned char> raw(RowBytes * Height);
+    for (int y = 0; y < Height; ++y) {
         unsigned char* row = raw.data() + static_cast<std::size_t>(y) * RowBytes;
-        const std::uint8_t* px = frame.data() + static_cast<std::size_t>(y) * ShownWidth;
+        const std::uint8_t* px = frame.data() + static_cast<std::size_t>(y) * Width;
         row[0] = 0;  // no filter
-        for (int x = 0; x < ShownWidth; x += 2)
+        for (int x = 0; x < Width; x += 2)
             row[1 + x / 2] = static_cast<unsigned char>(((px[x] & 0x0F) << 4) | (px[x + 1] & 0x0F));
     }
     uLongf packedSize = compressBound(raw.size());
@@ -315,15 +691,15 @@ std::vector<unsigned char> IndexedPng(const Frame& frame) {
 
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> header;
-    AppendBigEndian(header, ShownWidth);
-    AppendBigEndian(header, ShownHeight);
+    AppendBigEndian(header, Width);
+    AppendBigEndian(header, Height);
     header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no filter method, no interlace
     AppendChunk(png, "IHDR", header.data(), header.size());
     unsigned char palette[16 * 3];
     for (int c = 0; c < 16; ++c) {
-        palette[3 * c] = Palette[c].r;
-        palette[3 * c + 1] = Palette[c].g;
-        palette[3 * c + 2] = Palette[c].b;
+        palette[3 * c] = Palette[static_cast<std::size_t>(c)].r;
+        palette[3 * c + 1] = Palette[static_cast<std::size_t>(c)].g;
+        palette[3 * c + 2] = Palette[static_cast<std::size_t>(c)].b;
     }
     AppendChunk(png, "PLTE", palette, sizeof palette);
     AppendChunk(png, "IDAT", packed.data(), packedSize);
@@ -374,70 +750,19 @@ std::string EncodeKitty(const Frame& frame, int columns, int rows) {
 CellArea TextCellArea(int columns, int rows) {
     if (columns < 1 || rows < 1) throw std::invalid_argument("terminal without cells");
     // Full width when the height that needs fits, else full height.
-    const long fullWidthPixelRows = static_cast<long>(columns) * ShownHeight / ShownWidth;
-    if (fullWidthPixelRows <= 2L * rows) {
-        const long cellRows = (static_cast<long>(columns) * ShownHeight + ShownWidth) / (2 * ShownWidth);
-        return {columns, static_cast<int>(std::clamp<long>(cellRows, 1, rows))};
+    const long long fullWidthPixelRows = static_cast<long long>(columns) * Height / Width;
+    if (fullWidthPixelRows <= 2LL * rows) {
+        const long long cellRows = (static_cast<long long>(columns) * Height + Width) / (2 * Width);
+        return {columns, static_cast<int>(std::clamp<long long>(cellRows, 1, rows))};
     }
-    const long cellColumns = (2L * rows * ShownWidth + ShownHeight / 2) / ShownHeight;
-    return {static_cast<int>(std::clamp<long>(cellColumns, 1, columns)), rows};
+    const long long cellColumns = (2LL * rows * Width + Height / 2) / Height;
+    return {static_cast<int>(std::clamp<long long>(cellColumns, 1, columns)), rows};
 }
 
-std::string EncodeTextCells(const Frame& frame, int columns, int rows, bool trueColour,
-                            std::span<const CellLabel> labels) {
-    const CellArea area = TextCellArea(columns, rows);
-    const int pixelRows = 2 * area.rows;
-
-    // Nearest sampling: the source pixel under the centre of each target pixel.
-    std::vector<int> sourceX(area.columns), sourceY(pixelRows);
-    for (int i = 0; i < area.columns; ++i) sourceX[i] = (2 * i + 1) * ShownWidth / (2 * area.columns);
-    for (int j = 0; j < pixelRows; ++j) sourceY[j] = (2 * j + 1) * ShownHeight / (2 * pixelRows);
-
-    std::vector<Cell> cells(static_cast<std::size_t>(area.columns) * area.rows);
-    for (int r = 0; r < area.rows; ++r)
-        for (int c = 0; c < area.columns; ++c)
-            cells[r * area.columns + c] = {static_cast<std::uint8_t>(ColourAt(frame, sourceX[c], sourceY[2 * r])),
-                                           static_cast<std::uint8_t>(ColourAt(frame, sourceX[c], sourceY[2 * r + 1])),
-                                           0};
-    for (const CellLabel& label : labels) DrawLabel(cells, area, frame, label);
-
-    const ColourCodes& codes = Codes(trueColour);
-    std::string out;
-    out.reserve(cells.size() * 8 + 64);
-    // What is below the picture goes first, so that the last thing written is
-    // the reset of the colours.
-    if (area.rows < rows) {
-        out += "\x1b[0m";
-        AppendCursorTo(out, area.rows + 1, 1);
-        out += "\x1b[J";
-    }
-    int fg = -1, bg = -1;  // as set on the terminal; -1: not known
-    for (int r = 0; r < area.rows; ++r) {
-        AppendCursorTo(out, r + 1, 1);
-        for (int c = 0; c < area.columns; ++c) {
-            const Cell& cell = cells[r * area.columns + c];
-            const bool newFg = cell.top != fg, newBg = cell.bottom != bg;
-            if (newFg || newBg) {
-                out += "\x1b[";
-                if (newFg) out += codes.fg[cell.top];
-                if (newFg && newBg) out += ';';
-                if (newBg) out += codes.bg[cell.bottom];
-                out += 'm';
-                fg = cell.top;
-                bg = cell.bottom;
-            }
-            if (cell.text)
-                out += cell.text;
-            else
-                out += "\xe2\x96\x80";  // upper half block
-        }
-        if (area.columns < columns) {
-            out += "\x1b[0m\x1b[K";
-            fg = bg = -1;
-        }
-    }
-    out += "\x1b[0m";
-    return out;
+std::string EncodeTextCells(const Frame& frame, int columns, int rows, bool trueColour, std::span<const Text> texts,
+                            std::span<const Line> lines) {
+    const CellPicture picture(frame, columns, rows, texts, lines);
+    return picture.Encode(rows, trueColour);
 }
 
 }  // namespace platform::termgfx

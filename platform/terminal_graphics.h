@@ -1,8 +1,8 @@
 // Frames as terminal output: the encodings the terminal presenters write to
 // draw the graphics screen inside a terminal. Each call returns everything to
 // write for one whole frame, from the cursor going home to the end of the
-// picture. Only the top ShownHeight rows of the frame are sent; the rest of the
-// framebuffer is never drawn on.
+// picture. The whole frame, all 640 x 480 pixels, is shown: the legend's
+// longest labels reach below the lowest row the layout names.
 #pragma once
 
 #include <span>
@@ -14,9 +14,6 @@
 namespace platform::termgfx {
 
 using screen::Frame;
-
-constexpr int ShownWidth = screen::Width;
-constexpr int ShownHeight = 350;
 
 // A sixel image at the top-left of the terminal, every pixel drawn as
 // scale x scale device pixels (1 <= scale <= MaxSixelScale, wider than any
@@ -36,21 +33,12 @@ constexpr int KittyImageId = 1;
 // image pixel per screen pixel, one of them 0: the other from the aspect ratio).
 std::string EncodeKitty(const Frame& frame, int columns, int rows);
 
-// The shown part of the frame as that PNG image.
+// The frame as that PNG image.
 std::vector<unsigned char> IndexedPng(const Frame& frame);
-
-// Text that the screen shows as vertical text: top-left corner (x, y) of the
-// text in frame pixels, read bottom to top with the first character at the
-// bottom; each character is an 8 x 8 glyph, so the text covers x..x+7 and
-// y..y+8*size-1.
-struct CellLabel {
-    int x, y;
-    std::string text;
-};
 
 // The part of a terminal of columns x rows cells that the text-cell encoding
 // draws on: from the top-left corner, the largest area with the aspect ratio of
-// the shown picture, taking a cell as two square pixels one above the other.
+// the frame, taking a cell as two square pixels one above the other.
 struct CellArea {
     int columns, rows;
 };
@@ -59,15 +47,23 @@ CellArea TextCellArea(int columns, int rows);
 // The frame on a terminal of columns x rows cells with upper half blocks: each
 // cell of the TextCellArea shows two pixels, the top one in the foreground
 // colour and the bottom one in the background colour, each the frame pixel
-// nearest the pixel's centre. Colours are 24-bit when trueColour, else the
-// nearest of the 256-colour set's cube and grey ramp. The cells outside the
-// area are cleared. Each label is drawn as characters, one per cell, upwards
-// from the cell where its text ends (at the bottom), in the column of the
-// text's middle, white on the colour behind the text. Characters that would
-// go above the top row are left out, and so are labels whose text does not end
-// on the picture; a label's characters replace what earlier labels put in the
-// same cells.
+// under the pixel's centre, or, where a line of `lines` runs through the
+// pixel's part of the frame, a pixel of that line, so that no line drops out
+// of a smaller picture. Colours are 24-bit when trueColour, else the nearest of
+// the 256-colour set's cube and grey ramp. The cells outside the area are
+// cleared.
+//
+// The texts are written as characters, in their colour on the colour they
+// were drawn on, and their glyphs are left out of the picture. A text is shown
+// whole or not at all: vertical text one character a cell, bottom to top, in
+// the column over its middle, where the rows are small enough for a character
+// each; otherwise (and all horizontal text) across, without its leading
+// blanks, from the column under its left edge, on a row within its own height
+// that shows nothing but what the text was drawn on, a blank cell away from
+// every other text. Text running across may go on past the picture's right
+// edge into the rest of the terminal. Characters other than printable ASCII
+// are shown as '?'.
 std::string EncodeTextCells(const Frame& frame, int columns, int rows, bool trueColour,
-                            std::span<const CellLabel> labels = {});
+                            std::span<const screen::Text> texts = {}, std::span<const screen::Line> lines = {});
 
 }  // namespace platform::termgfx

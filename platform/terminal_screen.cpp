@@ -89,6 +89,8 @@ public:
     void Present(const Frame& frame) override {
         if (!open_) return;
         last_ = frame;
+        texts_ = Texts();  // kept with the frame for redrawing after a resize
+        lines_ = Lines();
         haveFrame_ = true;
         Draw();
     }
@@ -126,8 +128,7 @@ private:
             case Graphics::Sixel: {
                 int scale = 1;
                 if (pixelWidth > 0 && pixelHeight > 0)
-                    scale = std::clamp(std::min(pixelWidth / termgfx::ShownWidth, pixelHeight / termgfx::ShownHeight), 1,
-                                       termgfx::MaxSixelScale);
+                    scale = std::clamp(std::min(pixelWidth / Width, pixelHeight / Height), 1, termgfx::MaxSixelScale);
                 bytes = "\x1b[H" + termgfx::EncodeSixel(last_, scale);
                 break;
             }
@@ -135,21 +136,18 @@ private:
                 int columns = 0, rows = 0;
                 if (pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0) {
                     // The largest picture of the frame's proportions that fits, in cells.
-                    const double fit = std::min(static_cast<double>(pixelWidth) / termgfx::ShownWidth,
-                                                static_cast<double>(pixelHeight) / termgfx::ShownHeight);
-                    columns = std::max(1, static_cast<int>(termgfx::ShownWidth * fit * size.columns / pixelWidth));
-                    rows = std::max(1, static_cast<int>(termgfx::ShownHeight * fit * size.rows / pixelHeight));
+                    const double fit = std::min(static_cast<double>(pixelWidth) / Width,
+                                                static_cast<double>(pixelHeight) / Height);
+                    columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
+                    rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
                 }
                 bytes = "\x1b[H" + termgfx::EncodeKitty(last_, columns, rows);
                 break;
             }
-            case Graphics::TextCells: {
-                std::vector<termgfx::CellLabel> labels;
-                for (const auto& t : VerticalTexts()) labels.push_back({t.x, t.y, t.text});
+            case Graphics::TextCells:
                 bytes = termgfx::EncodeTextCells(last_, std::max(size.columns, MinColumns),
-                                                 std::max(size.rows, MinRows), TrueColourAnnounced(), labels);
+                                                 std::max(size.rows, MinRows), TrueColourAnnounced(), texts_, lines_);
                 break;
-            }
         }
         WriteAll(bytes);
     }
@@ -157,6 +155,8 @@ private:
     Graphics graphics_;
     int reportedWidth_, reportedHeight_;
     Frame last_{};
+    std::vector<Text> texts_;
+    std::vector<Line> lines_;
     bool haveFrame_ = false;
     bool open_ = false;
     int cleanup_ = 0;
@@ -176,9 +176,9 @@ Probe TerminalProbe() {
         Graphics graphics = answer.graphics;
         const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : answer.pixelWidth;
         const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : answer.pixelHeight;
-        // An image needs room for 640 x 350 pixels where the terminal tells its size.
+        // A sixel image needs room for the whole frame where the terminal tells its size.
         if (graphics == Graphics::Sixel && pixelWidth > 0 && pixelHeight > 0 &&
-            (pixelWidth < termgfx::ShownWidth || pixelHeight < termgfx::ShownHeight))
+            (pixelWidth < Width || pixelHeight < Height))
             graphics = Graphics::TextCells;
         return std::make_unique<TerminalScreen>(graphics, answer.pixelWidth, answer.pixelHeight);
     };

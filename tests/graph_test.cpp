@@ -457,4 +457,70 @@ TEST_F(GraphTest, EachWaitPresentsOnceHoweverOftenTheScreenWasOpened) {
     keyboard.RemoveSource(&source);
 }
 
+// A wait after nothing was drawn shows nothing new; a wait after drawing shows the frame.
+TEST_F(GraphTest, AWaitPresentsOnlyWhatWasDrawnSinceTheLastOne) {
+    Open();
+    auto& keyboard = platform::TheKeyboard();
+    const auto wait = [&] {
+        ScriptedSource source([](int move) { return move >= 2; });
+        keyboard.AddSource(&source);
+        ASSERT_EQ(keyboard.WaitForKey(), platform::Keyboard::Wait::Ok);
+        keyboard.Take();
+        keyboard.RemoveSource(&source);
+    };
+    wait();
+    EXPECT_EQ(log_->presents, 1);
+    wait();
+    EXPECT_EQ(log_->presents, 1);
+    OutTextXY(10, 10, "A");
+    wait();
+    EXPECT_EQ(log_->presents, 2);
+    SetFillStyle(SolidFill, 3);
+    Bar(1, 1, 2, 2);
+    wait();
+    wait();
+    EXPECT_EQ(log_->presents, 3);
+    Open();  // reopened: cleared, so shown again
+    wait();
+    EXPECT_EQ(log_->presents, 4);
+}
+
+// What the screen reports besides its pixels: the one-pixel lines and the
+// texts, as drawn and as later drawing takes them away.
+TEST_F(GraphTest, LinesAndTextsAreReportedAsDrawn) {
+    using L = screen::Line;
+    Open();
+    Rectangle(382, 0, 639, 257);
+    EXPECT_EQ(screen::Lines(), (std::vector<L>{{382, 0, 639, 0}, {382, 257, 639, 257}, {382, 0, 382, 257},
+                                               {639, 0, 639, 257}}));
+    Rectangle(639, 257, 382, 0);  // the same outline again: nothing new
+    EXPECT_EQ(screen::Lines().size(), 4u);
+    SetFillStyle(SolidFill, 2);
+    Bar(10, 400, 700, 400);  // one pixel high, clipped at the edge
+    Bar(380, 0, 639, 100);   // covers the top line whole, the sides in part
+    Bar(5, 5, 20, 30);       // a bar of no line at all
+    EXPECT_EQ(screen::Lines(), (std::vector<L>{{382, 257, 639, 257}, {382, 0, 382, 257}, {639, 0, 639, 257},
+                                               {10, 400, 639, 400}}));
+
+    SetTextStyle(DefaultFont, VertDir, 1);
+    OutTextXY(48, 260, "17.07");
+    SetTextStyle(DefaultFont, HorizDir, 2);
+    OutTextXY(100, 420, "ab");
+    ASSERT_EQ(screen::Texts().size(), 2u);
+    EXPECT_EQ(screen::Texts()[0].text, "17.07");
+    EXPECT_TRUE(screen::Texts()[0].vertical);
+    EXPECT_EQ(screen::Texts()[0].size, 1);
+    EXPECT_EQ(screen::Texts()[0].colour, 15);
+    EXPECT_FALSE(screen::Texts()[1].vertical);
+    EXPECT_EQ(screen::Texts()[1].size, 2);
+    SetFillStyle(SolidFill, 0);
+    Bar(0, 260, 639, 300);  // over the first text's corner
+    ASSERT_EQ(screen::Texts().size(), 1u);
+    EXPECT_EQ(screen::Texts()[0].text, "ab");
+
+    Open();
+    EXPECT_TRUE(screen::Lines().empty());
+    EXPECT_TRUE(screen::Texts().empty());
+}
+
 }  // namespace

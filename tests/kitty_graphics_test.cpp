@@ -40,10 +40,10 @@ const FrameCase frameCases[] = {
      }},
 };
 
-// The image's pixels as the terminal gets them: RGB of each shown pixel.
+// The image's pixels as the terminal gets them: RGB of each pixel.
 std::vector<unsigned char> ExpectedRgb(const Frame& frame) {
     std::vector<unsigned char> rgb;
-    for (int i = 0; i < Width * tg::ShownHeight; ++i) {
+    for (int i = 0; i < Width * platform::screen::Height; ++i) {
         const auto c = Palette[frame[i]];
         rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
@@ -54,8 +54,8 @@ class TermGraphicsKitty : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(TermGraphicsKitty, DeletesThenTransmitsTheFrameInChunks) {
     auto frame = GetParam().make();
-    // Below the shown rows: never sent.
-    support::FillRect(*frame, 0, tg::ShownHeight, Width - 1, platform::screen::Height - 1, 13);
+    // The whole frame is sent, the rows below the layout's 350 too.
+    support::FillRect(*frame, 0, 430, Width - 1, platform::screen::Height - 1, 13);
     const support::KittyOutput out = support::ReadKitty(tg::EncodeKitty(*frame, 80, 24));
 
     EXPECT_EQ(out.prefix, "\x1b[H");
@@ -87,7 +87,7 @@ TEST_P(TermGraphicsKitty, DeletesThenTransmitsTheFrameInChunks) {
     }
     const support::PngImage image = support::ReadIndexedPng(support::DecodeBase64(payload));
     EXPECT_EQ(image.width, 640);
-    EXPECT_EQ(image.height, 350);
+    EXPECT_EQ(image.height, 480);
     EXPECT_TRUE(image.rgb == ExpectedRgb(*frame));
 }
 

@@ -32,7 +32,7 @@ const FrameCase frameCases[] = {
     {"Stripes",
      [] {
          auto f = support::BlankFrame();
-         for (int y = 0; y < tg::ShownHeight; ++y)
+         for (int y = 0; y < platform::screen::Height; ++y)
              for (int x = 0; x < Width; ++x) (*f)[y * Width + x] = static_cast<std::uint8_t>(x % 16);
          return f;
      }},
@@ -40,7 +40,7 @@ const FrameCase frameCases[] = {
     {"RowColours",
      [] {
          auto f = support::BlankFrame();
-         for (int y = 0; y < tg::ShownHeight; ++y)
+         for (int y = 0; y < platform::screen::Height; ++y)
              support::FillRect(*f, 0, y, Width - 1, y, static_cast<std::uint8_t>(y * 5 % 16));
          return f;
      }},
@@ -49,17 +49,12 @@ const FrameCase frameCases[] = {
     {"WhiteFramedRightAndBottom",
      [] {
          auto f = support::BlankFrame();
-         support::FillRect(*f, 0, 0, Width - 2, tg::ShownHeight - 2, 15);
+         support::FillRect(*f, 0, 0, Width - 2, platform::screen::Height - 2, 15);
          return f;
      }},
 };
 
-// The frame of a case, with colour below the shown rows that must never be sent.
-std::unique_ptr<Frame> MakeFrame(const FrameCase& c) {
-    auto f = c.make();
-    support::FillRect(*f, 0, tg::ShownHeight, Width - 1, platform::screen::Height - 1, 14);
-    return f;
-}
+std::unique_ptr<Frame> MakeFrame(const FrameCase& c) { return c.make(); }
 
 class TermGraphicsSixel : public ::testing::TestWithParam<std::tuple<FrameCase, int>> {};
 
@@ -72,9 +67,9 @@ TEST_P(TermGraphicsSixel, DecodesBackToTheFrame) {
     EXPECT_EQ(image.aspectNumerator, 1);
     EXPECT_EQ(image.aspectDenominator, 1);
     EXPECT_EQ(image.rasterWidth, 640 * scale);
-    EXPECT_EQ(image.rasterHeight, 350 * scale);
+    EXPECT_EQ(image.rasterHeight, 480 * scale);
     ASSERT_EQ(image.width, 640 * scale);
-    ASSERT_EQ(image.height, 350 * scale);
+    ASSERT_EQ(image.height, 480 * scale);
     EXPECT_EQ(image.timesPainted, 0) << "each pixel is drawn by one colour only";
     int wrong = 0;
     for (int y = 0; y < image.height; ++y)
@@ -91,11 +86,11 @@ TEST_P(TermGraphicsSixel, EachBandSelectsTheColoursOfItsRows) {
     const auto& [frameCase, scale] = GetParam();
     const auto frame = MakeFrame(frameCase);
     const support::SixelImage image = support::DecodeSixel(tg::EncodeSixel(*frame, scale));
-    const int bands = (350 * scale + 5) / 6;
+    const int bands = (480 * scale + 5) / 6;
     ASSERT_EQ(static_cast<int>(image.bandColours.size()), bands);
     for (int b = 0; b < bands; ++b) {
         std::set<int> present;
-        for (int y = 6 * b; y < std::min(6 * b + 6, 350 * scale); ++y)
+        for (int y = 6 * b; y < std::min(6 * b + 6, 480 * scale); ++y)
             for (int x = 0; x < Width; ++x) present.insert((*frame)[y / scale * Width + x]);
         EXPECT_EQ(image.bandColours[b], present) << "band " << b;
     }

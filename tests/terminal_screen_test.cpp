@@ -21,6 +21,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/sixel_decoder.h"
 
 namespace {
 
@@ -205,8 +206,8 @@ bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const platform::s
         for (int i = 0; i < 16; ++i)
             for (int j = 0; j < 16; ++j) {
                 const int x = (side == 0 ? 1 : 383) + i * 16 + 8, y = 1 + j * 16 + 8;
-                const int column = x * area.columns / platform::termgfx::ShownWidth;
-                const int half = y * 2 * area.rows / platform::termgfx::ShownHeight;
+                const int column = x * area.columns / platform::screen::Width;
+                const int half = y * 2 * area.rows / platform::screen::Height;
                 const int row = half / 2;
                 if (row >= static_cast<int>(pane.size()) || column >= static_cast<int>(pane[row].size())) return false;
                 const PaneCell& cell = pane[row][column];
@@ -261,6 +262,81 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     EXPECT_TRUE(Eventually([&] { return CommandOutput(tmux + "has-session 2>&1").find("no server") != std::string::npos ||
                                         CommandOutput(tmux + "list-sessions 2>&1").find("no server") != std::string::npos; }));
     CommandOutput(tmux + "kill-server 2>/dev/null");
+}
+
+// ---- The built program on a pseudo-terminal that answers no query --------
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// Keys typed while a picture waits for Enter draw nothing: each of option 4's
+// four screens is drawn once (a text-cell picture starts at row 1, column 1).
+TEST(TerminalScreenOnAPty, TypedKeysDrawNoPicture) {
+    support::PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    const std::string pictureStart = "\x1b[1;1H";
+    for (int k = 0; k < 4; ++k) {
+        ASSERT_TRUE(p.Expect(pictureStart)) << "screen " << k + 1;
+        for (const char* keys : {"x", "yz", "\x1b[A"}) {  // a letter, two, a cursor key
+            p.Type(keys);
+            ASSERT_TRUE(p.Idle());
+            EXPECT_EQ(Count(p.Shown(), pictureStart), static_cast<std::size_t>(k + 1)) << "after " << keys;
+        }
+        p.Type("\r");
+    }
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(Count(f.out, pictureStart), 4u);
+}
+
+// On a terminal that answers as one showing sixel images with room for the
+// whole frame, every screen of option 5 arrives as an image of all 640 x 480
+// pixels, the long labels below the swatches included.
+TEST(TerminalScreenOnAPty, SixelImagesOfTheWholeFrame) {
+    auto screen = support::InstallMemoryScreen();
+    {
+        support::MemoryConsole con(true);
+        con.Keys().Batch("5\r");
+        for (int k = 0; k < 8; ++k) con.Keys().Batch("\r");
+        con.Keys().Batch("0\r");
+        con.Run([] { MainMenu(); });
+    }
+    const auto frames = screen->frames;
+    platform::screen::ResetDetection();
+    ASSERT_EQ(frames.size(), 8u);
+
+    support::PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("5\r");
+    ASSERT_TRUE(p.Expect("\x1b[c"));
+    p.Type("\x1b[4;600;1000t\x1b[?62;4c");
+    for (int k = 0; k < 8; ++k) {
+        SCOPED_TRACE("screen " + std::to_string(k + 1));
+        ASSERT_TRUE(p.Expect("\x1b\\"));
+        const std::string& shown = p.Shown();
+        const std::size_t end = shown.rfind("\x1b\\");
+        const std::size_t start = shown.rfind("\x1bP", end);
+        ASSERT_NE(start, std::string::npos);
+        const support::SixelImage image = support::DecodeSixel(shown.substr(start, end + 2 - start));
+        ASSERT_EQ(image.width, platform::screen::Width);
+        ASSERT_EQ(image.height, platform::screen::Height);
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.At(x, y) != frames[static_cast<std::size_t>(k)][static_cast<std::size_t>(y) * image.width + x])
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
+        p.Type("\r");
+    }
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ using support::CellColour;
 using support::CellTerminal;
 namespace tg = platform::termgfx;
 
-constexpr int Shown = tg::ShownHeight;
+using platform::screen::Height;
+using platform::screen::Line;
+using platform::screen::Text;
 
 long Distance(const CellColour& a, const platform::screen::Rgb& b) {
     const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
@@ -54,10 +56,10 @@ bool Shows(const CellColour& shown, int palette, bool trueColour) {
     return false;
 }
 
-CellTerminal Show(const Frame& frame, int columns, int rows, bool trueColour,
-                  const std::vector<tg::CellLabel>& labels = {}) {
+CellTerminal Show(const Frame& frame, int columns, int rows, bool trueColour, const std::vector<Text>& texts = {},
+                  const std::vector<Line>& lines = {}) {
     CellTerminal term(columns, rows);
-    const std::string out = tg::EncodeTextCells(frame, columns, rows, trueColour, labels);
+    const std::string out = tg::EncodeTextCells(frame, columns, rows, trueColour, texts, lines);
     term.Feed(out);
     EXPECT_EQ(out.substr(out.size() - 4), "\x1b[0m");
     EXPECT_EQ(term.Foreground(), CellColour{});
@@ -66,14 +68,14 @@ CellTerminal Show(const Frame& frame, int columns, int rows, bool trueColour,
 }
 
 // Blocks of 40 x 50 pixels, each a colour different from its neighbours, and
-// colour below the shown rows that must never show.
+// a last strip of 30 rows in a colour of its own.
 std::unique_ptr<Frame> Blocks() {
     auto f = support::BlankFrame();
-    for (int by = 0; by < Shown / 50; ++by)
+    for (int by = 0; by < Height / 50; ++by)
         for (int bx = 0; bx < Width / 40; ++bx)
             support::FillRect(*f, 40 * bx, 50 * by, 40 * bx + 39, 50 * by + 49,
                               static_cast<std::uint8_t>((bx + 3 * by) % 16));
-    support::FillRect(*f, 0, Shown, Width - 1, platform::screen::Height - 1, 12);
+    support::FillRect(*f, 0, Height / 50 * 50, Width - 1, Height - 1, 12);
     return f;
 }
 
@@ -81,7 +83,7 @@ std::unique_ptr<Frame> Blocks() {
 // pixelRows sampling.
 std::set<int> Footprint(const Frame& frame, int column, int pixelRow, int columns, int pixelRows) {
     const int x0 = column * Width / columns, x1 = ((column + 1) * Width + columns - 1) / columns;
-    const int y0 = pixelRow * Shown / pixelRows, y1 = ((pixelRow + 1) * Shown + pixelRows - 1) / pixelRows;
+    const int y0 = pixelRow * Height / pixelRows, y1 = ((pixelRow + 1) * Height + pixelRows - 1) / pixelRows;
     std::set<int> colours;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) colours.insert(frame[y * Width + x]);
@@ -98,10 +100,11 @@ TEST(TermGraphicsTextArea, LargestAreaOfThePicturesShape) {
     struct Case {
         int columns, rows, areaColumns, areaRows;
     };
-    // Two pixels a cell: 640 x 350 pixels take columns x columns * 350 / 1280 cells,
-    // or rows * 1280 / 350 x rows where that is too high.
-    const Case cases[] = {{80, 25, 80, 22}, {80, 44, 80, 22}, {200, 60, 200, 55}, {40, 20, 40, 11},
-                          {200, 30, 110, 30}, {20, 3, 11, 3},  {640, 175, 640, 175}, {1, 1, 1, 1}};
+    // Two pixels a cell: 640 x 480 pixels take columns x columns * 3 / 8 cells,
+    // or rows * 8 / 3 x rows where that is too high.
+    const Case cases[] = {{80, 24, 64, 24},   {80, 44, 80, 30}, {120, 50, 120, 45}, {200, 60, 160, 60},
+                          {40, 12, 32, 12},   {40, 20, 40, 15}, {200, 30, 80, 30},  {20, 3, 8, 3},
+                          {640, 240, 640, 240}, {1, 1, 1, 1}};
     for (const Case& c : cases) {
         const tg::CellArea area = tg::TextCellArea(c.columns, c.rows);
         EXPECT_EQ(area.columns, c.areaColumns) << c.columns << "x" << c.rows;
@@ -118,13 +121,13 @@ TEST(TermGraphicsTextArea, TerminalWithoutCellsIsRejected) {
 
 class TermGraphicsTextColours : public ::testing::TestWithParam<bool> {};
 
-// At 640 x 175 cells each cell is exactly two frame pixels.
+// At 640 x 240 cells each cell is exactly two frame pixels.
 TEST_P(TermGraphicsTextColours, OneCellPerPixelPairAtFullSize) {
     const bool trueColour = GetParam();
     const auto frame = support::RandomFrame(3);
-    const CellTerminal term = Show(*frame, 640, 175, trueColour);
+    const CellTerminal term = Show(*frame, 640, 240, trueColour);
     int wrong = 0;
-    for (int r = 0; r < 175; ++r)
+    for (int r = 0; r < 240; ++r)
         for (int c = 0; c < 640; ++c) {
             CellColour top, bottom;
             ASSERT_TRUE(HalfColours(term.At(c, r), top, bottom)) << c << "," << r;
@@ -138,11 +141,11 @@ TEST_P(TermGraphicsTextColours, OneCellPerPixelPairAtFullSize) {
 
 TEST_P(TermGraphicsTextColours, FlatFrameSetsItsColoursOnce) {
     auto frame = support::BlankFrame();
-    support::FillRect(*frame, 0, 0, Width - 1, Shown - 1, 5);
-    const CellTerminal term = Show(*frame, 80, 25, GetParam());
+    support::FillRect(*frame, 0, 0, Width - 1, Height - 1, 5);
+    const CellTerminal term = Show(*frame, 80, 30, GetParam());
     EXPECT_EQ(term.ColourSets(), 2);
     CellColour top, bottom;
-    ASSERT_TRUE(HalfColours(term.At(79, 21), top, bottom));
+    ASSERT_TRUE(HalfColours(term.At(79, 29), top, bottom));
     EXPECT_TRUE(Shows(top, 5, GetParam()));
     EXPECT_TRUE(Shows(bottom, 5, GetParam()));
 }
@@ -183,7 +186,7 @@ TEST_P(TermGraphicsTextSizes, CellsShowTheFrameUnderThem) {
     EXPECT_EQ(term.RedundantColourSets(), 0);
 }
 
-const SizeCase sizeCases[] = {{80, 25}, {80, 44}, {200, 60}, {40, 20}, {200, 30}};
+const SizeCase sizeCases[] = {{80, 24}, {80, 44}, {120, 50}, {200, 60}, {40, 12}, {200, 30}};
 
 INSTANTIATE_TEST_SUITE_P(TermGraphics, TermGraphicsTextSizes,
                          ::testing::Combine(::testing::ValuesIn(sizeCases), ::testing::Bool()), [](const auto& info) {
@@ -192,128 +195,236 @@ INSTANTIATE_TEST_SUITE_P(TermGraphics, TermGraphicsTextSizes,
                                     (std::get<1>(info.param) ? "_TrueColour" : "_Colours256");
                          });
 
-// Finds where a label's characters are: reading up from a cell under the text's
-// bottom pixel row, in a column under the text's columns, or across. Returns the cells of
-// the characters that fit, or nothing when no such place reads the text.
-std::vector<std::pair<int, int>> FindLabel(const CellTerminal& term, const tg::CellArea& area,
-                                           const tg::CellLabel& label, const std::string& reading) {
-    const int size = static_cast<int>(reading.size());
-    const int bottom = label.y + 8 * size - 1;
-    for (int c = 0; c < area.columns; ++c) {
-        const double left = c * double(Width) / area.columns, right = (c + 1) * double(Width) / area.columns;
-        if (right <= label.x || left >= label.x + 8) continue;
-        for (int r = 0; r < area.rows; ++r) {
-            const double top = 2 * r * double(Shown) / (2 * area.rows),
-                         low = (2 * r + 2) * double(Shown) / (2 * area.rows);
-            if (low <= bottom || top >= bottom + 1) continue;
-            std::vector<std::pair<int, int>> cells;
-            for (int i = 0; i < size && r - i >= 0; ++i) {
-                if (term.At(c, r - i).text != std::string(1, reading[i])) break;
-                cells.emplace_back(c, r - i);
+// ---- Lines ---------------------------------------------------------------
+
+// The box outlines of the screen on black, the maps blue, and the lines as the
+// graphics layer reports them.
+struct Outlined {
+    std::unique_ptr<Frame> frame = support::BlankFrame();
+    std::vector<Line> lines;
+    Outlined() {
+        for (int left : {0, 382}) {
+            support::FillRect(*frame, left + 1, 1, left + 256, 256, 1);
+            for (const Line& l : std::vector<Line>{{left, 0, left + 257, 0},
+                                                   {left, 257, left + 257, 257},
+                                                   {left, 0, left, 257},
+                                                   {left + 257, 0, left + 257, 257}}) {
+                support::FillRect(*frame, l.x1, l.y1, l.x2, l.y2, 15);
+                lines.push_back(l);
             }
-            if (!cells.empty() && static_cast<int>(cells.size()) == std::min(size, r + 1)) return cells;
         }
+        // A bar one pixel high across the bottom.
+        support::FillRect(*frame, 20, 400, 600, 400, 14);
+        lines.push_back({20, 400, 600, 400});
     }
-    // Where the rows are too few for it, the label runs across in a row next
-    // to the one over its middle, from the column over its left edge, without
-    // its leading blanks (as many characters as the picture is wide).
-    const std::size_t first = reading.find_first_not_of(' ');
-    const std::string across = first == std::string::npos ? "" : reading.substr(first);
-    const int c0 = static_cast<int>(static_cast<long long>(std::max(label.x, 0)) * area.columns / Width);
-    const int middle = static_cast<int>((label.y + 20LL) * 2 * area.rows / Shown / 2);
-    for (int r = std::max(middle - 1, 0); r <= std::min(middle + 1, area.rows - 1); ++r) {
-        std::vector<std::pair<int, int>> cells;
-        for (int i = 0; i < static_cast<int>(across.size()) && c0 + i < area.columns; ++i) {
-            if (term.At(c0 + i, r).text != std::string(1, across[static_cast<std::size_t>(i)])) break;
-            cells.emplace_back(c0 + i, r);
+};
+
+class TermGraphicsTextLines : public ::testing::TestWithParam<SizeCase> {};
+
+// Every line shows along its whole length in the cells its pixels fall into,
+// however few pixels of the frame a cell stands for.
+TEST_P(TermGraphicsTextLines, StayVisibleAtEverySize) {
+    const SizeCase size = GetParam();
+    const Outlined screen;
+    const CellTerminal term = Show(*screen.frame, size.columns, size.rows, true, {}, screen.lines);
+    const tg::CellArea area = tg::TextCellArea(size.columns, size.rows);
+    const int pixelRows = 2 * area.rows;
+    const auto half = [&](int column, int pixelRow) {
+        CellColour top, bottom;
+        EXPECT_TRUE(HalfColours(term.At(column, pixelRow / 2), top, bottom));
+        return pixelRow % 2 == 0 ? top : bottom;
+    };
+    // The target pixels whose part of the frame lies wholly on the line's extent.
+    const auto inside = [](int t, int n, int length, int from, int to) {
+        const int lo = static_cast<int>(static_cast<long>(t) * length / n);
+        const int hi = static_cast<int>(static_cast<long>(t + 1) * length / n) - 1;
+        return lo >= from && hi <= to;
+    };
+    for (const Line& l : screen.lines) {
+        SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " + std::to_string(l.x2) + "," +
+                     std::to_string(l.y2));
+        const int colour = (*screen.frame)[static_cast<std::size_t>(l.y1) * Width + l.x1];
+        int shown = 0;
+        if (l.x1 == l.x2) {
+            const int column = l.x1 * area.columns / Width;
+            for (int j = 0; j < pixelRows; ++j)
+                if (inside(j, pixelRows, Height, l.y1, l.y2)) {
+                    EXPECT_TRUE(Shows(half(column, j), colour, true)) << "pixel row " << j;
+                    ++shown;
+                }
+        } else {
+            const int pixelRow = l.y1 * pixelRows / Height;
+            for (int c = 0; c < area.columns; ++c)
+                if (inside(c, area.columns, Width, l.x1, l.x2)) {
+                    EXPECT_TRUE(Shows(half(c, pixelRow), colour, true)) << "column " << c;
+                    ++shown;
+                }
         }
-        if (!cells.empty() && static_cast<int>(cells.size()) == std::min<int>(across.size(), area.columns - c0))
-            return cells;
+        EXPECT_GT(shown, 0);
     }
-    return {};
 }
 
-// Reads every label, white on the colour behind its text; no other cell holds a character.
-void ExpectLabels(const CellTerminal& term, const tg::CellArea& area, bool trueColour,
-                  const std::vector<tg::CellLabel>& labels, const std::vector<std::string>& readings,
-                  int behind) {
-    std::set<std::pair<int, int>> labelCells;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        SCOPED_TRACE("label \"" + readings[i] + "\"");
-        const auto cells = FindLabel(term, area, labels[i], readings[i]);
-        EXPECT_FALSE(cells.empty());
-        for (const auto& [c, r] : cells) {
-            EXPECT_TRUE(Shows(term.At(c, r).fg, 15, trueColour)) << c << "," << r;
-            EXPECT_TRUE(Shows(term.At(c, r).bg, behind, trueColour)) << c << "," << r;
-            labelCells.emplace(c, r);
+INSTANTIATE_TEST_SUITE_P(TermGraphics, TermGraphicsTextLines,
+                         ::testing::Values(SizeCase{40, 12}, SizeCase{80, 24}, SizeCase{100, 40}, SizeCase{120, 50},
+                                           SizeCase{200, 60}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                         });
+
+// ---- Texts ---------------------------------------------------------------
+
+// Texts on a frame of blue with a green block, each drawn with the font.
+struct Written {
+    std::unique_ptr<Frame> frame = support::BlankFrame();
+    std::vector<Text> texts;
+    explicit Written(const std::vector<std::pair<int, int>>& corners, const std::vector<std::string>& strings) {
+        support::FillRect(*frame, 0, 0, Width - 1, Height - 1, 1);
+        support::FillRect(*frame, 200, 0, 380, 149, 2);
+        for (std::size_t k = 0; k < strings.size(); ++k)
+            texts.push_back(support::DrawVerticalText(*frame, corners[k].first, corners[k].second, strings[k], 15));
+    }
+};
+
+// The cell rows a text's box covers on the picture.
+std::pair<int, int> BoxRows(const Text& t, const tg::CellArea& area) {
+    const int y1 = t.y + 8 * static_cast<int>(t.text.size()) - 1;
+    return {t.y * area.rows / Height, y1 * area.rows / Height};
+}
+
+// Where a text must be found: whole, read upwards in the column over its
+// middle, or across from the column under its left edge (or ending on the
+// terminal's last column) on a row of its box, without its leading blanks.
+// Gives the index of the word not used yet that shows it, or -1.
+int WordShowing(const std::vector<support::CellWord>& words, const Text& t, const tg::CellArea& area, int columns,
+                std::set<std::size_t>& used) {
+    const std::string shown = t.text.substr(std::min(t.text.find_first_not_of(' '), t.text.size()));
+    const auto [top, bottom] = BoxRows(t, area);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const support::CellWord& w = words[k];
+        if (used.count(k)) continue;
+        bool fits;
+        if (w.upwards && w.text == t.text)
+            fits = w.column == (2 * t.x + 7) * area.columns / (2 * Width);  // under the middle, x + 3.5
+        else if (w.text == shown)
+            fits = w.row >= top && w.row <= bottom &&
+                   (w.column == t.x * area.columns / Width ||
+                    w.column + static_cast<int>(shown.size()) == columns);
+        else
+            continue;
+        if (fits) {
+            used.insert(k);
+            return static_cast<int>(k);
         }
     }
+    return -1;
+}
+
+testing::AssertionResult ShownWhole(const std::vector<support::CellWord>& words, const Text& t,
+                                    const tg::CellArea& area, int columns, std::set<std::size_t>& used) {
+    if (WordShowing(words, t, area, columns, used) >= 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "\"" << t.text << "\" at " << t.x << "," << t.y << " is not shown whole";
+}
+
+class TermGraphicsTexts : public ::testing::TestWithParam<std::tuple<SizeCase, bool>> {};
+
+// Texts written as characters, whole, in white on what they stood on, and
+// their glyphs nowhere among the half blocks.
+TEST_P(TermGraphicsTexts, ShownWholeOnTheirBackground) {
+    const auto& [size, trueColour] = GetParam();
+    // The second text stands on the green block, the others on blue.
+    const Written w({{100, 40}, {290, 20}, {560, 250}, {20, 0}, {400, 100}},
+                    {"AB", "12.50", "-0.75", "TOPMOST", "a\x1b"});
+    std::vector<Text> all = w.texts;
+    // Texts with nothing to show, or off the picture: no characters.
+    for (const Text& off : std::vector<Text>{{200, 300, true, 1, 15, ""},
+                                             {-50, 10, true, 1, 15, "Z"},
+                                             {700, 10, true, 1, 15, "Z"},
+                                             {10, 476, true, 1, 15, "Z"},
+                                             {INT_MAX - 2, INT_MAX - 3, true, 1, 15, "ZZ"},
+                                             {INT_MIN, INT_MIN, true, 1, 15, "Z"}})
+        all.push_back(off);
+    const CellTerminal term = Show(*w.frame, size.columns, size.rows, trueColour, all);
+    const tg::CellArea area = tg::TextCellArea(size.columns, size.rows);
+    const auto words = support::Words(term);
+    std::set<std::size_t> used;
+    int whole = 0;
+    for (std::size_t n = 0; n < w.texts.size(); ++n) {
+        Text t = w.texts[n];
+        for (char& c : t.text)
+            if (c < 0x20) c = '?';  // how the terminal is given what it cannot show
+        const int k = WordShowing(words, t, area, size.columns, used);
+        if (k < 0) continue;
+        ++whole;
+        for (const auto& [c, r] : words[static_cast<std::size_t>(k)].cells) {
+            EXPECT_TRUE(Shows(term.At(c, r).fg, 15, trueColour)) << t.text << " " << c << "," << r;
+            EXPECT_TRUE(Shows(term.At(c, r).bg, n == 1 ? 2 : 1, trueColour)) << t.text << " " << c << "," << r;
+        }
+    }
+    // Nothing else is written.
+    EXPECT_EQ(used.size(), words.size());
+    // No half block shows a glyph's white.
     for (int r = 0; r < area.rows; ++r)
         for (int c = 0; c < area.columns; ++c) {
             CellColour top, bottom;
-            if (!labelCells.count({c, r})) {
-                EXPECT_TRUE(HalfColours(term.At(c, r), top, bottom)) << "stray " << term.At(c, r).text;
+            if (HalfColours(term.At(c, r), top, bottom)) {
+                EXPECT_FALSE(Shows(top, 15, trueColour) || Shows(bottom, 15, trueColour)) << c << "," << r;
             }
         }
+    // Where the rows are big enough, all five are shown; only the smallest
+    // terminal may have to leave some out.
+    if (size.columns >= 80) {
+        EXPECT_EQ(whole, 5);
+    }
 }
 
-class TermGraphicsTextLabels : public ::testing::TestWithParam<std::tuple<SizeCase, bool>> {};
-
-TEST_P(TermGraphicsTextLabels, ReadBottomToTopInWhite) {
-    const auto& [size, trueColour] = GetParam();
-    // Blue with white text; green above the second label, where its characters
-    // reach beyond the text at low sizes.
-    auto frame = support::BlankFrame();
-    support::FillRect(*frame, 0, 0, Width - 1, Shown - 1, 1);
-    support::FillRect(*frame, 280, 0, 330, 149, 2);
-    const std::vector<tg::CellLabel> labels = {
-        {100, 40, "AB"}, {300, 150, "12.50"}, {560, 250, "-0.75"}, {20, 0, "TOPMOST"}, {400, 100, "a\x1b"}};
-    for (const auto& l : labels) support::DrawVerticalText(*frame, l.x, l.y, l.text, 15);
-    const std::vector<std::string> readings = {"AB", "12.50", "-0.75", "TOPMOST", "a?"};
-
-    // Labels with nothing to show, or off the picture: no characters.
-    std::vector<tg::CellLabel> all = labels;
-    all.push_back({200, 300, ""});
-    all.push_back({-50, 10, "Z"});
-    all.push_back({700, 10, "Z"});
-    all.push_back({10, 400, "Z"});
-    all.push_back({INT_MAX - 2, INT_MAX - 3, "ZZ"});
-    all.push_back({INT_MIN, INT_MIN, "Z"});
-    const CellTerminal term = Show(*frame, size.columns, size.rows, trueColour, all);
-    ExpectLabels(term, tg::TextCellArea(size.columns, size.rows), trueColour, labels, readings, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(TermGraphics, TermGraphicsTextLabels,
+INSTANTIATE_TEST_SUITE_P(TermGraphics, TermGraphicsTexts,
                          ::testing::Combine(::testing::ValuesIn(sizeCases), ::testing::Bool()), [](const auto& info) {
                              const SizeCase s = std::get<0>(info.param);
                              return std::to_string(s.columns) + "x" + std::to_string(s.rows) +
                                     (std::get<1>(info.param) ? "_TrueColour" : "_Colours256");
                          });
 
-// The display's legend: every label readable, one above the other where the
-// rows have room (200 x 60), across on narrower terminals.
-class TermGraphicsTextLegend : public ::testing::TestWithParam<SizeCase> {};
-
-TEST_P(TermGraphicsTextLegend, LegendLabelsReadable) {
-    const SizeCase size = GetParam();
-    const support::SampleScreen screen = support::TypicalScreen();
-    const CellTerminal term = Show(*screen.frame, size.columns, size.rows, true, screen.labels);
-    std::vector<std::string> readings;
-    for (const auto& l : screen.labels) readings.push_back(l.text);
-    ExpectLabels(term, tg::TextCellArea(size.columns, size.rows), true, screen.labels, readings, 0);
+// Upwards where a cell row is no taller than a character, across otherwise.
+TEST(TermGraphicsTextPlacement, UpwardsWhereTheRowsAllowIt) {
+    const Written w({{300, 200}}, {"1.25"});
+    for (const SizeCase size : {SizeCase{80, 24}, SizeCase{120, 50}, SizeCase{200, 60}, SizeCase{300, 120}}) {
+        SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+        const auto words = support::Words(Show(*w.frame, size.columns, size.rows, true, w.texts));
+        ASSERT_EQ(words.size(), 1u);
+        const bool smallRows = tg::TextCellArea(size.columns, size.rows).rows >= Height / 8;
+        EXPECT_EQ(words[0].upwards, smallRows);
+        EXPECT_EQ(words[0].text, "1.25");
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(TermGraphics, TermGraphicsTextLegend,
-                         ::testing::Values(SizeCase{200, 60}, SizeCase{80, 25}, SizeCase{100, 40}, SizeCase{80, 44}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
-                         });
-
-TEST(TermGraphicsTextScreen, TypicalScreenUnderFortyKilobytes) {
-    const support::SampleScreen screen = support::TypicalScreen();
-    for (bool trueColour : {true, false})
-        EXPECT_LT(tg::EncodeTextCells(*screen.frame, 80, 44, trueColour, screen.labels).size(), 40u * 1024)
-            << trueColour;
+// Neighbours whose words would touch go on different rows of their boxes,
+// and a word near the right edge runs on past the picture where the terminal
+// has room, or ends on its last column where it has not.
+TEST(TermGraphicsTextPlacement, NeighboursKeepAGapAndTheEdgeIsNoLimit) {
+    std::vector<std::pair<int, int>> corners;
+    std::vector<std::string> strings;
+    for (int m = 0; m < 16; ++m) {
+        corners.emplace_back(40 * m + 8, 260);
+        strings.push_back(m % 2 ? "1024.00" : "3584.00");
+    }
+    const Written w(corners, strings);
+    for (const int columns : {80, 64}) {
+        SCOPED_TRACE(columns);
+        const CellTerminal term = Show(*w.frame, columns, 24, true, w.texts);
+        const auto words = support::Words(term);
+        const tg::CellArea area = tg::TextCellArea(columns, 24);
+        std::set<std::size_t> used;
+        for (const Text& t : w.texts) EXPECT_TRUE(ShownWhole(words, t, area, columns, used));
+        EXPECT_EQ(used.size(), words.size());
+        for (std::size_t a = 0; a < words.size(); ++a)
+            for (std::size_t b = a + 1; b < words.size(); ++b)
+                if (words[a].row == words[b].row) {
+                    const int aEnd = words[a].column + static_cast<int>(words[a].text.size());
+                    const int bEnd = words[b].column + static_cast<int>(words[b].text.size());
+                    EXPECT_TRUE(aEnd < words[b].column || bEnd < words[a].column)
+                        << words[a].text << " and " << words[b].text << " touch on row " << words[a].row;
+                }
+    }
 }
 
 // The terminal the tests above rely on, on input written by hand.

@@ -163,4 +163,49 @@ bool HalfColours(const TermCell& cell, CellColour& top, CellColour& bottom) {
     return false;
 }
 
+namespace {
+
+bool IsCharacter(const TermCell& cell) {
+    if (cell.text == "\xe2\x96\x80") return false;
+    return !(cell.text == " " && cell.bg.isDefault);
+}
+
+}  // namespace
+
+std::vector<CellWord> Words(const CellTerminal& term) {
+    std::vector<CellWord> words;
+    std::vector<char> used(static_cast<std::size_t>(term.Columns()) * term.Rows(), 0);
+    const auto at = [&](int c, int r) -> char& { return used[static_cast<std::size_t>(r) * term.Columns() + c]; };
+    for (int r = 0; r < term.Rows(); ++r)
+        for (int c = 0; c < term.Columns();) {
+            int end = c;
+            while (end < term.Columns() && IsCharacter(term.At(end, r))) ++end;
+            if (end - c >= 2) {
+                CellWord w{"", false, c, r, {}};
+                for (int k = c; k < end; ++k) {
+                    w.text += term.At(k, r).text;
+                    w.cells.emplace_back(k, r);
+                    at(k, r) = 1;
+                }
+                words.push_back(w);
+            }
+            c = end == c ? c + 1 : end;
+        }
+    for (int c = 0; c < term.Columns(); ++c)
+        for (int r = term.Rows() - 1; r >= 0;) {
+            int top = r;
+            while (top >= 0 && !at(c, top) && IsCharacter(term.At(c, top))) --top;
+            if (top < r) {
+                CellWord w{"", true, c, r, {}};
+                for (int k = r; k > top; --k) {
+                    w.text += term.At(c, k).text;
+                    w.cells.emplace_back(c, k);
+                }
+                words.push_back(w);
+            }
+            r = top == r ? r - 1 : top;
+        }
+    return words;
+}
+
 }  // namespace support

@@ -62,4 +62,16 @@ private:
 // upper half block or a space; false for other characters.
 bool HalfColours(const TermCell& cell, CellColour& top, CellColour& bottom);
 
+// The words written as characters: cells that hold anything but an upper half
+// block or a blank in the default colours. Runs of two or more such cells in
+// a row read across, left to right; the cells left over, runs in a column
+// read upwards, bottom to top. column and row give the first character's cell.
+struct CellWord {
+    std::string text;
+    bool upwards;
+    int column, row;
+    std::vector<std::pair<int, int>> cells;  // column, row of each character
+};
+std::vector<CellWord> Words(const CellTerminal& term);
+
 }  // namespace support

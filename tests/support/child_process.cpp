@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace support {
@@ -188,6 +191,48 @@ bool PtyChild::Expect(const std::string& text, std::chrono::seconds bound) {
         if (Clock::now() > deadline) return false;
         ReadSome(50);
     }
+}
+
+namespace {
+
+// Whether the process sleeps in a wait for input (poll, ppoll or select), by
+// what the kernel says it waits in.
+bool WaitsForInput(pid_t pid) {
+    const std::string base = "/proc/" + std::to_string(pid);
+    std::ifstream statFile(base + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S') return false;
+    std::ifstream wchanFile(base + "/wchan");
+    std::string wchan;
+    std::getline(wchanFile, wchan);
+    if (wchan.find("poll") != std::string::npos || wchan.find("select") != std::string::npos) return true;
+    std::ifstream syscallFile(base + "/syscall");
+    long number = -1;
+    syscallFile >> number;
+    return number == SYS_ppoll
+#ifdef SYS_poll
+           || number == SYS_poll
+#endif
+        ;
+}
+
+}  // namespace
+
+bool PtyChild::Idle(std::chrono::seconds bound) {
+    const auto deadline = Clock::now() + bound;
+    while (Clock::now() < deadline) {
+        while (ReadSome(0)) {
+        }
+        int pending = 0;
+        if (::ioctl(slave_, FIONREAD, &pending) == 0 && pending == 0 && WaitsForInput(pid_)) {
+            while (ReadSome(0)) {
+            }
+            return true;
+        }
+        ReadSome(5);
+    }
+    return false;
 }
 
 Finished PtyChild::Wait(std::chrono::seconds bound) {

@@ -50,6 +50,9 @@ public:
     void Type(const std::string& keys);
     // Reads until `text` has been shown since the last Expect; false after the bound.
     bool Expect(const std::string& text, std::chrono::seconds bound = std::chrono::seconds(20));
+    // Reads what the program shows until it has taken every byte typed so far
+    // and sleeps waiting for more; false after the bound.
+    bool Idle(std::chrono::seconds bound = std::chrono::seconds(20));
     // Waits for the end of the program and reads what is left.
     Finished Wait(std::chrono::seconds bound = std::chrono::seconds(20));
     void Signal(int sig);

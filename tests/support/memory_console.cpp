@@ -24,11 +24,18 @@ bool MemoryOutput::ClearScreen() {
 
 ScriptedKeys& ScriptedKeys::Batch(const std::string& keys) {
     batches_.emplace_back(keys.begin(), keys.end());
+    arrivals_.emplace_back();
+    return *this;
+}
+
+ScriptedKeys& ScriptedKeys::OnArrival(std::function<void()> fn) {
+    if (batches_.empty()) Batch("");
+    arrivals_.back() = std::move(fn);
     return *this;
 }
 
 ScriptedKeys& ScriptedKeys::Extended(std::uint8_t scan) {
-    if (batches_.empty()) batches_.emplace_back();
+    if (batches_.empty()) Batch("");
     batches_.back().push_back(0);
     batches_.back().push_back(scan);
     return *this;
@@ -37,8 +44,9 @@ ScriptedKeys& ScriptedKeys::Extended(std::uint8_t scan) {
 void ScriptedKeys::WaitReady(int) {
     ++waits_;
     if (next_ < batches_.size()) {
-        const auto& b = batches_[next_++];
-        arrived_.insert(arrived_.end(), b.begin(), b.end());
+        const std::size_t k = next_++;
+        arrived_.insert(arrived_.end(), batches_[k].begin(), batches_[k].end());
+        if (arrivals_[k]) arrivals_[k]();
     }
 }
 

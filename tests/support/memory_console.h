@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     ScriptedKeys& Batch(const std::string& keys);
     // Adds an extended key (0 and the scan code) to the last batch.
     ScriptedKeys& Extended(std::uint8_t scan);
+    // Runs `fn` when the last batch arrives, before its keys are read.
+    ScriptedKeys& OnArrival(std::function<void()> fn);
     // Failure instead of the end when the batches run out.
     ScriptedKeys& FailAtEnd() {
         failAtEnd_ = true;
@@ -64,6 +67,7 @@ public:
 
 private:
     std::vector<std::vector<std::uint8_t>> batches_;
+    std::vector<std::function<void()>> arrivals_;  // per batch, may be empty
     std::vector<std::uint8_t> arrived_;
     std::size_t next_ = 0;
     bool typed_;

@@ -11,7 +11,11 @@ bool MemoryScreen::Open() {
 
 void MemoryScreen::Present(const platform::screen::Frame& frame) {
     ++log_->presents;
-    if (log_->keepFrames) log_->frames.push_back(frame);
+    if (log_->keepFrames) {
+        log_->frames.push_back(frame);
+        log_->texts.push_back(platform::screen::Texts());
+        log_->lines.push_back(platform::screen::Lines());
+    }
 }
 
 void MemoryScreen::Close() { ++log_->closes; }

@@ -17,6 +17,10 @@ struct MemoryScreenLog {
     int presents = 0;
     bool keepFrames = true;  // copy each presented frame into `frames`
     std::vector<platform::screen::Frame> frames;  // a copy per Present, oldest first
+    // The texts and lines on the screen at each Present, as the graphics
+    // layer reports them (kept with the frames).
+    std::vector<std::vector<platform::screen::Text>> texts;
+    std::vector<std::vector<platform::screen::Line>> lines;
 };
 
 class MemoryScreen final : public platform::screen::Device {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/font8x8.h"
+
 namespace support {
 
 using platform::screen::Width;
@@ -19,22 +21,37 @@ void FillRect(Frame& frame, int x0, int y0, int x1, int y1, std::uint8_t colour)
         for (int x = x0; x <= x1; ++x) frame[y * Width + x] = colour;
 }
 
-void DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::uint8_t colour) {
+platform::screen::Text DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::uint8_t colour) {
     const int size = static_cast<int>(text.size());
     for (int i = 0; i < size; ++i) {
-        const unsigned ch = static_cast<unsigned char>(text[i]);
-        const int top = y + 8 * (size - 1 - i);
-        for (int gy = 0; gy < 7; ++gy)
-            for (int gx = 0; gx < 7; ++gx)
-                if ((ch * 31 + gx * 7 + gy * 13) % 4 == 0) frame[(top + gy) * Width + x + gx] = colour;
+        const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
+        const int bottom = y + 8 * (size - i) - 1;  // character i's lowest row
+        // Glyph row r is column x + r; glyph column c lies c rows above the bottom.
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const int px = x + r, py = bottom - c;
+                if ((glyph[static_cast<std::size_t>(r)] & (0x80 >> c)) && px >= 0 && px < Width && py >= 0 &&
+                    py < platform::screen::Height)
+                    frame[static_cast<std::size_t>(py) * Width + px] = colour;
+            }
     }
+    return {x, y, true, 1, colour, text};
 }
 
 SampleScreen TypicalScreen() {
     // The order in which the display gives the 16 levels their colours.
     static constexpr std::uint8_t levelColour[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
-    SampleScreen s{BlankFrame(), {}};
+    SampleScreen s{BlankFrame(), {}, {}};
     Frame& f = *s.frame;
+    for (int left : {0, 382}) {
+        const int right = left + 257;
+        FillRect(f, left, 0, right, 0, 15);
+        FillRect(f, left, 257, right, 257, 15);
+        FillRect(f, left, 0, left, 257, 15);
+        FillRect(f, right, 0, right, 257, 15);
+        s.lines.insert(s.lines.end(), {{left, 0, right, 0}, {left, 257, right, 257}, {left, 0, left, 257},
+                                       {right, 0, right, 257}});
+    }
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
             // A smooth pattern on the left, a spectrum-like one of isolated peaks on the right.
@@ -50,10 +67,8 @@ SampleScreen TypicalScreen() {
         char above[16], below[16];
         std::snprintf(above, sizeof above, "%5.2f", m * 0.07);
         std::snprintf(below, sizeof below, "%5.2f", -1.5 + m * 0.25);
-        DrawVerticalText(f, 40 * m + 8, 260, above, 15);
-        DrawVerticalText(f, 40 * m + 8, 309, below, 15);
-        s.labels.push_back({40 * m + 8, 260, above});
-        s.labels.push_back({40 * m + 8, 309, below});
+        s.texts.push_back(DrawVerticalText(f, 40 * m + 8, 260, above, 15));
+        s.texts.push_back(DrawVerticalText(f, 40 * m + 8, 309, below, 15));
     }
     return s;
 }
