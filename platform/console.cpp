@@ -20,6 +20,8 @@ struct State {
     int column = 0;
     bool stopping = false;
     bool echoSuppressed = false;
+    // Echo of typed keys not yet shown.
+    std::string echo;
 };
 
 State& S() {
@@ -32,6 +34,7 @@ platform::Keyboard& Kb() { return platform::TheKeyboard(); }
 [[noreturn]] void StopOnBreak() {
     State& s = S();
     s.stopping = true;
+    s.echo.clear();
     Kb().Clear();
     platform::RunBeforeReport();
     if (s.out) {
@@ -41,11 +44,25 @@ platform::Keyboard& Kb() { return platform::TheKeyboard(); }
     platform::Exit(255);
 }
 
-// Ctrl-Break is noticed at every key read and screen write.
+// A break noted already: a flag, the same cost however many keys wait.
+void CheckNotedBreak() {
+    if (S().stopping) return;
+    platform::EndOnTerminatingSignal();
+    if (Kb().BreakRequested()) StopOnBreak();
+}
+
+// Ctrl-Break is noticed at every screen write: the devices are pumped first, so
+// that a Ctrl-C typed while the program is busy stops it.
 void CheckBreak() {
     if (S().stopping) return;
     Kb().Poll();
-    if (Kb().BreakRequested()) StopOnBreak();
+    CheckNotedBreak();
+}
+
+// A write that failed, or that a signal cut short.
+[[noreturn]] void WriteFailed(Where where) {
+    CheckNotedBreak();
+    RunTimeError(WriteFault, where);
 }
 
 void Track(std::string_view text) {
@@ -60,31 +77,49 @@ void Track(std::string_view text) {
 void Put(std::string_view text, Where where) {
     CheckBreak();
     State& s = S();
-    if (!s.out || !s.out->Write(text)) RunTimeError(WriteFault, where);
+    if (!s.out || !s.out->Write(text)) WriteFailed(where);
     Track(text);
 }
 
+// Shows the echo of the keys read so far (once the keyboard has run dry, or at
+// the line's end): one write for a whole paste.
+void FlushEcho(Where where) {
+    State& s = S();
+    if (s.echo.empty()) return;
+    std::string echo;
+    echo.swap(s.echo);
+    Put(echo, where);
+    echo.clear();
+    if (s.echo.empty()) echo.swap(s.echo);  // keeps the capacity
+}
+
 // The next key from the keyboard, waiting for one; false at the end of input.
+// Keys already in the buffer are taken without pumping the devices.
 bool NextKey(platform::Keyboard::Key& key, Where where) {
-    CheckBreak();
+    CheckNotedBreak();
     while (Kb().Empty()) {
+        FlushEcho(where);
         const auto r = Kb().WaitForKey();
-        if (Kb().BreakRequested()) StopOnBreak();
+        CheckNotedBreak();
         if (!Kb().Empty()) break;
         if (r == platform::Keyboard::Wait::Failed) RunTimeError(ReadFault, where);
         return false;
     }
     key = Kb().Take();
-    if (key.code == platform::Keyboard::CtrlC) StopOnBreak();
+    // An untyped Ctrl-C (a pipe, a file) is a break where the reading reaches it.
+    if (key.code == platform::Keyboard::CtrlC && !key.extended) StopOnBreak();
     return true;
 }
 
 // Keys typed on an interactive keyboard are echoed, unless a picture is on the terminal.
 bool Echo(const platform::Keyboard::Key& key) { return key.typed && !S().echoSuppressed; }
 
-// Reads one line with echo and simple editing: Backspace removes the last
-// character, Enter ends the line, other control keys and extended keys are
-// kept out of it.
+void EchoText(std::string_view text) { S().echo.append(text); }
+
+// Reads one line. Typed keys get echo and simple editing: Backspace removes
+// the last character, Enter ends the line, other control keys and extended
+// keys are kept out of it. A line from a pipe or a file is kept as it comes,
+// control characters and all; only its end is taken off.
 void ReadLine(Where where) {
     State& s = S();
     s.line.clear();
@@ -92,29 +127,33 @@ void ReadLine(Where where) {
     platform::Keyboard::Key key{};
     for (;;) {
         if (!NextKey(key, where)) {
+            FlushEcho(where);
             if (!s.line.empty()) break;  // a last line without a line end
             RunTimeError(ReadFault, where);
         }
         const std::uint8_t c = key.code;
-        if (c == 0) {  // an extended key: drop its scan code as well
-            if (!Kb().Empty()) Kb().Take();
+        if (key.extended) continue;  // either half of an extended key
+        if (!key.typed) {
+            if (c == '\r') break;
+            s.line.push_back(static_cast<char>(c));
             continue;
         }
         if (c == '\r' || c == '\n') {
-            if (Echo(key)) Put("\n", where);
+            if (Echo(key)) EchoText("\n");
             break;
         }
         if (c == 8 || c == 127) {
             if (!s.line.empty()) {
                 s.line.pop_back();
-                if (Echo(key)) Put("\b \b", where);
+                if (Echo(key)) EchoText("\b \b");
             }
             continue;
         }
         if (c < 32) continue;
         s.line.push_back(static_cast<char>(c));
-        if (Echo(key)) Put(std::string_view(reinterpret_cast<const char*>(&c), 1), where);
+        if (Echo(key)) EchoText(std::string_view(reinterpret_cast<const char*>(&c), 1));
     }
+    FlushEcho(where);
     s.haveLine = true;
 }
 
@@ -161,19 +200,19 @@ void RunTimeError(int code, Where where) {
 
 void ClearScreen(Where where) {
     CheckBreak();
-    if (!S().out || !S().out->ClearScreen()) RunTimeError(WriteFault, where);
+    if (!S().out || !S().out->ClearScreen()) WriteFailed(where);
     S().column = 0;
 }
 
 void SetTextBackground(int colour, Where where) {
     CheckBreak();
-    if (!S().out || !S().out->SetBackground(colour)) RunTimeError(WriteFault, where);
+    if (!S().out || !S().out->SetBackground(colour)) WriteFailed(where);
 }
 
 void SetTextMode(int mode, Where where) {
     (void)mode;  // one text mode: 80 x 25 in the colours of the start
     CheckBreak();
-    if (!S().out || !S().out->ResetColours() || !S().out->ClearScreen()) RunTimeError(WriteFault, where);
+    if (!S().out || !S().out->ResetColours() || !S().out->ClearScreen()) WriteFailed(where);
     S().column = 0;
 }
 
@@ -188,7 +227,7 @@ void WriteLineEnd(Where where) { Put("\n", where); }
 char ReadChar(Where where) {
     State& s = S();
     if (!s.haveLine) ReadLine(where);
-    else CheckBreak();
+    else CheckNotedBreak();
     if (s.pos < s.line.size()) return s.line[s.pos++];
     return '\r';
 }
@@ -196,7 +235,7 @@ char ReadChar(Where where) {
 void SkipLine(Where where) {
     State& s = S();
     if (!s.haveLine) ReadLine(where);
-    else CheckBreak();
+    else CheckNotedBreak();
     s.haveLine = false;
     s.line.clear();
     s.pos = 0;
@@ -244,7 +283,10 @@ std::int32_t ReadInteger(Where where) {
 
 bool KeyWaiting(Where where) {
     (void)where;
-    CheckBreak();
+    // Keys behind the one at the front cannot change the answer: the devices
+    // are pumped only when the buffer is empty.
+    if (Kb().Empty()) CheckBreak();
+    else CheckNotedBreak();
     return Kb().KeyWaiting();
 }
 
@@ -266,6 +308,7 @@ void UseDevices(std::unique_ptr<Output> output, platform::KeySource* input) {
     s.column = 0;
     s.stopping = false;
     s.echoSuppressed = false;
+    s.echo.clear();
 }
 
 bool HasDevices() { return S().out != nullptr; }

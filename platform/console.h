@@ -5,15 +5,39 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
+#include <version>
 
 #include "platform/keyboard.h"
 
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
+
 namespace console {
 
+#if defined(__cpp_lib_source_location)
 using Where = std::source_location;
+#else
+// Where the library has no std::source_location (clang 14 with libstdc++ 12,
+// the fuzzing build): the same two facts from the compiler's builtins.
+class Where {
+public:
+    static constexpr Where current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) noexcept {
+        Where w;
+        w.file_ = file;
+        w.line_ = line;
+        return w;
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr unsigned line() const noexcept { return line_; }
+
+private:
+    const char* file_ = "";
+    unsigned line_ = 0;
+};
+#endif
 
 // Run-time error numbers.
 constexpr int ReadFault = 100;
@@ -28,6 +52,13 @@ void WriteText(std::string_view text, Where where = Where::current());
 // Character 7 sounds the bell.
 void WriteChar(char c, Where where = Where::current());
 void WriteLineEnd(Where where = Where::current());
+
+// Input lines: typed at a terminal (or in the window) they are edited as they
+// are typed (Backspace takes back a character, other control keys and extended
+// keys stay out of the line) and echoed; from a pipe or a file they are kept
+// exactly as they come, control characters included, only the line end (CR, LF
+// or CR LF) taken off. A typed Ctrl-C stops the program at once; a byte 3 from
+// a pipe or a file stops it when the reading reaches it.
 
 // The first character left in the current input line (13 at its end); waits
 // for a line when none is waiting.

@@ -3,42 +3,35 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 
 namespace platform {
 namespace {
-volatile std::sig_atomic_t interruptSignal = 0;
 // While a source without a descriptor (a window) is active, descriptors are
-// polled between short waits on that source.
+// polled between short waits on that source; a signal is seen after at most
+// one of them.
 constexpr int PumpSliceMs = 10;
 }  // namespace
-
-void NoteInterruptSignal() { interruptSignal = 1; }
 
 Keyboard& TheKeyboard() {
     static Keyboard keyboard;
     return keyboard;
 }
 
-void Keyboard::Push(std::uint8_t code, bool typed) { keys_.push_back({code, typed}); }
+void Keyboard::Push(std::uint8_t code, bool typed) {
+    if (typed && code == CtrlC) breakRequested_ = true;
+    keys_.push_back({code, typed, false});
+}
 
 void Keyboard::PushExtended(std::uint8_t scanCode, bool typed) {
-    keys_.push_back({0, typed});
-    keys_.push_back({scanCode, typed});
+    keys_.push_back({0, typed, true});
+    keys_.push_back({scanCode, typed, true});
 }
 
 Keyboard::Key Keyboard::Take() {
     Key k = keys_.front();
     keys_.pop_front();
     return k;
-}
-
-bool Keyboard::BreakRequested() const {
-    if (interruptSignal) return true;
-    if (breakRequested_) return true;
-    return std::any_of(keys_.begin(), keys_.end(), [](const Key& k) { return k.code == CtrlC; });
 }
 
 void Keyboard::AddSource(KeySource* source) {
@@ -50,6 +43,7 @@ void Keyboard::RemoveSource(KeySource* source) {
 }
 
 Keyboard::Wait Keyboard::Poll() {
+    EndOnTerminatingSignal();
     Wait result = Wait::Ok;
     // Copy: a source may remove itself while it is pumped.
     const std::vector<KeySource*> sources = sources_;
@@ -73,7 +67,11 @@ void Keyboard::RemoveWaitHook(int handle) {
 
 Keyboard::Wait Keyboard::WaitForKey() {
     bool hooksRun = false;
+    std::vector<pollfd> fds;
     for (;;) {
+        // The notes are looked at after the wake-up pipe was last drained and
+        // before the next poll: a signal arriving in between leaves a byte in
+        // the pipe, and the poll returns at once.
         const Wait polled = Poll();
         if (!keys_.empty() || BreakRequested()) return Wait::Ok;
         if (polled != Wait::Ok) return polled;
@@ -83,23 +81,19 @@ Keyboard::Wait Keyboard::WaitForKey() {
             hooksRun = true;
             continue;  // a hook may have pumped events
         }
-        std::vector<pollfd> fds;
+        fds.clear();
         KeySource* pumped = nullptr;
         for (KeySource* s : sources_) {
             if (s->Fd() >= 0) fds.push_back({s->Fd(), POLLIN, 0});
             else if (!pumped) pumped = s;
         }
-        if (pumped) {
-            if (!fds.empty()) {
-                if (::poll(fds.data(), fds.size(), 0) > 0) continue;
-            }
-            pumped->WaitReady(PumpSliceMs);
-        } else if (!fds.empty()) {
-            const int r = ::poll(fds.data(), fds.size(), -1);
-            if (r < 0 && errno != EINTR) return Wait::Failed;
-        } else {
-            return Wait::End;  // nothing could ever deliver a key
-        }
+        if (!pumped && fds.empty()) return Wait::End;  // nothing could ever deliver a key
+        const int wake = SignalWakeFd();
+        if (wake >= 0) fds.push_back({wake, POLLIN, 0});
+        const int r = ::poll(fds.data(), fds.size(), pumped ? 0 : -1);
+        if (r < 0 && errno != EINTR) return Wait::Failed;
+        if (wake >= 0 && (fds.back().revents & POLLIN)) DrainSignalWake();
+        if (pumped && r == 0) pumped->WaitReady(PumpSliceMs);
     }
 }
 
@@ -108,7 +102,7 @@ void Keyboard::Reset() {
     sources_.clear();
     hooks_.clear();
     breakRequested_ = false;
-    interruptSignal = 0;
+    ClearInterruptNote();
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace platform {
 
 class Keyboard;
@@ -32,12 +34,15 @@ public:
     struct Key {
         std::uint8_t code;
         bool typed;  // from an interactive device: counts as a key waiting ahead
+        bool extended = false;  // one half of an extended key (0, then the scan code)
     };
     enum class Wait { Ok, End, Failed };
 
     // Ctrl-C (character 3) as typed into a device; extended keys as 0 and the scan code.
     static constexpr std::uint8_t CtrlC = 3;
 
+    // A typed Ctrl-C is a break at once (keys queued before it are thrown away);
+    // an untyped one (a pipe, a file) is a key, a break only when it is read.
     void Push(std::uint8_t code, bool typed);
     void PushExtended(std::uint8_t scanCode, bool typed);
     bool Empty() const { return keys_.empty(); }
@@ -47,15 +52,19 @@ public:
     void Clear() { keys_.clear(); }
     std::size_t Size() const { return keys_.size(); }
 
-    // A break (Ctrl-C or Ctrl-Break, a closed window) is pending.
+    // A break (Ctrl-C or Ctrl-Break, a closed window, SIGINT) is pending; a
+    // flag, so that asking costs the same however many keys are queued. Clear()
+    // keeps it.
     void RequestBreak() { breakRequested_ = true; }
-    bool BreakRequested() const;
+    bool BreakRequested() const { return breakRequested_ || InterruptNoted(); }
 
     void AddSource(KeySource* source);
     void RemoveSource(KeySource* source);
-    // Pumps every source once without waiting.
+    // Pumps every source once without waiting. A terminating signal that has
+    // arrived ends the process here (and in WaitForKey).
     Wait Poll();
-    // Blocks until at least one key is in the buffer or a break is pending.
+    // Blocks until at least one key is in the buffer or a break is pending. A
+    // signal wakes the wait whenever it arrives (the wake-up pipe is polled too).
     Wait WaitForKey();
 
     // Called each time the program is about to block for a key (frames are
@@ -74,8 +83,5 @@ private:
 };
 
 Keyboard& TheKeyboard();
-
-// Set by the SIGINT handler; polled as a break.
-void NoteInterruptSignal();
 
 }  // namespace platform

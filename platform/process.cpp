@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -23,12 +24,14 @@ std::function<void(int)>& Hook() {
 }
 
 // Runs the clean-ups not run yet, each once, newest first.
-void RunRemaining() {
+void RunRemaining(bool fromSignal) {
     std::vector<Entry> list;
     list.swap(Cleanups());
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->fn) it->fn(false);
+        if (it->fn) it->fn(fromSignal);
 }
+
+void RunRemainingAtExit() { RunRemaining(false); }
 
 }  // namespace
 
@@ -37,7 +40,7 @@ int AddCleanup(Cleanup fn) {
     // A library may end the process with exit() behind our back (Xlib does
     // when its display connection breaks): the clean-ups run then as well.
     // Registered after the list exists, so it runs before the list is destroyed.
-    static const bool atExit = std::atexit(RunRemaining) == 0;
+    static const bool atExit = std::atexit(RunRemainingAtExit) == 0;
     (void)atExit;
     list.push_back({nextHandle, std::move(fn)});
     return nextHandle++;
@@ -52,10 +55,15 @@ void RemoveCleanup(int handle) {
         }
 }
 
-void RunCleanups(bool fromSignal) {
-    auto& list = Cleanups();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->fn) it->fn(fromSignal);
+void ExitBySignal(int sig) {
+    RunRemaining(true);
+    ::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+    std::_Exit(128 + sig);  // only if the signal's action does not end the process
 }
 
 namespace {
@@ -87,7 +95,7 @@ void RunBeforeReport() {
 void SetExitHook(std::function<void(int)> hook) { Hook() = std::move(hook); }
 
 void Exit(int status) {
-    RunRemaining();
+    RunRemaining(false);
     if (Hook()) Hook()(status);
     std::_Exit(status & 0xff);
 }

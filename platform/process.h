@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Registers a clean-up; it returns a handle for RemoveCleanup. Clean-ups must be
-// async-signal-safe if they are to run from a fatal signal (see `fromSignal`).
+// Registers a clean-up; it returns a handle for RemoveCleanup. `fromSignal`
+// tells that the process is ending by a terminating signal; clean-ups never run
+// inside a signal handler.
 using Cleanup = std::function<void(bool fromSignal)>;
 int AddCleanup(Cleanup fn);
 void RemoveCleanup(int handle);
@@ -19,9 +20,9 @@ void RemoveCleanup(int handle);
 // return (it throws, typically). An empty hook restores the real exit.
 void SetExitHook(std::function<void(int status)> hook);
 
-// Runs every clean-up now (used by signal handlers; async-signal-safe as far
-// as the clean-ups are).
-void RunCleanups(bool fromSignal);
+// Runs the clean-ups, then ends the process by the default action of `sig`
+// (a terminating signal that has arrived).
+[[noreturn]] void ExitBySignal(int sig);
 
 // Hooks that run before the program writes its last words (the run-time error
 // report, "^C"): a terminal that shows graphics goes back to its text screen

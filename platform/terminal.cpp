@@ -6,14 +6,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "platform/terminal_io.h"
 #include "platform/terminal_keys.h"
 
@@ -63,58 +65,49 @@ private:
     int background_ = 0;
 };
 
-// Lines from a pipe or a file, as they come. Nothing read here counts as a key
-// waiting ahead, so scripted input is never thrown away.
+// Bytes from a pipe or a file, as they come. Nothing read here counts as a key
+// waiting ahead, so scripted input is never thrown away. Read only when the
+// keyboard has run dry: no key here can be a break, so reading further ahead
+// than the program has come would only fill the buffer.
 class StreamInput final : public platform::KeySource {
 public:
     int Fd() const override { return STDIN_FILENO; }
     bool Primary() const override { return true; }
     Pump Move(platform::Keyboard& kb) override {
         if (ended_) return Pump::End;
+        if (!kb.Empty()) return Pump::Ok;
         pollfd p{STDIN_FILENO, POLLIN, 0};
-        const int ready = ::poll(&p, 1, 0);
-        if (ready <= 0) return Pump::Ok;
-        char buf[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (::poll(&p, 1, 0) <= 0) return Pump::Ok;
+        const ssize_t n = ::read(STDIN_FILENO, buf_, sizeof buf_);
         if (n < 0) return (errno == EINTR || errno == EAGAIN) ? Pump::Ok : Pump::Failed;
         if (n == 0) {
             ended_ = true;
             return Pump::End;
         }
-        for (ssize_t k = 0; k < n; ++k) {
-            const char c = buf[k];
-            if (c == '\n') {
-                if (!afterCr_) kb.Push('\r', false);
-                afterCr_ = false;
-            } else if (c == '\r') {
-                kb.Push('\r', false);
-                afterCr_ = true;
-            } else {
-                kb.Push(static_cast<std::uint8_t>(c), false);
-                afterCr_ = false;
-            }
-        }
+        decoder_.Feed(buf_, static_cast<std::size_t>(n), kb);
         return Pump::Ok;
     }
 
 private:
+    platform::StreamKeyDecoder decoder_;
     bool ended_ = false;
-    bool afterCr_ = false;
+    unsigned char buf_[65536];
 };
 
-// Keys from a terminal in raw mode; escape sequences become extended keys.
+// Keys from a terminal in raw mode; escape sequences become extended keys, and
+// the terminal's replies are taken out (the decoder is shared with the
+// graphics detection).
 class TerminalInput final : public platform::KeySource {
 public:
     int Fd() const override { return STDIN_FILENO; }
     bool Primary() const override { return true; }
     Pump Move(platform::Keyboard& kb) override {
         if (ended_) return Pump::End;
+        platform::TerminalKeyDecoder& decoder = platform::StandardInputDecoder();
         for (;;) {
             pollfd p{STDIN_FILENO, POLLIN, 0};
-            const int ready = ::poll(&p, 1, 0);
-            if (ready <= 0) break;
-            unsigned char buf[1024];
-            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (::poll(&p, 1, 0) <= 0) break;
+            const ssize_t n = ::read(STDIN_FILENO, buf_, sizeof buf_);
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN) break;
                 ended_ = true;
@@ -124,19 +117,19 @@ public:
                 ended_ = true;
                 return Pump::End;
             }
-            decoder_.Feed(buf, static_cast<std::size_t>(n), kb);
-            if (decoder_.Pending()) {
-                // A lone Escape, or the start of a sequence still on its way.
-                pollfd more{STDIN_FILENO, POLLIN, 0};
-                if (::poll(&more, 1, 30) <= 0) decoder_.Flush(kb);
+            decoder.Feed(buf_, static_cast<std::size_t>(n), kb);
+            if (decoder.LoneEscape()) {
+                // The Escape key, or the start of a sequence still on its way.
+                pollfd more[2] = {{STDIN_FILENO, POLLIN, 0}, {platform::SignalWakeFd(), POLLIN, 0}};
+                if (::poll(more, 2, 30) <= 0 || !(more[0].revents & POLLIN)) decoder.Flush(kb);
             }
         }
         return Pump::Ok;
     }
 
 private:
-    platform::TerminalKeyDecoder decoder_;
     bool ended_ = false;
+    unsigned char buf_[16384];
 };
 
 struct Saved {
@@ -154,28 +147,6 @@ void RestoreTerminal(bool) {
     if (saved.haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.original);
 }
 
-void OnInterrupt(int) { platform::NoteInterruptSignal(); }
-
-void OnFatalSignal(int sig) {
-    platform::RunCleanups(true);
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
-void InstallSignals() {
-    struct sigaction sa{};
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no restart: a blocked read wakes up to notice the break
-    sa.sa_handler = OnInterrupt;
-    ::sigaction(SIGINT, &sa, nullptr);
-    sa.sa_handler = OnFatalSignal;
-    sa.sa_flags = SA_RESETHAND;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
-    ::sigaction(SIGQUIT, &sa, nullptr);
-    ::signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write, reported as such
-}
-
 
 platform::KeySource* StandardInput() {
     if (::isatty(STDIN_FILENO)) {
@@ -189,7 +160,7 @@ platform::KeySource* StandardInput() {
 }  // namespace
 
 void UseStandardStreams() {
-    InstallSignals();
+    platform::InstallSignalHandlers();
     const bool ttyIn = ::isatty(STDIN_FILENO);
     const bool ttyOut = ::isatty(STDOUT_FILENO);
     if (ttyIn && ::tcgetattr(STDIN_FILENO, &saved.original) == 0) {
@@ -217,18 +188,31 @@ void UseStandardStreams() {
 namespace platform {
 
 bool WriteAll(int fd, std::string_view bytes) {
+    const unsigned signals = SignalCount();
     const char* data = bytes.data();
     std::size_t size = bytes.size();
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        if (SignalCount() != signals) return false;
+        // Waits until the descriptor takes bytes or a signal wakes the wait,
+        // then writes at most what a pipe that shows room takes without
+        // blocking; a write that blocks all the same is cut short by the signal.
+        pollfd p[2] = {{fd, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
+        const int r = ::poll(p, 2, -1);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (p[1].revents & POLLIN) {
+            DrainSignalWake();
+            continue;
+        }
+        if (p[0].revents & POLLNVAL) return false;
+        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, PIPE_BUF));
         if (n > 0) {
             data += n;
             size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
+        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, -1);
         } else {
             return false;
         }

@@ -6,23 +6,26 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
-#include "platform/terminal_keys.h"
+#include "platform/signals.h"
+#include "platform/terminal_io.h"
 
 namespace platform::termdetect {
 namespace {
 
-constexpr char Esc = 27;
-
-std::vector<std::string> Split(const std::string& s, char by) {
-    std::vector<std::string> parts(1);
-    for (char c : s) {
-        if (c == by) parts.emplace_back();
-        else parts.back() += c;
+std::vector<std::string_view> Split(std::string_view s, char by) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto at = s.find(by);
+        parts.push_back(s.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        s.remove_prefix(at + 1);
     }
-    return parts;
 }
+
+int Number(std::string_view s) { return std::atoi(std::string(s).c_str()); }
 
 }  // namespace
 
@@ -32,81 +35,55 @@ std::string Queries() {
            "\x1b[c";                                    // primary device attributes
 }
 
-bool ReadReplies(std::string& bytes, Answer& answer, std::string& rest) {
-    std::size_t k = 0;
-    bool done = false;
-    while (k < bytes.size() && !done) {
-        if (bytes[k] != Esc) {
-            rest += bytes[k++];
-            continue;
-        }
-        if (k + 1 >= bytes.size()) break;  // the rest of the sequence is still on its way
-        const char kind = bytes[k + 1];
-        if (kind == '_') {  // an application program command: the graphics reply
-            const auto end = bytes.find("\x1b\\", k + 2);
-            if (end == std::string::npos) break;
-            const std::string body = bytes.substr(k + 2, end - k - 2);
-            if (body.rfind("Gi=31", 0) == 0 && body.find(";OK") != std::string::npos)
-                answer.graphics = Graphics::Kitty;
-            k = end + 2;
-        } else if (kind == '[') {  // a control sequence: up to its final byte
-            std::size_t f = k + 2;
-            while (f < bytes.size() && !(bytes[f] >= 0x40 && bytes[f] <= 0x7e)) ++f;
-            if (f >= bytes.size()) break;
-            const std::string params = bytes.substr(k + 2, f - k - 2);
-            const char final = bytes[f];
-            if (final == 'c' && !params.empty() && params[0] == '?') {
-                answer.answered = true;
-                if (answer.graphics != Graphics::Kitty)
-                    for (const auto& p : Split(params.substr(1), ';'))
-                        if (p == "4") answer.graphics = Graphics::Sixel;
-                done = true;
-            } else if (final == 't') {
-                const auto parts = Split(params, ';');
-                if (parts.size() == 3 && parts[0] == "4") {
-                    answer.pixelHeight = std::atoi(parts[1].c_str());
-                    answer.pixelWidth = std::atoi(parts[2].c_str());
-                }
-            } else {
-                // A key's sequence (a cursor key typed meanwhile): it is no reply.
-                rest.append(bytes, k, f + 1 - k);
+ReplyReader::ReplyReader(TerminalKeyDecoder& decoder) : decoder_(decoder) {
+    decoder_.SetReplySink([this](const TerminalReply& reply) {
+        if (answer_.answered) return;  // the attributes reply is the last of ours
+        if (reply.kind == TerminalReply::Kind::CommandString) {
+            // The graphics reply.
+            if (reply.text.rfind("Gi=31", 0) == 0 && reply.text.find(";OK") != std::string_view::npos)
+                answer_.graphics = Graphics::Kitty;
+        } else if (reply.final == 'c' && !reply.text.empty() && reply.text[0] == '?') {
+            answer_.answered = true;
+            if (answer_.graphics != Graphics::Kitty)
+                for (const auto p : Split(reply.text.substr(1), ';'))
+                    if (p == "4") answer_.graphics = Graphics::Sixel;
+        } else if (reply.final == 't') {
+            const auto parts = Split(reply.text, ';');
+            if (parts.size() == 3 && parts[0] == "4") {
+                answer_.pixelHeight = Number(parts[1]);
+                answer_.pixelWidth = Number(parts[2]);
             }
-            k = f + 1;
-        } else {
-            rest += bytes[k++];
         }
-    }
-    bytes.erase(0, k);
-    return done;
+    });
 }
 
-Answer Detect(int in, int out, int timeoutMs, Keyboard& keyboard) {
-    Answer answer;
-    const std::string q = Queries();
-    if (::write(out, q.data(), q.size()) != static_cast<ssize_t>(q.size())) return answer;
+ReplyReader::~ReplyReader() { decoder_.SetReplySink(nullptr); }
+
+void ReplyReader::Feed(const unsigned char* bytes, std::size_t size, Keyboard& keyboard) {
+    decoder_.Feed(bytes, size, keyboard);
+}
+
+Answer Detect(int in, int out, int timeoutMs, Keyboard& keyboard, TerminalKeyDecoder& decoder) {
+    ReplyReader reader(decoder);
+    if (!WriteAll(out, Queries())) return reader.Result();
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string pending, rest;
-    bool done = false;
-    while (!done) {
+    const unsigned signals = SignalCount();
+    while (!reader.Done() && SignalCount() == signals) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
-        pollfd p{in, POLLIN, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(left));
+        pollfd p[2] = {{in, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+        const int r = ::poll(p, 2, static_cast<int>(left));  // a descriptor of -1 is left out
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
-        char buf[512];
+        if (p[1].revents & POLLIN) DrainSignalWake();
+        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        unsigned char buf[4096];
         const ssize_t n = ::read(in, buf, sizeof buf);
         if (n <= 0) break;
-        pending.append(buf, static_cast<std::size_t>(n));
-        done = ReadReplies(pending, answer, rest);
+        reader.Feed(buf, static_cast<std::size_t>(n), keyboard);
     }
-    // Whatever was typed meanwhile is kept as keys, as if read by the console.
-    rest += pending;
-    TerminalKeyDecoder decoder;
-    decoder.Feed(reinterpret_cast<const unsigned char*>(rest.data()), rest.size(), keyboard);
-    decoder.Flush(keyboard);
-    return answer;
+    return reader.Result();
 }
 
 }  // namespace platform::termdetect

@@ -2,9 +2,11 @@
 // within a short wait.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/terminal_keys.h"
 
 namespace platform::termdetect {
 
@@ -21,13 +23,30 @@ struct Answer {
 // pixels, and the primary device attributes, whose reply comes last.
 std::string Queries();
 
-// Sends the queries to `out` and reads `in` until the attributes reply has
-// come or timeoutMs has passed. Every byte of the replies is consumed; any
-// other bytes (keys typed meanwhile) go into the keyboard as typed keys.
-Answer Detect(int in, int out, int timeoutMs, Keyboard& keyboard);
+// Reads the replies to the queries out of the terminal's bytes while it lives:
+// the decoder takes every reply out of the stream, keys typed meanwhile go to
+// the keyboard as typed keys. Afterwards the decoder drops replies, however
+// late they come.
+class ReplyReader {
+public:
+    explicit ReplyReader(TerminalKeyDecoder& decoder);
+    ~ReplyReader();
+    ReplyReader(const ReplyReader&) = delete;
+    ReplyReader& operator=(const ReplyReader&) = delete;
 
-// Reads the replies in `bytes` (for tests and for Detect): true once the
-// attributes reply is complete; `rest` gets the bytes that are no reply.
-bool ReadReplies(std::string& bytes, Answer& answer, std::string& rest);
+    void Feed(const unsigned char* bytes, std::size_t size, Keyboard& keyboard);
+    // True once the attributes reply has come; later replies change nothing.
+    bool Done() const { return answer_.answered; }
+    const Answer& Result() const { return answer_; }
+
+private:
+    TerminalKeyDecoder& decoder_;
+    Answer answer_;
+};
+
+// Sends the queries to `out` and reads `in` through `decoder` until the
+// attributes reply has come, timeoutMs has passed or a signal has arrived.
+// A reply still arriving then is left to the decoder, which drops its rest.
+Answer Detect(int in, int out, int timeoutMs, Keyboard& keyboard, TerminalKeyDecoder& decoder);
 
 }  // namespace platform::termdetect

@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// Writes all of `bytes` to fd, through interruptions and a full non-blocking
-// descriptor; false when the write fails.
+// Writes all of `bytes` to fd, waiting while the descriptor is full; false when
+// the write fails, or when a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) arrives
+// meanwhile, so that a stuck reader never hides a break.
 bool WriteAll(int fd, std::string_view bytes);
 
 // Whether the terminal announces 24-bit colour (COLORTERM).

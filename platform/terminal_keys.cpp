@@ -5,7 +5,10 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t Esc = 27;
+constexpr unsigned char Esc = 27;
+// Longer than any reply to the program's queries or any key's sequence.
+constexpr std::size_t MaxParameters = 256;
+constexpr std::size_t MaxCommandString = 4096;
 
 // Scan codes of the PC keyboard for the keys a terminal sends as sequences.
 int ScanForFinal(char final) {
@@ -48,69 +51,147 @@ int ScanForTilde(int number) {
     }
 }
 
+bool IsFinal(unsigned char c) { return c >= 0x40 && c <= 0x7e; }
+// Parameter and intermediate bytes of a control sequence.
+bool IsParameter(unsigned char c) { return c >= 0x20 && c <= 0x3f; }
+// A control character other than Escape: it ends a sequence or string that is
+// still open and is a key itself (so that Enter and Ctrl-C always get through).
+bool IsControl(unsigned char c) { return c < 0x20 && c != Esc; }
+
 }  // namespace
 
-void TerminalKeyDecoder::Flush(Keyboard& kb) {
-    if (seq_.empty()) return;
-    if (seq_.size() >= 2 && seq_[1] == '_') return;  // an unfinished command string stays pending
-    const std::string rest = seq_.substr(1);
-    seq_.clear();
-    kb.Push(Esc, true);
-    Feed(reinterpret_cast<const unsigned char*>(rest.data()), rest.size(), kb);
+TerminalKeyDecoder& StandardInputDecoder() {
+    static TerminalKeyDecoder decoder;
+    return decoder;
 }
 
-void TerminalKeyDecoder::Finish(Keyboard& kb) {
-    // seq_ is ESC '[' params final, or ESC 'O' final.
-    const char final = seq_.back();
+void TerminalKeyDecoder::Reset() {
+    state_ = State::Ground;
+    text_.clear();
+    overlong_ = false;
+}
+
+void TerminalKeyDecoder::Begin(State s) {
+    state_ = s;
+    text_.clear();
+    overlong_ = false;
+}
+
+void TerminalKeyDecoder::Append(unsigned char c, std::size_t limit) {
+    if (text_.size() < limit) text_.push_back(static_cast<char>(c));
+    else overlong_ = true;
+}
+
+void TerminalKeyDecoder::Flush(Keyboard& kb) {
+    if (state_ != State::Escape) return;
+    state_ = State::Ground;
+    kb.Push(Esc, true);
+}
+
+void TerminalKeyDecoder::FinishCsi(char final, Keyboard& kb) {
+    state_ = State::Ground;
+    if (overlong_) return;
     int scan = -1;
-    if (seq_[1] == 'O') {
-        scan = ScanForFinal(final);
-    } else if (final == '~') {
-        scan = ScanForTilde(std::atoi(seq_.c_str() + 2));
-    } else {
-        scan = ScanForFinal(final);
+    if (final == '~') scan = ScanForTilde(std::atoi(text_.c_str()));
+    else scan = ScanForFinal(final);
+    if (scan >= 0) {
+        kb.PushExtended(static_cast<std::uint8_t>(scan), true);
+    } else if (sink_) {
+        sink_({TerminalReply::Kind::ControlSequence, text_, final});
     }
-    seq_.clear();
-    if (scan >= 0) kb.PushExtended(static_cast<std::uint8_t>(scan), true);
     // Sequences of no key that the program knows are dropped whole.
+}
+
+void TerminalKeyDecoder::FinishCommandString() {
+    state_ = State::Ground;
+    if (!overlong_ && sink_) sink_({TerminalReply::Kind::CommandString, text_, 0});
+}
+
+void TerminalKeyDecoder::Ground(unsigned char c, Keyboard& kb) {
+    if (c == Esc) state_ = State::Escape;
+    else if (c == 127) kb.Push(8, true);
+    else if (c == '\n') kb.Push('\r', true);
+    else kb.Push(c, true);
+}
+
+void TerminalKeyDecoder::AfterEscape(unsigned char c, Keyboard& kb) {
+    if (c == '[') {
+        Begin(State::Csi);
+    } else if (c == 'O') {
+        Begin(State::Ss3);
+    } else if (c == '_') {
+        Begin(State::CommandString);
+    } else if (c == Esc) {
+        kb.Push(Esc, true);  // the first of two Escapes is a key; the second may begin a sequence
+        state_ = State::Escape;
+    } else {
+        // Escape followed by an ordinary key: both are keys.
+        kb.Push(Esc, true);
+        state_ = State::Ground;
+        Ground(c, kb);
+    }
 }
 
 void TerminalKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb) {
     for (std::size_t k = 0; k < size; ++k) {
         const unsigned char c = bytes[k];
-        if (!seq_.empty()) {
-            if (seq_.size() >= 2 && seq_[1] == '_') {
-                // An application program command (a terminal's late reply): dropped
-                // whole, up to its ending Escape and backslash.
-                if (seq_.back() == 27 && c == '\\') seq_.clear();
-                else if (seq_.size() > 4096) seq_.clear();  // runaway: drop it
-                else seq_.push_back(static_cast<char>(c));
-                continue;
-            }
-            if (seq_.size() == 1) {
-                if (c == '[' || c == 'O' || c == '_') {
-                    seq_.push_back(static_cast<char>(c));
-                    continue;
+        switch (state_) {
+            case State::Ground:
+                Ground(c, kb);
+                break;
+            case State::Escape:
+                AfterEscape(c, kb);
+                break;
+            case State::Csi:
+                if (IsParameter(c)) {
+                    Append(c, MaxParameters);
+                } else if (IsFinal(c)) {
+                    FinishCsi(static_cast<char>(c), kb);
+                } else {
+                    // Not a sequence after all: what came of it is dropped.
+                    state_ = State::Ground;
+                    Ground(c, kb);
                 }
-                // Escape followed by an ordinary key: both are keys.
-                seq_.clear();
-                kb.Push(Esc, true);
-            } else {
-                seq_.push_back(static_cast<char>(c));
-                const bool ss3 = seq_[1] == 'O';
-                if (ss3 || (c >= 0x40 && c <= 0x7e)) Finish(kb);
-                else if (seq_.size() > 32) seq_.clear();  // runaway: drop it
-                continue;
-            }
+                break;
+            case State::Ss3:
+                state_ = State::Ground;
+                if (IsFinal(c)) {
+                    const int scan = ScanForFinal(static_cast<char>(c));
+                    if (scan >= 0) kb.PushExtended(static_cast<std::uint8_t>(scan), true);
+                } else {
+                    Ground(c, kb);
+                }
+                break;
+            case State::CommandString:
+                if (c == Esc) state_ = State::CommandStringEscape;
+                else if (IsControl(c)) {
+                    state_ = State::Ground;  // a string broken off
+                    Ground(c, kb);
+                } else {
+                    Append(c, MaxCommandString);
+                }
+                break;
+            case State::CommandStringEscape:
+                if (c == '\\') {
+                    FinishCommandString();
+                } else {
+                    // A new sequence begins: the string was broken off.
+                    AfterEscape(c, kb);
+                }
+                break;
         }
-        if (c == Esc) {
-            seq_.push_back(static_cast<char>(c));
-        } else if (c == 127) {
-            kb.Push(8, true);
-        } else if (c == '\n') {
-            kb.Push('\r', true);
+    }
+}
+
+void StreamKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb) {
+    for (std::size_t k = 0; k < size; ++k) {
+        const unsigned char c = bytes[k];
+        if (c == '\n') {
+            if (!afterCr_) kb.Push('\r', false);
+            afterCr_ = false;
         } else {
-            kb.Push(c, true);
+            kb.Push(c, false);
+            afterCr_ = c == '\r';
         }
     }
 }

@@ -58,8 +58,10 @@ int resizePipe[2] = {-1, -1};
 
 void OnResize(int) {
     if (resizePipe[1] >= 0) {
+        const int saved = errno;  // the program may be about to look at errno
         const char c = 1;
         (void)!::write(resizePipe[1], &c, 1);
+        errno = saved;
     }
 }
 
@@ -172,7 +174,8 @@ Probe TerminalProbe() {
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
         const Size size = TerminalSize();
         if (size.columns < MinColumns || size.rows < MinRows) return nullptr;
-        const auto answer = termdetect::Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, TheKeyboard());
+        const auto answer = termdetect::Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, TheKeyboard(),
+                                              StandardInputDecoder());
         Graphics graphics = answer.graphics;
         const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : answer.pixelWidth;
         const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : answer.pixelHeight;

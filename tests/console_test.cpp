@@ -171,7 +171,7 @@ TEST(ConsoleFailure, ReportsNameTheFailingStatement) {
     ASSERT_TRUE(std::regex_match(con.Out().text, m, report)) << con.Out().text;
     EXPECT_EQ(std::stoi(m[2].str(), nullptr, 16), line);
     // The same file always gives the same number, whatever the line.
-    EXPECT_EQ(console::LocationText(std::source_location::current()).substr(0, 4), m[1].str());
+    EXPECT_EQ(console::LocationText(console::Where::current()).substr(0, 4), m[1].str());
 }
 
 TEST(ConsoleFailure, FailedWriteIsError101AndGoesToStandardError) {

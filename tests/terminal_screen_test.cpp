@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -36,26 +37,31 @@ struct ReplyCase {
     std::vector<std::string> chunks;  // as the replies arrive
     Graphics graphics;
     bool complete;
-    std::string rest;  // what is no reply
+    std::vector<int> keys;  // what is no reply
     int pixelWidth = 0, pixelHeight = 0;
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
+std::vector<int> Codes(platform::Keyboard& kb) {
+    std::vector<int> codes;
+    while (!kb.Empty()) codes.push_back(kb.Take().code);
+    return codes;
+}
+
 class Replies : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(Replies, AreReadAndConsumed) {
     const ReplyCase& c = GetParam();
-    std::string pending, rest;
-    Answer a;
-    bool done = false;
-    for (const auto& chunk : c.chunks) {
-        pending += chunk;
-        done = platform::termdetect::ReadReplies(pending, a, rest);
-    }
-    EXPECT_EQ(done, c.complete);
+    platform::TerminalKeyDecoder decoder;
+    platform::termdetect::ReplyReader reader(decoder);
+    platform::Keyboard kb;
+    for (const auto& chunk : c.chunks)
+        reader.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), kb);
+    const Answer& a = reader.Result();
+    EXPECT_EQ(reader.Done(), c.complete);
     EXPECT_EQ(a.graphics, c.graphics);
-    EXPECT_EQ(rest, c.rest);
+    EXPECT_EQ(Codes(kb), c.keys);
     EXPECT_EQ(a.pixelWidth, c.pixelWidth);
     EXPECT_EQ(a.pixelHeight, c.pixelHeight);
 }
@@ -63,24 +69,54 @@ TEST_P(Replies, AreReadAndConsumed) {
 INSTANTIATE_TEST_SUITE_P(
     TerminalDetection, Replies,
     testing::Values(
-        ReplyCase{"Kitty", {"\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, Graphics::Kitty, true, ""},
-        ReplyCase{"KittyRefused", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c"}, Graphics::TextCells, true, ""},
-        ReplyCase{"Sixel", {"\x1b[?62;4;6;22c"}, Graphics::Sixel, true, ""},
-        ReplyCase{"FourteenIsNotFour", {"\x1b[?64;14;44c"}, Graphics::TextCells, true, ""},
-        ReplyCase{"Plain", {"\x1b[?1;2c"}, Graphics::TextCells, true, ""},
-        ReplyCase{"SplitAcrossReads", {"\x1b", "[?6", "2;4", "c"}, Graphics::Sixel, true, ""},
-        ReplyCase{"PixelSize", {"\x1b[4;700;1200t\x1b[?62c"}, Graphics::TextCells, true, "", 1200, 700},
-        ReplyCase{"KeysAmongReplies", {"ab\x1b[A\x1b[?1;2c"}, Graphics::TextCells, true, "ab\x1b[A"},
-        ReplyCase{"NoAttributesYet", {"\x1b_Gi=31;OK\x1b\\"}, Graphics::Kitty, false, ""}),
+        ReplyCase{"Kitty", {"\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, Graphics::Kitty, true, {}},
+        ReplyCase{"KittyRefused", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c"}, Graphics::TextCells, true, {}},
+        ReplyCase{"Sixel", {"\x1b[?62;4;6;22c"}, Graphics::Sixel, true, {}},
+        ReplyCase{"FourteenIsNotFour", {"\x1b[?64;14;44c"}, Graphics::TextCells, true, {}},
+        ReplyCase{"Plain", {"\x1b[?1;2c"}, Graphics::TextCells, true, {}},
+        ReplyCase{"SplitAcrossReads", {"\x1b", "[?6", "2;4", "c"}, Graphics::Sixel, true, {}},
+        ReplyCase{"PixelSize", {"\x1b[4;700;1200t\x1b[?62c"}, Graphics::TextCells, true, {}, 1200, 700},
+        ReplyCase{"KeysAmongReplies", {"ab\x1b[A\x1b[?1;2c"}, Graphics::TextCells, true, {'a', 'b', 0, 72}},
+        ReplyCase{"KeysAfterTheLastReply", {"\x1b[?1;2c" "4\r"}, Graphics::TextCells, true, {'4', 13}},
+        ReplyCase{"NoAttributesYet", {"\x1b_Gi=31;OK\x1b\\"}, Graphics::Kitty, false, {}},
+        // Replies longer than any real one are dropped whole, never typed.
+        ReplyCase{"OverlongCommandString", {"\x1b_G" + std::string(100000, 'x') + "\x1b\\" "z"}, Graphics::TextCells,
+                  false, {'z'}},
+        ReplyCase{"OverlongControlSequence", {"\x1b[?" + std::string(100000, '4') + "c" "z"}, Graphics::TextCells,
+                  false, {'z'}},
+        // A control character breaks a string or sequence off and is a key:
+        // Enter and Ctrl-C get through a broken reply.
+        ReplyCase{"BrokenOffByEnter", {"\x1b_Gi=31;O\r", "\x1b[?6\x03"}, Graphics::TextCells, false, {13, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every way of cutting the replies in two at the end of the detection's wait:
+// the late part is taken out of the keys all the same, whenever it comes.
+TEST(TerminalDetection, AReplyCutOffByTheWaitNeverBecomesKeys) {
+    const std::string replies = "\x1b_Gi=31;OK\x1b\\\x1b[4;600;1000t\x1b[?62;4c";
+    for (std::size_t cut = 0; cut <= replies.size(); ++cut) {
+        platform::TerminalKeyDecoder decoder;
+        platform::Keyboard kb;
+        {
+            platform::termdetect::ReplyReader reader(decoder);
+            reader.Feed(reinterpret_cast<const unsigned char*>(replies.data()), cut, kb);
+        }
+        const std::string late = replies.substr(cut) + "z";
+        decoder.Feed(reinterpret_cast<const unsigned char*>(late.data()), late.size(), kb);
+        decoder.Flush(kb);
+        EXPECT_EQ(Codes(kb), std::vector<int>{'z'}) << "cut after " << cut << " bytes";
+    }
+}
+
 // A terminal on the far side of a pseudo-terminal that answers the queries
-// with `reply` (or says nothing), after `typed` keys from its user.
+// with `reply` (or says nothing), after `typed` keys from its user, and sends
+// `late` once the detection has stopped waiting.
 struct DetectCase {
     const char* name;
     std::string typed, reply;
     Graphics graphics;
     bool answered;
+    std::string late = "";
+    std::string keys = "";  // what reaches the keyboard in the end, after `typed`
 };
 
 void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
@@ -97,7 +133,8 @@ TEST_P(Detection, OneRoundTripWithinTheWait) {
     ::tcsetattr(slave, TCSANOW, &raw);
 
     std::string queries;
-    std::thread terminal([&] {
+    std::promise<void> detected;
+    std::thread terminal([&, ended = detected.get_future()] {
         // Reads the queries up to the attributes request, then answers.
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         while (queries.find("\x1b[c") == std::string::npos && Clock::now() < deadline) {
@@ -110,20 +147,39 @@ TEST_P(Detection, OneRoundTripWithinTheWait) {
         }
         const std::string out = c.typed + c.reply;
         if (!out.empty()) (void)!::write(master, out.data(), out.size());
+        if (!c.late.empty() && ended.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+            (void)!::write(master, c.late.data(), c.late.size());
     });
     platform::Keyboard kb;
+    platform::TerminalKeyDecoder decoder;
     const auto start = Clock::now();
-    const Answer a = platform::termdetect::Detect(slave, slave, 200, kb);
+    const Answer a = platform::termdetect::Detect(slave, slave, 200, kb, decoder);
     const auto took = Clock::now() - start;
+    detected.set_value();
+    // What comes later goes through the same decoder, as the console's
+    // terminal input reads it; "z" ends each late part.
+    std::string keys;
+    const auto keysIn = [&] {
+        while (!kb.Empty()) keys += static_cast<char>(kb.Take().code);
+        return keys;
+    };
+    if (!c.late.empty()) {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (keysIn().find('z') == std::string::npos && Clock::now() < deadline) {
+            pollfd p{slave, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            unsigned char buf[256];
+            const ssize_t n = ::read(slave, buf, sizeof buf);
+            if (n > 0) decoder.Feed(buf, static_cast<std::size_t>(n), kb);
+        }
+    }
     terminal.join();
 
     EXPECT_EQ(queries, platform::termdetect::Queries());
     EXPECT_EQ(a.graphics, c.graphics);
     EXPECT_EQ(a.answered, c.answered);
     // No reply byte reaches the keyboard; the user's keys do.
-    std::string keys;
-    while (!kb.Empty()) keys += static_cast<char>(kb.Take().code);
-    EXPECT_EQ(keys, c.typed);
+    EXPECT_EQ(keysIn(), c.typed + c.keys);
     EXPECT_LT(took, std::chrono::seconds(2));
     if (!c.answered) {
         EXPECT_GE(took, std::chrono::milliseconds(150));  // it waited, then gave up
@@ -138,7 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectCase{"Sixel", "", "\x1b[4;600;1000t\x1b[?62;4c", Graphics::Sixel, true},
                     DetectCase{"Plain", "", "\x1b[?1;2c", Graphics::TextCells, true},
                     DetectCase{"Silent", "", "", Graphics::TextCells, false},
-                    DetectCase{"KeysTypedMeanwhile", "4\r", "\x1b[?1;2c", Graphics::TextCells, true}),
+                    DetectCase{"KeysTypedMeanwhile", "4\r", "\x1b[?1;2c", Graphics::TextCells, true},
+                    // The rest of a reply after the wait: still no keys.
+                    DetectCase{"AttributesCutOff", "", "\x1b[?62;", Graphics::TextCells, false, "4c" "z", "z"},
+                    DetectCase{"GraphicsReplyCutOff", "", "\x1b_Gi=31;O", Graphics::TextCells, false,
+                               "K\x1b\\\x1b[?62;c" "z", "z"},
+                    DetectCase{"CutOffAfterItsEscape", "", "\x1b", Graphics::TextCells, false, "[?62;4c" "z", "z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Option 4 in a tmux pane ---------------------------------------------

@@ -23,7 +23,8 @@ bool MemoryOutput::ClearScreen() {
 }
 
 ScriptedKeys& ScriptedKeys::Batch(const std::string& keys) {
-    batches_.emplace_back(keys.begin(), keys.end());
+    auto& b = batches_.emplace_back();
+    for (char c : keys) b.push_back({static_cast<std::uint8_t>(c), false});
     arrivals_.emplace_back();
     return *this;
 }
@@ -36,8 +37,7 @@ ScriptedKeys& ScriptedKeys::OnArrival(std::function<void()> fn) {
 
 ScriptedKeys& ScriptedKeys::Extended(std::uint8_t scan) {
     if (batches_.empty()) Batch("");
-    batches_.back().push_back(0);
-    batches_.back().push_back(scan);
+    batches_.back().push_back({scan, true});
     return *this;
 }
 
@@ -51,7 +51,10 @@ void ScriptedKeys::WaitReady(int) {
 }
 
 platform::KeySource::Pump ScriptedKeys::Move(platform::Keyboard& kb) {
-    for (std::uint8_t c : arrived_) kb.Push(c, typed_);
+    for (const Entry& e : arrived_) {
+        if (e.extended) kb.PushExtended(e.code, typed_);
+        else kb.Push(e.code, typed_);
+    }
     arrived_.clear();
     if (next_ >= batches_.size()) return failAtEnd_ ? Pump::Failed : Pump::End;
     return Pump::Ok;

@@ -66,9 +66,13 @@ public:
     Pump Move(platform::Keyboard& kb) override;
 
 private:
-    std::vector<std::vector<std::uint8_t>> batches_;
+    struct Entry {
+        std::uint8_t code;
+        bool extended;  // an extended key's scan code (its 0 comes with it)
+    };
+    std::vector<std::vector<Entry>> batches_;
     std::vector<std::function<void()>> arrivals_;  // per batch, may be empty
-    std::vector<std::uint8_t> arrived_;
+    std::vector<Entry> arrived_;
     std::size_t next_ = 0;
     bool typed_;
     bool failAtEnd_ = false;

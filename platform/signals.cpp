@@ -1,0 +1,92 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/process.h"
+
+namespace platform {
+namespace {
+
+// Written only by the handlers (and tests), read by the program. Lock-free, so
+// safe in a handler.
+std::atomic<bool> interruptNoted{false};
+std::atomic<int> terminatingSignal{0};
+std::atomic<unsigned> signalCount{0};
+int wakePipe[2] = {-1, -1};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<unsigned>::is_always_lock_free);
+
+void Wake() {
+    if (wakePipe[1] < 0) return;
+    const int saved = errno;
+    const char c = 1;
+    (void)!::write(wakePipe[1], &c, 1);  // a full pipe is awake already
+    errno = saved;
+}
+
+void OnInterrupt(int) {
+    interruptNoted = true;
+    ++signalCount;
+    Wake();
+}
+
+void OnTerminating(int sig) {
+    // The first one is noted; its handler is reset (SA_RESETHAND), so that a
+    // second one ends a program that has stopped looking at once.
+    int none = 0;
+    terminatingSignal.compare_exchange_strong(none, sig);
+    ++signalCount;
+    Wake();
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+    struct sigaction sa{};
+    // While one handler runs the others wait: each sees the counters whole.
+    sigemptyset(&sa.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&sa.sa_mask, s);
+    sa.sa_flags = 0;  // no restart: a blocked call returns to let the program look
+    sa.sa_handler = OnInterrupt;
+    ::sigaction(SIGINT, &sa, nullptr);
+    sa.sa_handler = OnTerminating;
+    sa.sa_flags = SA_RESETHAND;
+    for (int s : {SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(s, &sa, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
+int SignalWakeFd() { return wakePipe[0]; }
+
+void DrainSignalWake() {
+    if (wakePipe[0] < 0) return;
+    char buf[64];
+    while (::read(wakePipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
+unsigned SignalCount() { return signalCount.load(); }
+
+void NoteInterruptSignal() { OnInterrupt(SIGINT); }
+
+bool InterruptNoted() { return interruptNoted.load(); }
+
+void ClearInterruptNote() {
+    interruptNoted = false;
+    DrainSignalWake();
+}
+
+void EndOnTerminatingSignal() {
+    const int sig = terminatingSignal.load();
+    if (sig != 0) ExitBySignal(sig);
+}
+
+}  // namespace platform

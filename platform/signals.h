@@ -1,0 +1,34 @@
+// The signals the program answers: SIGINT is a break (Ctrl-C), SIGTERM, SIGHUP
+// and SIGQUIT end it. The handlers only note the signal and wake the program's
+// waits through a pipe; everything else (the "^C", the clean-ups) runs outside
+// them, at the next check.
+#pragma once
+
+namespace platform {
+
+// Installs the handlers (once) and ignores SIGPIPE, so that a closed output is
+// a failed write.
+void InstallSignalHandlers();
+
+// The read end of the wake-up pipe: readable while a signal has arrived that
+// no wait has drained yet; -1 before the handlers are installed. Every blocking
+// wait of the program has it in its poll set.
+int SignalWakeFd();
+// Empties the wake-up pipe (after a wait woke on it; the notes themselves stay).
+void DrainSignalWake();
+
+// The number of signals noted so far: a wait that started before a change was
+// interrupted by that signal.
+unsigned SignalCount();
+
+// SIGINT: set by the handler (and by tests), cleared by the keyboard's reset.
+void NoteInterruptSignal();
+bool InterruptNoted();
+void ClearInterruptNote();
+
+// Ends the process by the terminating signal that has arrived, if one has:
+// the clean-ups run, then the signal's own default action ends the process.
+// Returns when none has arrived.
+void EndOnTerminatingSignal();
+
+}  // namespace platform
