@@ -4,6 +4,9 @@
 
 #include <signal.h>
 
+#include <random>
+#include <string>
+
 #include "tests/support/child_process.h"
 
 namespace {
@@ -79,6 +82,73 @@ TEST(Terminal, RunTimeErrorRestores) {
     ASSERT_TRUE(p.Expect("q\r\nRuntime error 106 at "));
     EXPECT_EQ(p.Wait().status, 106);
     ExpectRestored(p);
+}
+
+// A megabyte pasted at a count prompt: echoed and answered within a bound that
+// linear time meets many times over.
+TEST(Terminal, AMegabytePasteIsAnswered) {
+    PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("1\r");
+    ASSERT_TRUE(p.Expect("take?  "));
+    std::string paste = "5";
+    while (paste.size() < 1'000'000) paste += " 123456789";
+    ASSERT_TRUE(p.Type(paste + "\r", std::chrono::seconds(10)));
+    ASSERT_TRUE(p.Expect(paste.substr(paste.size() - 100) + "\r\n", std::chrono::seconds(10)));
+    ASSERT_TRUE(p.Expect("estimate?  ", std::chrono::seconds(10)));
+    p.Type("10\r");
+    ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n"));
+    p.Type("\r");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+    ExpectRestored(p);
+}
+
+// A terminal that answers the graphics query with a megabyte of garbage: the
+// first screen appears all the same and Enter moves on, screen after screen.
+TEST(Terminal, AMegabyteOfGarbageForAReply) {
+    PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    ASSERT_TRUE(p.Expect("\x1b[c"));  // the last query
+    std::mt19937 random(4);
+    std::string garbage(1'000'000, ' ');
+    for (char& c : garbage) c = static_cast<char>(' ' + random() % 95);  // no Enter, no Ctrl-C, no Escape
+    ASSERT_TRUE(p.Type(garbage, std::chrono::seconds(10)));
+    ASSERT_TRUE(p.Expect("\x1b[?1049h", std::chrono::seconds(10)));  // the picture's screen
+    for (int screen = 1; screen <= 4; ++screen) {
+        ASSERT_TRUE(p.Idle(std::chrono::seconds(10))) << "screen " << screen;
+        p.Type("\r");
+    }
+    ASSERT_TRUE(p.Expect("\x1b[?1049l", std::chrono::seconds(10)));
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+    ExpectRestored(p);
+}
+
+// Ctrl-C and a signal each at the same moment as a key, in both orders.
+TEST(Terminal, BreakAtTheSameMomentAsAKey) {
+    for (int run = 0; run < 40; ++run) {
+        PtyChild p;
+        ASSERT_TRUE(p.Expect("Option:  ")) << "run " << run;
+        if (run % 4 == 0) p.Type("1\r\x03");
+        if (run % 4 == 1) p.Type("\x03" "1\r");
+        if (run % 4 == 2) {
+            p.Type("1\r");
+            p.Signal(SIGINT);
+        }
+        if (run % 4 == 3) {
+            p.Signal(SIGINT);
+            p.Type("1\r");
+        }
+        const auto f = p.Wait();
+        ASSERT_FALSE(f.timedOut) << "run " << run;
+        EXPECT_EQ(f.status, 255) << "run " << run;
+        EXPECT_NE(f.out.find("^C\r\n"), std::string::npos) << "run " << run;
+        ExpectRestored(p);
+    }
 }
 
 class TerminalSignal : public testing::TestWithParam<int> {};

@@ -103,20 +103,26 @@ Finished RunWithPipes(const PipeOptions& o) {
         ::close(out[0]);
         out[0] = -1;
     }
+    ::fcntl(in[1], F_SETFL, ::fcntl(in[1], F_GETFL) | O_NONBLOCK);
     const auto deadline = Clock::now() + o.bound;
     Finished f;
     ::signal(SIGPIPE, SIG_IGN);
-    if (!o.input.empty()) (void)!::write(in[1], o.input.data(), o.input.size());
-    if (o.closeInput) {
+    std::size_t written = 0;
+    const auto inputDone = [&] {
+        if (written < o.input.size() || in[1] < 0 || !o.closeInput) return;
         ::close(in[1]);
         in[1] = -1;
-    }
+    };
+    inputDone();
     bool signalled = o.waitFor.empty();
     bool outOpen = out[0] >= 0, errOpen = true;
     while ((outOpen || errOpen) && Clock::now() < deadline) {
-        pollfd fds[2] = {{outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}};
-        ::poll(fds, 2, 50);
-        char buf[4096];
+        const bool writing = in[1] >= 0 && written < o.input.size();
+        pollfd fds[3] = {{outOpen ? out[0] : -1, POLLIN, 0},
+                         {errOpen ? err[0] : -1, POLLIN, 0},
+                         {writing ? in[1] : -1, POLLOUT, 0}};
+        ::poll(fds, 3, 50);
+        char buf[65536];
         if (outOpen && (fds[0].revents & (POLLIN | POLLHUP))) {
             const ssize_t n = ::read(out[0], buf, sizeof buf);
             if (n > 0) f.out.append(buf, n);
@@ -127,9 +133,15 @@ Finished RunWithPipes(const PipeOptions& o) {
             if (n > 0) f.err.append(buf, n);
             else errOpen = false;
         }
+        if (writing && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = ::write(in[1], o.input.data() + written, o.input.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EAGAIN && errno != EINTR) written = o.input.size();  // the program has gone
+            inputDone();
+        }
         if (!signalled && f.out.find(o.waitFor) != std::string::npos) {
             signalled = true;
-            if (o.then) o.then(pid);
+            if (o.then) o.then(pid, in[1]);
         }
     }
     if (in[1] >= 0) ::close(in[1]);
@@ -145,6 +157,8 @@ PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> s
     ws.ws_col = 80;
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
     ::tcgetattr(slave_, &initial_);
+    // Writes never block the test: a long paste goes in while the echo is read.
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::setsid();
@@ -168,12 +182,27 @@ PtyChild::~PtyChild() {
     ::close(slave_);
 }
 
-void PtyChild::Type(const std::string& keys) { (void)!::write(master_, keys.data(), keys.size()); }
+bool PtyChild::Type(const std::string& keys, std::chrono::seconds bound) {
+    const auto deadline = Clock::now() + bound;
+    std::size_t written = 0;
+    while (written < keys.size()) {
+        if (Clock::now() > deadline) return false;
+        pollfd p{master_, POLLIN | POLLOUT, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        if (p.revents & POLLIN) ReadSome(0);
+        if (p.revents & POLLOUT) {
+            const ssize_t n = ::write(master_, keys.data() + written, keys.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        }
+    }
+    return true;
+}
 
 bool PtyChild::ReadSome(int timeoutMs) {
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0) return false;
-    char buf[4096];
+    char buf[65536];
     const ssize_t n = ::read(master_, buf, sizeof buf);
     if (n <= 0) return false;
     shown_.append(buf, n);
@@ -182,12 +211,15 @@ bool PtyChild::ReadSome(int timeoutMs) {
 
 bool PtyChild::Expect(const std::string& text, std::chrono::seconds bound) {
     const auto deadline = Clock::now() + bound;
+    searched_ = mark_;
     for (;;) {
-        const auto at = shown_.find(text, mark_);
+        const auto at = shown_.find(text, searched_);
         if (at != std::string::npos) {
             mark_ = at + text.size();
             return true;
         }
+        // Only what comes next needs looking at again.
+        if (shown_.size() >= mark_ + text.size()) searched_ = shown_.size() - text.size() + 1;
         if (Clock::now() > deadline) return false;
         ReadSome(50);
     }

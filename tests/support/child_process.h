@@ -30,12 +30,15 @@ struct PipeOptions {
     bool closeOutput = false;   // standard output is a pipe nobody reads
     std::vector<std::string> unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
     std::vector<std::string> setEnv;  // NAME=VALUE
-    // Called with the child's pid once `waitFor` has appeared on its output.
+    // Called with the child's pid and its standard input (-1 once closed) once
+    // `waitFor` has appeared on its output.
     std::string waitFor;
-    std::function<void(pid_t)> then;
+    std::function<void(pid_t pid, int input)> then;
     std::chrono::seconds bound{20};
 };
 
+// The input is written while the output is read, so that neither side waits
+// for the other however large both are.
 Finished RunWithPipes(const PipeOptions& options);
 
 // A program on a pseudo-terminal of its own.
@@ -47,7 +50,9 @@ public:
     PtyChild(const PtyChild&) = delete;
     PtyChild& operator=(const PtyChild&) = delete;
 
-    void Type(const std::string& keys);
+    // Writes every key, reading what the program shows meanwhile (a long paste
+    // is echoed while it is typed); false when the bound passes first.
+    bool Type(const std::string& keys, std::chrono::seconds bound = std::chrono::seconds(20));
     // Reads until `text` has been shown since the last Expect; false after the bound.
     bool Expect(const std::string& text, std::chrono::seconds bound = std::chrono::seconds(20));
     // Reads what the program shows until it has taken every byte typed so far
@@ -69,6 +74,7 @@ private:
     pid_t pid_ = -1;
     std::string shown_;
     std::size_t mark_ = 0;
+    std::size_t searched_ = 0;  // where the search for the expected text goes on
     termios initial_{};
     bool reaped_ = false;
 };
