@@ -1,5 +1,6 @@
 // The graphics screen as a window on the desktop, and the keys typed into it.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <csignal>
 #include <memory>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -25,9 +27,11 @@ namespace {
     X(SDL_CreateWindow) \
     X(SDL_DestroyRenderer) \
     X(SDL_DestroyWindow) \
+    X(SDL_EventState) \
     X(SDL_GetCurrentVideoDriver) \
     X(SDL_GetDisplayUsableBounds) \
     X(SDL_GetRendererOutputSize) \
+    X(SDL_GetWindowWMInfo) \
     X(SDL_HideWindow) \
     X(SDL_Init) \
     X(SDL_LockTexture) \
@@ -83,11 +87,46 @@ struct Window {
     SDL_Texture* texture = nullptr;
     Frame shown{};  // the frame on view, shown again after exposure or resizing
     bool open = false;
+    unsigned long xid = 0;  // the X window, where the window is on X
+    // Destroyed by another program: from then on it is only forgotten (any
+    // request naming it would fail), and a new one is made when wanted.
+    bool gone = false;
 };
 
 Window& W() {
     static Window* window = new Window;
     return *window;
+}
+
+// X errors that name the window once another program has destroyed it are
+// expected: they mark the window gone (the same as its close request) instead
+// of reaching the display library's handler, which prints the error and ends
+// the process. Errors about anything else go to the handler as before.
+using XErrorHandler = int (*)(Display*, XErrorEvent*);
+XErrorHandler previousXErrorHandler = nullptr;
+// Windows destroyed earlier: late errors about them are expected too.
+std::vector<unsigned long>& GoneWindows() {
+    static auto* gone = new std::vector<unsigned long>;
+    return *gone;
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+    Window& w = W();
+    if (w.xid != 0 && error->resourceid == w.xid) {
+        w.gone = true;
+        return 0;
+    }
+    for (unsigned long id : GoneWindows())
+        if (error->resourceid == id) return 0;
+    return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
+// Installs the handler in the X library that SDL has loaded (it is not linked).
+void CatchWindowErrors() {
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return;
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetErrorHandler"))) previousXErrorHandler = set(OnXError);
 }
 
 // SDL's video subsystem, started at the first probe and kept for the whole run.
@@ -111,7 +150,13 @@ bool VideoAvailable() {
         Sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         if (Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) return false;
         const char* driver = Sdl().SDL_GetCurrentVideoDriver();
-        if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0)) return true;
+        if (driver && std::strcmp(driver, "x11") == 0) {
+            CatchWindowErrors();
+            // The window's own X events, for its destruction by another program.
+            Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            return true;
+        }
+        if (driver && std::strcmp(driver, "wayland") == 0) return true;
         Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }();
@@ -145,7 +190,17 @@ bool Make(Window& w) {
     }
     Sdl().SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
     Sdl().SDL_SetWindowMinimumSize(w.window, Width / 4, Height / 4);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (Sdl().SDL_GetWindowWMInfo(w.window, &info) && info.subsystem == SDL_SYSWM_X11) w.xid = info.info.x11.window;
     return true;
+}
+
+// Whether an X event tells that the window has been destroyed.
+bool Destroyed(const SDL_Event& e, const Window& w) {
+    if (w.xid == 0 || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    return x.type == DestroyNotify && x.xdestroywindow.window == w.xid;
 }
 
 // Where the frame goes in an output of w x h pixels: centred, at the largest
@@ -259,6 +314,16 @@ public:
     bool Open() override {
         Window& w = W();
         if (w.open) return true;
+        if (w.window) {
+            // Destroyed while hidden? Events of a hidden window are no keys.
+            SDL_Event e;
+            while (Sdl().SDL_PollEvent(&e))
+                if (e.type == SDL_SYSWMEVENT && Destroyed(e, w)) w.gone = true;
+        }
+        if (w.gone) {
+            GoneWindows().push_back(w.xid);
+            w = Window{};  // the destroyed one is left alone for good
+        }
         if (!w.window && !Make(w)) return false;
         // No trace of the previous screen when it reappears: the exposure
         // that follows the showing draws black until the first frame comes.
@@ -273,7 +338,7 @@ public:
 
     void Present(const Frame& frame) override {
         Window& w = W();
-        if (!w.open) return;
+        if (!w.open || w.gone) return;
         w.shown = frame;
         Show(w);
     }
@@ -284,7 +349,7 @@ public:
         w.open = false;       // nothing more is drawn
         Move(TheKeyboard());  // keys typed before the window goes stay typed ahead
         TheKeyboard().RemoveSource(this);
-        Sdl().SDL_HideWindow(w.window);
+        if (!w.gone) Sdl().SDL_HideWindow(w.window);
     }
 
     void WaitReady(int timeoutMs) override { Sdl().SDL_WaitEventTimeout(nullptr, timeoutMs); }
@@ -298,6 +363,9 @@ public:
                 case SDL_KEYDOWN: TakeKeyDown(e.key.keysym, keyboard); break;
                 case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
                 case SDL_QUIT: keyboard.RequestBreak(); break;
+                case SDL_SYSWMEVENT:
+                    if (Destroyed(e, w)) w.gone = true;
+                    break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_CLOSE: keyboard.RequestBreak(); break;
@@ -309,7 +377,9 @@ public:
                 default: break;
             }
         }
-        if (exposed && w.open) Show(w);  // once for a burst of exposures
+        // Destroyed by another program: as if its close request had come.
+        if (w.gone) keyboard.RequestBreak();
+        else if (exposed && w.open) Show(w);  // once for a burst of exposures
         return Pump::Ok;
     }
 };

@@ -15,6 +15,7 @@
 #include "demos/demos.h"
 #include "platform/screen.h"
 #include "shell/menu.h"
+#include "tests/helpers/x_client.h"
 #include "tests/support/child_process.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -119,6 +120,41 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
     p.Type("0\r");
     EXPECT_EQ(p.Wait().status, 0);
 }
+
+// The window closed by the window manager, or destroyed by another program:
+// either way the program stops as after Ctrl-C, its clean-ups run and no X
+// error is reported.
+struct WindowEnd {
+    const char* name;
+    bool destroy;
+};
+
+void PrintTo(const WindowEnd& c, std::ostream* os) { *os << c.name; }
+
+class WindowGone : public testing::TestWithParam<WindowEnd> {};
+
+TEST_P(WindowGone, EndsWithCaretC) {
+    if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    PtyChild p({"WAYLAND_DISPLAY"});
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    std::string id;
+    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
+        << "no window appeared";
+    if (GetParam().destroy) CommandOutput("xdotool windowclose " + id + " 2>&1");
+    else ASSERT_TRUE(RequestClose(std::stoul(id)));
+    const auto f = p.Wait(std::chrono::seconds(40));
+    ASSERT_FALSE(f.timedOut);
+    EXPECT_EQ(f.status, 255);
+    EXPECT_NE(f.out.find("^C\r\n"), std::string::npos) << f.out.substr(f.out.size() > 500 ? f.out.size() - 500 : 0);
+    EXPECT_EQ(f.out.find("X Error"), std::string::npos) << f.out.substr(f.out.find("X Error"));
+    const termios now = p.Modes();
+    EXPECT_EQ(now.c_lflag, p.ModesAtStart().c_lflag);  // the clean-ups ran
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, WindowGone,
+                         testing::Values(WindowEnd{"CloseRequest", false}, WindowEnd{"Destroyed", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Program, WindowProgram,
                          testing::Values(WindowCase{'4', 4}, WindowCase{'2', 4}, WindowCase{'3', 4},

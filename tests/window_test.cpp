@@ -313,7 +313,9 @@ TEST_P(WindowBreakTest, RequestsABreak) {
 INSTANTIATE_TEST_SUITE_P(Breaks, WindowBreakTest,
                          ::testing::Values(Breaking{"CtrlC", "key --window %w ctrl+c"},
                                            Breaking{"CtrlBreak", "key --window %w ctrl+Pause"},
-                                           Breaking{"WindowClosed", ""}),
+                                           Breaking{"WindowClosed", ""},
+                                           // Destroyed by another program: the same as its close request.
+                                           Breaking{"WindowDestroyed", "windowclose %w"}),
                          [](const ::testing::TestParamInfo<Breaking>& info) { return std::string(info.param.name); });
 
 // ---- Losing the display ----
