@@ -1,11 +1,14 @@
 # make run: installs what is missing, builds and starts the program.
 # make test: the same set-up, then every test (also with sanitizers).
 # make bench: the benchmarks.
+# make fuzz: the fuzzer of the program's input for FUZZ_SECONDS (clang, libFuzzer).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: all run test bench build setup setup-test clean
+.PHONY: all run test bench fuzz build setup setup-test setup-fuzz clean
 
 all: build
 
@@ -14,6 +17,9 @@ setup:
 
 setup-test:
 	@scripts/setup.sh --test
+
+setup-fuzz:
+	@scripts/setup.sh --fuzz
 
 build: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_TESTS=OFF -DFT_BENCH=OFF >/dev/null
@@ -33,5 +39,11 @@ test: build-all
 bench: build-all
 	@if [ -n "$$DISPLAY" ]; then ./$(BUILD)/ft-bench; else scripts/with-xvfb.sh ./$(BUILD)/ft-bench; fi
 
+fuzz: setup-fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DFT_FUZZ=ON -DFT_TESTS=OFF -DFT_BENCH=OFF -DFT_APP=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target ft-fuzz
+	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -7,6 +7,10 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux)
 fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  # Debian's clang and its libFuzzer runtime (libclang_rt.fuzzer).
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
