@@ -24,10 +24,9 @@ struct State {
     std::string echo;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+// At namespace scope: asked for at every key, it must cost nothing to reach.
+State state;
+State& S() { return state; }
 
 platform::Keyboard& Kb() { return platform::TheKeyboard(); }
 
@@ -136,6 +135,7 @@ void ReadLine(Where where) {
         if (!key.typed) {
             if (c == '\r') break;
             s.line.push_back(static_cast<char>(c));
+            Kb().TakePlainRun(s.line);  // the rest of the line as far as it is plain keys
             continue;
         }
         if (c == '\r' || c == '\n') {

@@ -11,27 +11,17 @@ namespace {
 // polled between short waits on that source; a signal is seen after at most
 // one of them.
 constexpr int PumpSliceMs = 10;
+
+// Constant-initialised (no constructor runs), so it is there before anything
+// that might use it, and asking for it costs nothing.
+constinit Keyboard theKeyboard;
 }  // namespace
 
-Keyboard& TheKeyboard() {
-    static Keyboard keyboard;
-    return keyboard;
-}
+Keyboard& TheKeyboard() { return theKeyboard; }
 
-void Keyboard::Push(std::uint8_t code, bool typed) {
-    if (typed && code == CtrlC) breakRequested_ = true;
-    keys_.push_back({code, typed, false});
-}
-
-void Keyboard::PushExtended(std::uint8_t scanCode, bool typed) {
-    keys_.push_back({0, typed, true});
-    keys_.push_back({scanCode, typed, true});
-}
-
-Keyboard::Key Keyboard::Take() {
-    Key k = keys_.front();
-    keys_.pop_front();
-    return k;
+void Keyboard::Compact() {
+    keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
 }
 
 void Keyboard::AddSource(KeySource* source) {
@@ -98,7 +88,7 @@ Keyboard::Wait Keyboard::WaitForKey() {
 }
 
 void Keyboard::Reset() {
-    keys_.clear();
+    Clear();
     sources_.clear();
     hooks_.clear();
     breakRequested_ = false;

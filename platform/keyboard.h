@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/signals.h"
@@ -31,7 +32,7 @@ public:
 
 class Keyboard {
 public:
-    struct Key {
+    struct alignas(4) Key {  // four bytes: moved as one word, counted without a division
         std::uint8_t code;
         bool typed;  // from an interactive device: counts as a key waiting ahead
         bool extended = false;  // one half of an extended key (0, then the scan code)
@@ -43,14 +44,51 @@ public:
 
     // A typed Ctrl-C is a break at once (keys queued before it are thrown away);
     // an untyped one (a pipe, a file) is a key, a break only when it is read.
-    void Push(std::uint8_t code, bool typed);
-    void PushExtended(std::uint8_t scanCode, bool typed);
-    bool Empty() const { return keys_.empty(); }
+    void Push(std::uint8_t code, bool typed) {
+        if (typed && code == CtrlC) breakRequested_ = true;
+        Append({code, typed, false});
+    }
+    void PushExtended(std::uint8_t scanCode, bool typed) {
+        Append({0, typed, true});
+        Append({scanCode, typed, true});
+    }
+    bool Empty() const { return head_ == keys_.size(); }
     // True when the key at the front was typed ahead on an interactive device.
-    bool KeyWaiting() const { return !keys_.empty() && keys_.front().typed; }
-    Key Take();
-    void Clear() { keys_.clear(); }
-    std::size_t Size() const { return keys_.size(); }
+    bool KeyWaiting() const { return !Empty() && keys_[head_].typed; }
+    // The key at the front; only when not Empty().
+    Key Take() {
+        const Key k = keys_[head_++];
+        if (head_ == keys_.size()) Clear();
+        return k;
+    }
+    void Clear() {
+        keys_.clear();
+        head_ = 0;
+    }
+
+    // Untyped keys in bulk, for pipes and files: PushPlain(b, n) is Push(b[k],
+    // false) for each byte; TakePlainRun appends to `line` the codes of the
+    // untyped keys at the front up to (not with) the first carriage return,
+    // Ctrl-C, typed or extended key, and returns how many it took: the same as
+    // Take() one key at a time while the key at the front is such a key.
+    // Keyboard.BulkOperationsEqualKeysOneByOne checks both against the plain forms.
+    void PushPlain(const unsigned char* bytes, std::size_t size) {
+        Append({0, false, false});  // makes room as one key would, then the run in place
+        keys_.pop_back();
+        for (std::size_t k = 0; k < size; ++k) keys_.push_back({bytes[k], false, false});
+    }
+    std::size_t TakePlainRun(std::string& line) {
+        std::size_t end = head_;
+        while (end < keys_.size() && !keys_[end].typed && !keys_[end].extended && keys_[end].code != '\r' &&
+               keys_[end].code != CtrlC)
+            ++end;
+        const std::size_t taken = end - head_;
+        for (std::size_t k = head_; k < end; ++k) line.push_back(static_cast<char>(keys_[k].code));
+        head_ = end;
+        if (head_ == keys_.size()) Clear();
+        return taken;
+    }
+    std::size_t Size() const { return keys_.size() - head_; }
 
     // A break (Ctrl-C or Ctrl-Break, a closed window, SIGINT) is pending; a
     // flag, so that asking costs the same however many keys are queued. Clear()
@@ -75,7 +113,16 @@ public:
     void Reset();  // forgets keys, sources, hooks and breaks (tests)
 
 private:
-    std::deque<Key> keys_;
+    // A queue in a vector: keys are taken from head_ on; the taken ones are
+    // dropped when the queue runs dry, or once they are the larger part.
+    [[gnu::always_inline]] void Append(const Key& k) {
+        if (head_ > 4096 && head_ * 2 > keys_.size()) [[unlikely]]
+            Compact();
+        keys_.push_back(k);
+    }
+    void Compact();
+    std::vector<Key> keys_;
+    std::size_t head_ = 0;
     std::vector<KeySource*> sources_;
     std::vector<std::pair<int, std::function<void()>>> hooks_;
     int nextHook_ = 1;

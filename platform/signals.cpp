@@ -10,12 +10,16 @@
 #include "platform/process.h"
 
 namespace platform {
-namespace {
 
 // Written only by the handlers (and tests), read by the program. Lock-free, so
 // safe in a handler.
-std::atomic<bool> interruptNoted{false};
-std::atomic<int> terminatingSignal{0};
+std::atomic<bool> signal_notes::interrupt{false};
+std::atomic<int> signal_notes::terminating{0};
+
+namespace {
+
+std::atomic<bool>& interruptNoted = signal_notes::interrupt;
+std::atomic<int>& terminatingSignal = signal_notes::terminating;
 std::atomic<unsigned> signalCount{0};
 int wakePipe[2] = {-1, -1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
@@ -77,16 +81,9 @@ unsigned SignalCount() { return signalCount.load(); }
 
 void NoteInterruptSignal() { OnInterrupt(SIGINT); }
 
-bool InterruptNoted() { return interruptNoted.load(); }
-
 void ClearInterruptNote() {
     interruptNoted = false;
     DrainSignalWake();
-}
-
-void EndOnTerminatingSignal() {
-    const int sig = terminatingSignal.load();
-    if (sig != 0) ExitBySignal(sig);
 }
 
 }  // namespace platform

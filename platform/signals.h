@@ -4,7 +4,18 @@
 // them, at the next check.
 #pragma once
 
+#include <atomic>
+
+#include "platform/process.h"
+
 namespace platform {
+
+// The notes the handlers write; read here inline, since they are looked at
+// for every key taken.
+namespace signal_notes {
+extern std::atomic<bool> interrupt;
+extern std::atomic<int> terminating;  // the first terminating signal, or 0
+}  // namespace signal_notes
 
 // Installs the handlers (once) and ignores SIGPIPE, so that a closed output is
 // a failed write.
@@ -23,12 +34,14 @@ unsigned SignalCount();
 
 // SIGINT: set by the handler (and by tests), cleared by the keyboard's reset.
 void NoteInterruptSignal();
-bool InterruptNoted();
+inline bool InterruptNoted() { return signal_notes::interrupt.load(std::memory_order_relaxed); }
 void ClearInterruptNote();
 
 // Ends the process by the terminating signal that has arrived, if one has:
 // the clean-ups run, then the signal's own default action ends the process.
 // Returns when none has arrived.
-void EndOnTerminatingSignal();
+inline void EndOnTerminatingSignal() {
+    if (const int sig = signal_notes::terminating.load(std::memory_order_relaxed)) ExitBySignal(sig);
+}
 
 }  // namespace platform

@@ -184,16 +184,19 @@ void TerminalKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyb
 }
 
 void StreamKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb) {
+    std::size_t run = 0;  // bytes before k that are keys as they are
     for (std::size_t k = 0; k < size; ++k) {
         const unsigned char c = bytes[k];
         if (c == '\n') {
+            if (k > run) kb.PushPlain(bytes + run, k - run);
+            run = k + 1;
             if (!afterCr_) kb.Push('\r', false);
             afterCr_ = false;
         } else {
-            kb.Push(c, false);
             afterCr_ = c == '\r';
         }
     }
+    if (size > run) kb.PushPlain(bytes + run, size - run);
 }
 
 }  // namespace platform
