@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -73,5 +76,118 @@ void BM_StartUpToMenu(benchmark::State& state) {
     state.counters["peak_rss_kB"] = static_cast<double>(peakKb);
 }
 BENCHMARK(BM_StartUpToMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs the program on `input` through pipes, writing the input while reading
+// the output; false when it did not end normally.
+bool RunPiped(const std::string& path, const std::string& input, std::size_t& outBytes) {
+    int in[2], out[2];
+    if (::pipe(in) || ::pipe(out)) return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        ::execv(path.c_str(), argv);
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    std::size_t written = 0;
+    outBytes = 0;
+    bool open = true;
+    static char buf[1 << 16];
+    while (open) {
+        pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+        ::poll(fds, in[1] >= 0 ? 2 : 1, -1);
+        if (fds[0].revents & (POLLIN | POLLHUP)) {
+            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            if (n > 0) outBytes += static_cast<std::size_t>(n);
+            else open = false;
+        }
+        if (in[1] >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if (n < 0 && errno != EAGAIN) written = input.size();
+            if (written == input.size()) {
+                ::close(in[1]);
+                in[1] = -1;
+            }
+        }
+    }
+    if (in[1] >= 0) ::close(in[1]);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status);
+}
+
+// Ten megabytes piped in, through the whole program from its start to its
+// end: lines of digits (each a count out of range, answered and asked again),
+// megabyte lines (whole sessions, each reply followed by a long tail that is
+// skipped) and empty lines (skipped while a count is awaited).
+std::string TenMegabytes(int kind) {
+    constexpr std::size_t Size = 10'000'000;
+    std::string in = "1\n";
+    switch (kind) {
+        case 0:
+            while (in.size() < Size) in += std::string(999, '0') + "\n";
+            break;
+        case 1:
+            while (in.size() < Size)
+                for (const char* head : {"1", "5 ", "10 ", ""}) in += head + std::string(1'000'000, 'x') + "\n";
+            in.erase(0, 2);
+            in += "0\n";
+            break;
+        default:
+            in += std::string(Size, '\n');
+            break;
+    }
+    return in;
+}
+
+void BM_PipedInput10MB(benchmark::State& state) {
+    const std::string path = support::ProgramPath();
+    const std::string input = TenMegabytes(static_cast<int>(state.range(0)));
+    std::size_t out = 0;
+    for (auto _ : state) {
+        if (!RunPiped(path, input, out)) {
+            state.SkipWithError("the program did not end normally");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+    state.counters["output_bytes"] = static_cast<double>(out);
+}
+BENCHMARK(BM_PipedInput10MB)->ArgName("digits0_megalines1_empty2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A megabyte pasted at the count prompt of a terminal session: from the first
+// byte typed to the next question on the screen, the echo of the whole paste
+// read on the way.
+void BM_PasteAnswered1MB(benchmark::State& state) {
+    std::string paste = "5";
+    while (paste.size() < 1'000'000) paste += " 123456789";
+    paste += "\r";
+    for (auto _ : state) {
+        state.PauseTiming();
+        support::PtyChild p;
+        const bool ready = p.Expect("Option:  ") && p.Type("1\r") && p.Expect("take?  ");
+        state.ResumeTiming();
+        if (!ready || !p.Type(paste) || !p.Expect("estimate?  ")) {
+            state.SkipWithError("no answer to the paste");
+            return;
+        }
+        state.PauseTiming();
+        p.Signal(SIGTERM);
+        p.Wait();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * paste.size()));
+}
+BENCHMARK(BM_PasteAnswered1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
