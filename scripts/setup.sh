@@ -4,12 +4,15 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev)
+# Debian's clang and its libFuzzer runtime (libclang_rt.fuzzer).
+fuzz=(clang libclang-rt-14-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux)
+  # Everything the tests need, the fuzzer's compiler too, so that one package
+  # list update serves the whole run.
+  packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux "${fuzz[@]}")
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
-  # Debian's clang and its libFuzzer runtime (libclang_rt.fuzzer).
-  packages+=(clang libclang-rt-14-dev)
+  packages+=("${fuzz[@]}")
 fi
 
 missing=()
