@@ -8,16 +8,17 @@
 #include <cstdlib>
 
 #include "display/display.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "text/console.h"
+#include "graph/graph.h"
+#include "text/keyboard.h"
+#include "graph/screen.h"
+#include "screens/window.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 
 namespace {
 
-namespace screen = platform::screen;
+namespace screen = graph;
 
 bool OpenScreen() {
     std::int16_t driver, mode;
@@ -66,7 +67,7 @@ void BM_EnterToFramePresented(benchmark::State& state) {
         return;
     }
     screen::ResetDetection();
-    screen::SetProbes({screen::WindowProbe()});
+    screen::SetProbes({screens::WindowProbe()});
     support::MemoryConsole con(true);
     if (!OpenScreen()) {
         state.SkipWithError("the window cannot be opened");
@@ -82,7 +83,7 @@ void BM_EnterToFramePresented(benchmark::State& state) {
         key.key.keysym.scancode = SDL_SCANCODE_RETURN;
         key.key.windowID = 0;
         SDL_PushEvent(&key);
-        console::SkipLine();
+        text::SkipLine();
         ShowMagnitudePair(f.re, f.im, f.re2, f.im2, 16);
         screen::Present();
     }

@@ -5,12 +5,13 @@
 
 #include <cstdlib>
 
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "graph/graph.h"
+#include "text/keyboard.h"
+#include "graph/screen.h"
+#include "screens/window.h"
 #include "tests/support/memory_screen.h"
 
-namespace screen = platform::screen;
+namespace screen = graph;
 
 namespace {
 
@@ -28,7 +29,7 @@ bool OpenWindow(benchmark::State& state) {
         return false;
     }
     screen::ResetDetection();
-    screen::SetProbes({screen::WindowProbe()});
+    screen::SetProbes({screens::WindowProbe()});
     if (!OpenScreen()) {
         state.SkipWithError("the window cannot be opened");
         return false;
@@ -39,7 +40,7 @@ bool OpenWindow(benchmark::State& state) {
 void CloseScreen() {
     RestoreCrtMode();
     screen::ResetDetection();
-    platform::TheKeyboard().Reset();
+    text::TheKeyboard().Reset();
 }
 
 // The shell opens the screen again while it is open (options 2 and 3).

@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "platform/terminal_graphics.h"
+#include "screens/kitty.h"
+#include "screens/sixel.h"
+#include "screens/text_cells.h"
 #include "tests/support/sample_screens.h"
 
 namespace {
 
-namespace tg = platform::termgfx;
+namespace tg = screens;
 
 // The level-map display's screen: two maps, the swatches and the value labels.
 const support::SampleScreen& Screen() {

@@ -5,7 +5,7 @@
 #include "demos/demos.h"
 #include "demos/workspace.h"
 #include "display/display.h"
-#include "platform/console.h"
+#include "text/console.h"
 #include "transform/fft.h"
 
 namespace {
@@ -29,13 +29,13 @@ void AmplitudeFilter() {
             }
         TransformIntoB();
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-        console::SkipLine();
+        text::SkipLine();
 
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Re[i][j] = FieldA.Re[i][j] + 12.0L;
         TransformIntoB();
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-        console::SkipLine();
+        text::SkipLine();
 
         // The mask: ones, with the 2 x 2 block around zero frequency blocked.
         for (std::int16_t i = 0; i < GridSize; ++i)
@@ -48,12 +48,12 @@ void AmplitudeFilter() {
                 FieldB.Im[i][j] = FieldB.Im[i][j] * FieldA.Im[i][j];
             }
         ShowMagnitudePair(FieldA.Im, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-        console::SkipLine();
+        text::SkipLine();
 
         FieldA = FieldB;
         Fft2D(FieldA.Re, FieldA.Im, GridSize, GridSize, 1);
         CentreQuadrants(FieldA.Re, FieldA.Im, GridSize);
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-        console::SkipLine();
+        text::SkipLine();
     }
 }

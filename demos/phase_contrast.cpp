@@ -5,7 +5,7 @@
 #include "demos/demos.h"
 #include "demos/workspace.h"
 #include "display/display.h"
-#include "platform/console.h"
+#include "text/console.h"
 
 void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n) {
     n = 16;
@@ -26,7 +26,7 @@ void PhaseContrast() {
     MakePhaseObject(FieldA.Re, FieldA.Im, GridSize);
 
     ShowRealPair(FieldA.Re, FieldA.Im, GridSize);
-    console::SkipLine();
+    text::SkipLine();
 
     for (std::int16_t i = 0; i < GridSize; ++i)
         for (std::int16_t j = 0; j < GridSize; ++j) {
@@ -34,14 +34,14 @@ void PhaseContrast() {
             FieldB.Im[i][j] = 0.0L;
         }
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-    console::SkipLine();
+    text::SkipLine();
 
     FieldB = FieldA;
     for (std::int16_t i = 0; i < GridSize; ++i)
         for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = FieldB.Im[i][j] + 2.0L;
 
     ShowRealPair(FieldB.Re, FieldB.Im, GridSize);
-    console::SkipLine();
+    text::SkipLine();
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-    console::SkipLine();
+    text::SkipLine();
 }

@@ -6,7 +6,7 @@
 #include "common/fixed_text.h"
 #include "common/sinc.h"
 #include "demos/demos.h"
-#include "platform/console.h"
+#include "text/console.h"
 
 namespace {
 
@@ -61,13 +61,13 @@ SincMemo memo;
 // of the demonstration are undefined, above 200 the tables overflow.
 std::int16_t AskCount(const char* question, std::int16_t low, std::int16_t high) {
     for (;;) {
-        console::WriteText(question);
-        const std::int32_t reply = console::ReadInteger();
-        console::SkipLine();
+        text::WriteText(question);
+        const std::int32_t reply = text::ReadInteger();
+        text::SkipLine();
         if (reply >= low && reply <= high) return static_cast<std::int16_t>(reply);
-        console::WriteText("Please type a whole number from " + std::to_string(low) + " to " +
+        text::WriteText("Please type a whole number from " + std::to_string(low) + " to " +
                            std::to_string(high) + ".");
-        console::WriteLineEnd();
+        text::WriteLineEnd();
     }
 }
 
@@ -79,13 +79,13 @@ void SamplingTheorem1D() {
     [[maybe_unused]] Extended ActualValues[TableSize];
     [[maybe_unused]] Extended RetrievedValues[TableSize];
 
-    console::ClearScreen();
+    text::ClearScreen();
     const std::int16_t SampleCount = AskCount("How many samples of the sine wave do you want to take?  ", 1, TableSize);
     const std::int16_t IntermediateCount =
         AskCount("How many intermediate values do you want estimate?  ", SampleCount, TableSize);
-    console::WriteLineEnd();
-    console::WriteText("Sampled sine wave data:");
-    console::WriteLineEnd();
+    text::WriteLineEnd();
+    text::WriteText("Sampled sine wave data:");
+    text::WriteLineEnd();
 
     const std::int16_t SampleStep = IntermediateCount / SampleCount;
     const std::int16_t LastSample = (IntermediateCount - 1) / SampleStep;
@@ -94,24 +94,24 @@ void SamplingTheorem1D() {
     for (std::int16_t I = 0; I <= LastSample; ++I) {
         const Extended t = I * TwoPi / SampleDivisor;
         const Extended v = std::sin(t);
-        console::WriteText(Number(v) + "  ");
+        text::WriteText(Number(v) + "  ");
         SampledValues[I] = v;
     }
-    console::WriteLineEnd();
-    console::WriteLineEnd();
-    console::WriteText("Actual intermediate values for sine wave:");
-    console::WriteLineEnd();
+    text::WriteLineEnd();
+    text::WriteLineEnd();
+    text::WriteText("Actual intermediate values for sine wave:");
+    text::WriteLineEnd();
 
     for (std::int16_t I = 0; I < IntermediateCount; ++I) {
         const Extended t = (I + 0.5L) * Pi / (IntermediateCount / 2.0L);
         const Extended v = std::sin(t);
-        console::WriteText(Number(v) + " ");
+        text::WriteText(Number(v) + " ");
         ActualValues[I] = v;
     }
-    console::WriteLineEnd();
-    console::WriteLineEnd();
-    console::WriteText("Intermediate values retrieved using the Sampling Theorem:");
-    console::WriteLineEnd();
+    text::WriteLineEnd();
+    text::WriteLineEnd();
+    text::WriteText("Intermediate values retrieved using the Sampling Theorem:");
+    text::WriteLineEnd();
 
     // The product of the two counts can exceed 16 bits (200 x 200): it is
     // formed in a wider integer.
@@ -122,9 +122,9 @@ void SamplingTheorem1D() {
         Extended v = 0.0L;
         for (std::int16_t L = 0; L <= LastSample; ++L)
             v = memo((IntermediateCount * x - L) * Pi) * SampledValues[L] + v;
-        console::WriteText(Number(v) + " ");
+        text::WriteText(Number(v) + " ");
         RetrievedValues[I] = v;
     }
-    console::WriteLineEnd();
-    console::SkipLine();
+    text::WriteLineEnd();
+    text::SkipLine();
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/fixed_text.h"
-#include "platform/graph.h"
+#include "graph/graph.h"
 
 namespace {
 

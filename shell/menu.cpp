@@ -2,9 +2,9 @@
 
 #include "demos/demos.h"
 #include "demos/workspace.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/process.h"
+#include "text/console.h"
+#include "graph/graph.h"
+#include "text/process.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 
@@ -17,29 +17,29 @@ constexpr int BlackAndWhite80 = 2;
 }  // namespace
 
 void MainMenu() {
-    console::Prepare();
+    text::Prepare();
     for (;;) {
-        console::SetTextBackground(0);
-        console::ClearScreen();
-        console::WriteText("0.  Quit");
-        console::WriteLineEnd();
-        console::WriteText("1.  Sampling Theorem");
-        console::WriteLineEnd();
-        console::WriteText("2.  2-D Sampling Theorem Demo 1");
-        console::WriteLineEnd();
-        console::WriteText("3.  2-D Sampling Theorem Demo 2");
-        console::WriteLineEnd();
-        console::WriteText("4.  Phase Contrast");
-        console::WriteLineEnd();
-        console::WriteText("5.  Amplitude Filter");
-        console::WriteLineEnd();
-        console::WriteLineEnd();
-        console::WriteText("Option:  ");
+        text::SetTextBackground(0);
+        text::ClearScreen();
+        text::WriteText("0.  Quit");
+        text::WriteLineEnd();
+        text::WriteText("1.  Sampling Theorem");
+        text::WriteLineEnd();
+        text::WriteText("2.  2-D Sampling Theorem Demo 1");
+        text::WriteLineEnd();
+        text::WriteText("3.  2-D Sampling Theorem Demo 2");
+        text::WriteLineEnd();
+        text::WriteText("4.  Phase Contrast");
+        text::WriteLineEnd();
+        text::WriteText("5.  Amplitude Filter");
+        text::WriteLineEnd();
+        text::WriteLineEnd();
+        text::WriteText("Option:  ");
 
-        Option = console::ReadChar();
-        console::SkipLine();
+        Option = text::ReadChar();
+        text::SkipLine();
 
-        if (Option == '0') platform::Exit(0);
+        if (Option == '0') text::Exit(0);
         if (Option == '1') {
             SamplingTheorem1D();
         } else {
@@ -60,10 +60,10 @@ void MainMenu() {
                 AmplitudeFilter();
                 break;
             default:
-                console::WriteChar(Bell);
+                text::WriteChar(Bell);
                 break;
         }
         RestoreCrtMode();
-        console::SetTextMode(BlackAndWhite80);
+        text::SetTextMode(BlackAndWhite80);
     }
 }

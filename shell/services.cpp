@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/process.h"
+#include "text/console.h"
+#include "graph/graph.h"
+#include "text/process.h"
 #include "shell/shell.h"
 
 void OpenGraphics() {
@@ -13,11 +13,11 @@ void OpenGraphics() {
     InitGraph(driver, mode, "");
     const std::int16_t code = GraphResult();
     if (code != grOk) {
-        console::WriteText("Graphics error:  " + GraphErrorMsg(code));
-        console::WriteLineEnd();
-        console::WriteText("Program aborted...");
-        console::WriteLineEnd();
-        platform::Exit(1);
+        text::WriteText("Graphics error:  " + GraphErrorMsg(code));
+        text::WriteLineEnd();
+        text::WriteText("Program aborted...");
+        text::WriteLineEnd();
+        text::Exit(1);
     }
     DrawFrames();
 }
@@ -28,6 +28,6 @@ void DrawFrames() {
 }
 
 void WaitForEnter() {
-    while (console::KeyWaiting()) console::ReadKey();
-    console::SkipLine();
+    while (text::KeyWaiting()) text::ReadKey();
+    text::SkipLine();
 }

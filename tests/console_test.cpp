@@ -4,8 +4,8 @@
 #include <random>
 #include <regex>
 
-#include "platform/console.h"
-#include "platform/terminal_keys.h"
+#include "text/console.h"
+#include "text/key_decoder.h"
 #include "tests/support/memory_console.h"
 
 namespace {
@@ -27,7 +27,7 @@ TEST_P(ReadIntegerCase, FollowsTheReadingRule) {
     MemoryConsole con(false);
     for (const auto& b : c.batches) con.Keys().Batch(b);
     std::int32_t value = 0;
-    const int status = con.Run([&] { value = console::ReadInteger(); });
+    const int status = con.Run([&] { value = text::ReadInteger(); });
     EXPECT_EQ(status, c.status);
     if (c.status == -1) {
         EXPECT_EQ(value, c.value);
@@ -55,7 +55,7 @@ TEST(ConsoleLine, EditingKeepsControlKeysOut) {
     con.Keys().Batch("ab\bc\x01\x7f" "d\r");
     std::string line;
     const int status = con.Run([&] {
-        for (char c = console::ReadChar(); c != '\r'; c = console::ReadChar()) line += c;
+        for (char c = text::ReadChar(); c != '\r'; c = text::ReadChar()) line += c;
     });
     EXPECT_EQ(status, -1);
     EXPECT_EQ(line, "ad");
@@ -69,9 +69,9 @@ TEST(ConsoleLine, ExtendedKeysStayOutOfTheLine) {
     con.Keys().Batch("y\r");
     char first = 0, second = 0, third = 0;
     con.Run([&] {
-        first = console::ReadChar();
-        second = console::ReadChar();
-        third = console::ReadChar();
+        first = text::ReadChar();
+        second = text::ReadChar();
+        third = text::ReadChar();
     });
     EXPECT_EQ(first, 'x');
     EXPECT_EQ(second, 'y');
@@ -83,10 +83,10 @@ TEST(ConsoleLine, EmptyLineGivesCarriageReturnAndSkipWaitsForALine) {
     con.Keys().Batch("\r").Batch("rest of line\r").Batch("z\r");
     char a = 0, b = 0;
     con.Run([&] {
-        a = console::ReadChar();
-        console::SkipLine();
-        console::SkipLine();  // no line waiting: waits for one and drops it
-        b = console::ReadChar();
+        a = text::ReadChar();
+        text::SkipLine();
+        text::SkipLine();  // no line waiting: waits for one and drops it
+        b = text::ReadChar();
     });
     EXPECT_EQ(a, '\r');
     EXPECT_EQ(b, 'z');
@@ -96,7 +96,7 @@ TEST(ConsoleLine, UnterminatedLastLineCounts) {
     MemoryConsole con(false);
     con.Keys().Batch("7");
     std::int32_t v = 0;
-    EXPECT_EQ(con.Run([&] { v = console::ReadInteger(); }), -1);
+    EXPECT_EQ(con.Run([&] { v = text::ReadInteger(); }), -1);
     EXPECT_EQ(v, 7);
 }
 
@@ -106,10 +106,10 @@ TEST(ConsoleKeys, WaitingKeysAndExtendedHalves) {
     std::vector<int> keys;
     bool waitingBefore = true, waitingAfter = true;
     con.Run([&] {
-        waitingBefore = console::KeyWaiting();  // nothing typed yet
-        console::SkipLine();                    // "1" and Enter; the rest was typed ahead
-        while (console::KeyWaiting()) keys.push_back(static_cast<unsigned char>(console::ReadKey()));
-        waitingAfter = console::KeyWaiting();
+        waitingBefore = text::KeyWaiting();  // nothing typed yet
+        text::SkipLine();                    // "1" and Enter; the rest was typed ahead
+        while (text::KeyWaiting()) keys.push_back(static_cast<unsigned char>(text::ReadKey()));
+        waitingAfter = text::KeyWaiting();
     });
     EXPECT_FALSE(waitingBefore);
     EXPECT_EQ(keys, (std::vector<int>{'q', 0, 80}));
@@ -122,9 +122,9 @@ TEST(ConsoleKeys, PipedInputIsNeverWaitingAhead) {
     bool waiting = true;
     char second = 0;
     con.Run([&] {
-        console::SkipLine();
-        waiting = console::KeyWaiting();
-        second = console::ReadChar();
+        text::SkipLine();
+        waiting = text::KeyWaiting();
+        second = text::ReadChar();
     });
     EXPECT_FALSE(waiting);
     EXPECT_EQ(second, '2');
@@ -134,18 +134,18 @@ TEST(ConsoleBreak, CtrlCAtAReadEndsWithCaretC) {
     MemoryConsole con(true);
     con.Keys().Batch("12\x03" "34\r");
     con.Out().text = "prompt ";
-    const int status = con.Run([&] { console::ReadChar(); });
+    const int status = con.Run([&] { text::ReadChar(); });
     EXPECT_EQ(status, 255);
     EXPECT_EQ(con.Out().text, "prompt ^C\n");
-    EXPECT_TRUE(platform::TheKeyboard().Empty());  // typed-ahead keys thrown away
+    EXPECT_TRUE(text::TheKeyboard().Empty());  // typed-ahead keys thrown away
 }
 
 TEST(ConsoleBreak, CtrlCAmongTypedKeysStopsBeforeTheLineIsTaken) {
     MemoryConsole con(true);
     con.Keys().Batch("\r\x03zz");
     const int status = con.Run([&] {
-        console::SkipLine();
-        console::WriteText("never shown");
+        text::SkipLine();
+        text::WriteText("never shown");
     });
     EXPECT_EQ(status, 255);
     EXPECT_EQ(con.Out().text, "^C\n");
@@ -153,8 +153,8 @@ TEST(ConsoleBreak, CtrlCAmongTypedKeysStopsBeforeTheLineIsTaken) {
 
 TEST(ConsoleBreak, InterruptSignalIsABreak) {
     MemoryConsole con(true);
-    platform::NoteInterruptSignal();
-    EXPECT_EQ(con.Run([&] { console::WriteText("x"); }), 255);
+    text::NoteInterruptSignal();
+    EXPECT_EQ(con.Run([&] { text::WriteText("x"); }), 255);
     EXPECT_EQ(con.Out().text, "^C\n");
 }
 
@@ -163,9 +163,9 @@ TEST(ConsoleFailure, ReportsNameTheFailingStatement) {
     con.Keys().Batch("oops\r");
     int line = 0;
     const int status = con.Run([&] {
-        console::WriteText("Count?  ");
+        text::WriteText("Count?  ");
         line = __LINE__ + 1;
-        console::ReadInteger();
+        text::ReadInteger();
     });
     EXPECT_EQ(status, 106);
     std::smatch m;
@@ -173,7 +173,7 @@ TEST(ConsoleFailure, ReportsNameTheFailingStatement) {
     ASSERT_TRUE(std::regex_match(con.Out().text, m, report)) << con.Out().text;
     EXPECT_EQ(std::stoi(m[2].str(), nullptr, 16), line);
     // The same file always gives the same number, whatever the line.
-    EXPECT_EQ(console::LocationText(console::Where::current()).substr(0, 4), m[1].str());
+    EXPECT_EQ(text::LocationText(text::Where::current()).substr(0, 4), m[1].str());
 }
 
 TEST(ConsoleFailure, FailedWriteIsError101AndGoesToStandardError) {
@@ -181,8 +181,8 @@ TEST(ConsoleFailure, FailedWriteIsError101AndGoesToStandardError) {
     con.Out().failAfterWrites = 1;
     testing::internal::CaptureStderr();
     const int status = con.Run([&] {
-        console::WriteText("first");
-        console::WriteText("second");
+        text::WriteText("first");
+        text::WriteText("second");
     });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 101);
@@ -193,7 +193,7 @@ TEST(ConsoleFailure, FailedWriteIsError101AndGoesToStandardError) {
 TEST(ConsoleFailure, FailedReadIsError100) {
     MemoryConsole con(false);
     con.Keys().FailAtEnd();
-    EXPECT_EQ(con.Run([&] { console::ReadKey(); }), 100);
+    EXPECT_EQ(con.Run([&] { text::ReadKey(); }), 100);
     EXPECT_NE(con.Out().text.find("Runtime error 100 at "), std::string::npos);
 }
 
@@ -207,8 +207,8 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << testing::PrintToStr
 class TerminalKeys : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(TerminalKeys, Decode) {
-    platform::Keyboard kb;
-    platform::TerminalKeyDecoder d;
+    text::Keyboard kb;
+    text::TerminalKeyDecoder d;
     const DecodeCase& c = GetParam();
     d.Feed(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), kb);
     d.Flush(kb);
@@ -231,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
 // the key at the front is an untyped key other than a carriage return or Ctrl-C.
 TEST(Keyboard, BulkOperationsEqualKeysOneByOne) {
     std::mt19937 random(7);
-    using Key = platform::Keyboard::Key;
+    using Key = text::Keyboard::Key;
     for (int trial = 0; trial < 2000; ++trial) {
-        platform::Keyboard bulk, plain;
+        text::Keyboard bulk, plain;
         for (int r = 1 + static_cast<int>(random() % 6); r > 0; --r) {
             std::vector<unsigned char> bytes(random() % 12);
             for (auto& b : bytes) b = static_cast<unsigned char>(random() % 4 == 0 ? "\r\x03\0a"[random() % 4] : random());
@@ -286,8 +286,8 @@ TEST(StreamKeys, AnyPiecesGiveTheKeysOfTheWhole) {
             if (bytes[k] == '\n' && k > 0 && bytes[k - 1] == '\r') continue;
             want.push_back(bytes[k] == '\n' ? '\r' : static_cast<unsigned char>(bytes[k]));
         }
-        platform::Keyboard kb;
-        platform::StreamKeyDecoder d;
+        text::Keyboard kb;
+        text::StreamKeyDecoder d;
         for (std::size_t at = 0; at < bytes.size();) {
             const std::size_t n = std::min<std::size_t>(bytes.size() - at, random() % 6);
             d.Feed(reinterpret_cast<const unsigned char*>(bytes.data() + at), n, kb);

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/graph.h"
-#include "platform/screen.h"
+#include "graph/graph.h"
+#include "graph/screen.h"
 #include "shell/shell.h"
-#include "platform/graph.h"
+#include "graph/graph.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/screen_reading.h"
@@ -61,7 +61,7 @@ TEST_P(LevelRule, LevelsAndLabelsOnBothSides) {
     const Grid& g = Filled(c.values, 16).g;
     // The same image on the left and, as magnitudes of (0, v) for v >= 0, on the right.
     ShowRealPair(g, g, 16);
-    const auto& f = platform::screen::Current();
+    const auto& f = graph::Current();
     for (int side = 0; side < 2; ++side) {
         for (std::size_t k = 0; k < c.values.size(); ++k) {
             const int i = static_cast<int>(k) / 16, j = static_cast<int>(k) % 16;
@@ -95,7 +95,7 @@ TEST_F(DisplayTest, TheTwoImagesAreScaledIndependently) {
     const Grid& left = Filled({0, 1}, 16).g;
     const Grid& right = Filled({0, 1, 2}, 16).g;
     ShowRealPair(left, right, 16);
-    const auto& f = platform::screen::Current();
+    const auto& f = graph::Current();
     EXPECT_EQ(CellLevel(f, 0, 16, 0, 1), 14);  // 1 of a range 1
     EXPECT_EQ(CellLevel(f, 1, 16, 0, 1), 7);   // 1 of a range 2
 }
@@ -110,7 +110,7 @@ TEST_F(DisplayTest, MagnitudesOfFields) {
     Grid zero{};
     // Left: sqrt(10) everywhere, flat and white. Right: the same grid as both parts.
     ShowMagnitudePair(re, im, re, re, 16);
-    const auto& f = platform::screen::Current();
+    const auto& f = graph::Current();
     for (int j = 0; j < 16; ++j) EXPECT_EQ(CellLevel(f, 0, 16, 3, j), 15);
     EXPECT_EQ(CellLevel(f, 1, 16, 3, 0), 0);   // sqrt(2): the minimum
     EXPECT_GE(CellLevel(f, 1, 16, 3, 1), 14);  // sqrt(18): the maximum, at the top of the scale
@@ -126,7 +126,7 @@ TEST_P(CellExtents, CellsCoverTheImageAreasExactly) {
     const int h = 256 / n;
     const Grid& g = Filled({0, 1}, n).g;  // neighbours differ: a checkerboard when n is even
     ShowRealPair(g, g, static_cast<std::int16_t>(n));
-    const auto& f = platform::screen::Current();
+    const auto& f = graph::Current();
     for (int side = 0; side < 2; ++side) {
         const int x0 = side == 0 ? 1 : 383;
         for (int i = 0; i < n; ++i)
@@ -154,7 +154,7 @@ TEST_F(DisplayTest, LegendBandSwatchesAndLabelPlaces) {
     Bar(0, 258, 639, 479);  // something to be painted over, or not
     const Grid& g = Filled({0, 3}, 16).g;
     ShowRealPair(g, g, 16);
-    const auto& f = platform::screen::Current();
+    const auto& f = graph::Current();
     for (int m = 0; m < 16; ++m)
         for (int x = 40 * m; x <= 40 * m + 39; ++x)
             for (int y = 300; y <= 309; ++y) {

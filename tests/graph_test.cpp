@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/font8x8.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "graph/font8x8.h"
+#include "graph/graph.h"
+#include "text/keyboard.h"
+#include "graph/screen.h"
 #include "tests/support/memory_screen.h"
 
-namespace screen = platform::screen;
+namespace screen = graph;
 using screen::Frame;
 using screen::Height;
 using screen::Width;
@@ -45,7 +45,7 @@ Frame Expected(const std::function<std::uint8_t(int x, int y)>& colour) {
 }
 
 bool GlyphBit(char c, int row, int col) {
-    return (platform::font::GlyphOf(static_cast<unsigned char>(c))[static_cast<std::size_t>(row)] >> (7 - col)) & 1;
+    return (graph::GlyphOf(static_cast<unsigned char>(c))[static_cast<std::size_t>(row)] >> (7 - col)) & 1;
 }
 
 // Bounding box of the pixels of one colour.
@@ -69,13 +69,13 @@ Box PixelsOf(std::uint8_t colour, int fromY = 0, int toY = Height - 1) {
 class GraphTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::TheKeyboard().Reset();
+        text::TheKeyboard().Reset();
         log_ = support::InstallMemoryScreen();
     }
     void TearDown() override {
         RestoreCrtMode();
         screen::ResetDetection();
-        platform::TheKeyboard().Reset();
+        text::TheKeyboard().Reset();
     }
     void Open() {
         std::int16_t driver, mode;
@@ -374,14 +374,14 @@ TEST_F(GraphTest, VerticalTextTurnsAnticlockwise) {
 // ---- The font ----
 
 TEST(Font, EveryPrintableCharacterHasItsOwnGlyphAndSpaceIsBlank) {
-    std::set<platform::font::Glyph> seen;
+    std::set<graph::Glyph> seen;
     for (int c = 33; c <= 126; ++c) {
-        const auto& g = platform::font::GlyphOf(static_cast<unsigned char>(c));
+        const auto& g = graph::GlyphOf(static_cast<unsigned char>(c));
         EXPECT_TRUE(std::any_of(g.begin(), g.end(), [](std::uint8_t r) { return r != 0; }))
             << "'" << static_cast<char>(c) << "' is blank";
         EXPECT_TRUE(seen.insert(g).second) << "'" << static_cast<char>(c) << "' looks like another character";
     }
-    const auto& space = platform::font::GlyphOf(' ');
+    const auto& space = graph::GlyphOf(' ');
     EXPECT_TRUE(std::all_of(space.begin(), space.end(), [](std::uint8_t r) { return r == 0; }));
 }
 
@@ -389,7 +389,7 @@ TEST(Font, EveryPrintableCharacterHasItsOwnGlyphAndSpaceIsBlank) {
 // characters must leave their last column (the top row of vertical text) free.
 TEST(Font, LabelCharactersLeaveTheLastColumnAndRowFree) {
     for (char c : std::string("0123456789-. ")) {
-        const auto& g = platform::font::GlyphOf(static_cast<unsigned char>(c));
+        const auto& g = graph::GlyphOf(static_cast<unsigned char>(c));
         for (int row = 0; row < 8; ++row) EXPECT_FALSE(GlyphBit(c, row, 7)) << "'" << c << "' row " << row;
         EXPECT_EQ(g[7], 0) << "'" << c << "'";
     }
@@ -398,10 +398,10 @@ TEST(Font, LabelCharactersLeaveTheLastColumnAndRowFree) {
 // ---- Presenting while waiting for a key ----
 
 // A key source that delivers Enter once its condition holds.
-class ScriptedSource : public platform::KeySource {
+class ScriptedSource : public text::KeySource {
 public:
     explicit ScriptedSource(std::function<bool(int move)> when) : when_(std::move(when)) {}
-    Pump Move(platform::Keyboard& keyboard) override {
+    Pump Move(text::Keyboard& keyboard) override {
         if (!delivered_ && when_(++moves_)) {
             keyboard.Push(13, true);
             delivered_ = true;
@@ -420,9 +420,9 @@ TEST_F(GraphTest, WaitingForAKeyPresentsTheFrame) {
     SetFillStyle(SolidFill, 12);
     Bar(5, 6, 7, 8);
     ScriptedSource source([&](int) { return !log_->frames.empty(); });
-    auto& keyboard = platform::TheKeyboard();
+    auto& keyboard = text::TheKeyboard();
     keyboard.AddSource(&source);
-    ASSERT_EQ(keyboard.WaitForKey(), platform::Keyboard::Wait::Ok);
+    ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
     EXPECT_EQ(keyboard.Take().code, 13);
     ASSERT_EQ(log_->frames.size(), 1u);
     EXPECT_TRUE(SameFrame(screen::Current(), log_->frames[0]));
@@ -435,9 +435,9 @@ TEST_F(GraphTest, AfterRestoreCrtModeWaitingPresentsNothing) {
     RestoreCrtMode();
     EXPECT_EQ(log_->closes, 1);
     ScriptedSource source([](int move) { return move >= 3; });
-    auto& keyboard = platform::TheKeyboard();
+    auto& keyboard = text::TheKeyboard();
     keyboard.AddSource(&source);
-    ASSERT_EQ(keyboard.WaitForKey(), platform::Keyboard::Wait::Ok);
+    ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
     EXPECT_EQ(keyboard.Take().code, 13);
     EXPECT_TRUE(log_->frames.empty());
     keyboard.RemoveSource(&source);
@@ -450,9 +450,9 @@ TEST_F(GraphTest, EachWaitPresentsOnceHoweverOftenTheScreenWasOpened) {
     RestoreCrtMode();
     Open();
     ScriptedSource source([](int move) { return move >= 3; });
-    auto& keyboard = platform::TheKeyboard();
+    auto& keyboard = text::TheKeyboard();
     keyboard.AddSource(&source);
-    ASSERT_EQ(keyboard.WaitForKey(), platform::Keyboard::Wait::Ok);
+    ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
     EXPECT_EQ(log_->frames.size(), 1u);
     keyboard.RemoveSource(&source);
 }
@@ -460,11 +460,11 @@ TEST_F(GraphTest, EachWaitPresentsOnceHoweverOftenTheScreenWasOpened) {
 // A wait after nothing was drawn shows nothing new; a wait after drawing shows the frame.
 TEST_F(GraphTest, AWaitPresentsOnlyWhatWasDrawnSinceTheLastOne) {
     Open();
-    auto& keyboard = platform::TheKeyboard();
+    auto& keyboard = text::TheKeyboard();
     const auto wait = [&] {
         ScriptedSource source([](int move) { return move >= 2; });
         keyboard.AddSource(&source);
-        ASSERT_EQ(keyboard.WaitForKey(), platform::Keyboard::Wait::Ok);
+        ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
         keyboard.Take();
         keyboard.RemoveSource(&source);
     };
@@ -485,42 +485,52 @@ TEST_F(GraphTest, AWaitPresentsOnlyWhatWasDrawnSinceTheLastOne) {
     EXPECT_EQ(log_->presents, 4);
 }
 
-// What the screen reports besides its pixels: the one-pixel lines and the
+// What the device is given besides the pixels: the one-pixel lines and the
 // texts, as drawn and as later drawing takes them away.
-TEST_F(GraphTest, LinesAndTextsAreReportedAsDrawn) {
+TEST_F(GraphTest, TheDeviceIsGivenTheLinesAndTextsAsDrawn) {
     using L = screen::Line;
     Open();
+    const auto lines = [&] {
+        screen::Present();
+        return log_->lines.back();
+    };
+    const auto texts = [&] {
+        screen::Present();
+        return log_->texts.back();
+    };
     Rectangle(382, 0, 639, 257);
-    EXPECT_EQ(screen::Lines(), (std::vector<L>{{382, 0, 639, 0}, {382, 257, 639, 257}, {382, 0, 382, 257},
-                                               {639, 0, 639, 257}}));
+    EXPECT_EQ(lines(), (std::vector<L>{{382, 0, 639, 0}, {382, 257, 639, 257}, {382, 0, 382, 257}, {639, 0, 639, 257}}));
     Rectangle(639, 257, 382, 0);  // the same outline again: nothing new
-    EXPECT_EQ(screen::Lines().size(), 4u);
+    EXPECT_EQ(lines().size(), 4u);
     SetFillStyle(SolidFill, 2);
     Bar(10, 400, 700, 400);  // one pixel high, clipped at the edge
     Bar(380, 0, 639, 100);   // covers the top line whole, the sides in part
     Bar(5, 5, 20, 30);       // a bar of no line at all
-    EXPECT_EQ(screen::Lines(), (std::vector<L>{{382, 257, 639, 257}, {382, 0, 382, 257}, {639, 0, 639, 257},
-                                               {10, 400, 639, 400}}));
+    EXPECT_EQ(lines(), (std::vector<L>{{382, 257, 639, 257}, {382, 0, 382, 257}, {639, 0, 639, 257}, {10, 400, 639, 400}}));
 
     SetTextStyle(DefaultFont, VertDir, 1);
     OutTextXY(48, 260, "17.07");
     SetTextStyle(DefaultFont, HorizDir, 2);
     OutTextXY(100, 420, "ab");
-    ASSERT_EQ(screen::Texts().size(), 2u);
-    EXPECT_EQ(screen::Texts()[0].text, "17.07");
-    EXPECT_TRUE(screen::Texts()[0].vertical);
-    EXPECT_EQ(screen::Texts()[0].size, 1);
-    EXPECT_EQ(screen::Texts()[0].colour, 15);
-    EXPECT_FALSE(screen::Texts()[1].vertical);
-    EXPECT_EQ(screen::Texts()[1].size, 2);
+    auto shown = texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "17.07");
+    EXPECT_EQ(shown[0].x, 48);
+    EXPECT_EQ(shown[0].y, 260);
+    EXPECT_TRUE(shown[0].vertical);
+    EXPECT_EQ(shown[0].size, 1);
+    EXPECT_EQ(shown[0].colour, 15);
+    EXPECT_FALSE(shown[1].vertical);
+    EXPECT_EQ(shown[1].size, 2);
     SetFillStyle(SolidFill, 0);
     Bar(0, 260, 639, 300);  // over the first text's corner
-    ASSERT_EQ(screen::Texts().size(), 1u);
-    EXPECT_EQ(screen::Texts()[0].text, "ab");
+    shown = texts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "ab");
 
     Open();
-    EXPECT_TRUE(screen::Lines().empty());
-    EXPECT_TRUE(screen::Texts().empty());
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(texts().empty());
 }
 
 }  // namespace

@@ -5,17 +5,19 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/terminal_graphics.h"
+#include "screens/kitty.h"
+#include "screens/sixel.h"
+#include "screens/text_cells.h"
 #include "tests/support/kitty_reader.h"
 #include "tests/support/sample_screens.h"
 
 namespace {
 
-using platform::screen::Frame;
-using platform::screen::Palette;
-using platform::screen::Width;
+using graph::Frame;
+using graph::Palette;
+using graph::Width;
 using support::KittyCommand;
-namespace tg = platform::termgfx;
+namespace tg = screens;
 
 using Keys = std::map<std::string, std::string>;
 
@@ -43,7 +45,7 @@ const FrameCase frameCases[] = {
 // The image's pixels as the terminal gets them: RGB of each pixel.
 std::vector<unsigned char> ExpectedRgb(const Frame& frame) {
     std::vector<unsigned char> rgb;
-    for (int i = 0; i < Width * platform::screen::Height; ++i) {
+    for (int i = 0; i < Width * graph::Height; ++i) {
         const auto c = Palette[frame[i]];
         rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
@@ -55,7 +57,7 @@ class TermGraphicsKitty : public ::testing::TestWithParam<FrameCase> {};
 TEST_P(TermGraphicsKitty, DeletesThenTransmitsTheFrameInChunks) {
     auto frame = GetParam().make();
     // The whole frame is sent, the rows below the layout's 350 too.
-    support::FillRect(*frame, 0, 430, Width - 1, platform::screen::Height - 1, 13);
+    support::FillRect(*frame, 0, 430, Width - 1, graph::Height - 1, 13);
     const support::KittyOutput out = support::ReadKitty(tg::EncodeKitty(*frame, 80, 24));
 
     EXPECT_EQ(out.prefix, "\x1b[H");

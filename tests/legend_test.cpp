@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/terminal_graphics.h"
+#include "graph/graph.h"
+#include "screens/kitty.h"
+#include "screens/sixel.h"
+#include "screens/text_cells.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "tests/support/cell_terminal.h"
@@ -24,13 +26,13 @@
 
 namespace {
 
-using platform::screen::Frame;
-using platform::screen::Height;
-using platform::screen::Line;
-using platform::screen::Palette;
-using platform::screen::Text;
-using platform::screen::Width;
-namespace tg = platform::termgfx;
+using graph::Frame;
+using graph::Height;
+using graph::Line;
+using graph::Palette;
+using graph::Text;
+using graph::Width;
+namespace tg = screens;
 
 // The colours of the levels, from the lowest.
 const int LevelColour[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
@@ -69,7 +71,7 @@ const std::vector<Screen>& AllScreens() {
                 all.push_back({std::string("option ") + option + " screen " + std::to_string(k + 1), log->frames[k],
                                log->texts[k], log->lines[k]});
         }
-        platform::screen::ResetDetection();
+        graph::ResetDetection();
         return all;
     }();
     return screens;
@@ -264,7 +266,7 @@ TEST(LegendResidue, NoScreenKeepsAnythingOfTheOneBefore) {
             EXPECT_TRUE(fresh->frames[static_cast<std::size_t>(k)] == run->frames[static_cast<std::size_t>(k)]);
         }
     }
-    platform::screen::ResetDetection();
+    graph::ResetDetection();
 }
 
 // A key typed while a screen waits for Enter shows nothing new: the screen is
@@ -279,7 +281,7 @@ TEST(LegendPresents, TypedKeysShowNothingNew) {
         EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
     }
     EXPECT_EQ(log->presents, 4);
-    platform::screen::ResetDetection();
+    graph::ResetDetection();
 }
 
 // From 80 x 24 up, whatever the shape: every label of every screen whole in

@@ -1,7 +1,7 @@
 // The menu with a screen device to open.
 #include <gtest/gtest.h>
 
-#include "platform/screen.h"
+#include "graph/screen.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -12,9 +12,9 @@ namespace {
 using namespace support;
 
 // Black but for the two white outlines.
-void ExpectFramesOnly(const platform::screen::Frame& f) {
-    for (int y = 0; y < platform::screen::Height; ++y)
-        for (int x = 0; x < platform::screen::Width; ++x) {
+void ExpectFramesOnly(const graph::Frame& f) {
+    for (int y = 0; y < graph::Height; ++y)
+        for (int x = 0; x < graph::Width; ++x) {
             const bool outline = y <= 257 && (((y == 0 || y == 257) && (x <= 257 || x >= 382)) ||
                                               x == 0 || x == 257 || x == 382 || x == 639);
             ASSERT_EQ(Pixel(f, x, y), outline ? 15 : 0) << x << "," << y;
@@ -30,7 +30,7 @@ TEST_P(MenuOpensTheScreen, FramesBellAndBackToTheMenu) {
     EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
     EXPECT_EQ(screen->opens, 1);
     EXPECT_EQ(screen->closes, 1);
-    ExpectFramesOnly(platform::screen::Current());
+    ExpectFramesOnly(graph::Current());
     EXPECT_EQ(con.Out().text, MenuText() + "\a" + MenuText());
 }
 

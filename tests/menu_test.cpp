@@ -85,9 +85,9 @@ TEST(WaitForEnterTest, ThrowsAwayTypedAheadKeysThenWaitsForAFreshLine) {
     con.Keys().Batch("fresh\r").Batch("next\r");
     char after = 0;
     con.Run([&] {
-        console::SkipLine();
+        text::SkipLine();
         WaitForEnter();
-        after = console::ReadChar();
+        after = text::ReadChar();
     });
     EXPECT_EQ(after, 'n');  // the typed-ahead Enter did not end the wait; "fresh" did
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
@@ -98,9 +98,9 @@ TEST(WaitForEnterTest, KeepsPipedLines) {
     con.Keys().Batch("2\rnext\rafter\r");
     char after = 0;
     con.Run([&] {
-        console::SkipLine();
+        text::SkipLine();
         WaitForEnter();
-        after = console::ReadChar();
+        after = text::ReadChar();
     });
     EXPECT_EQ(after, 'a');  // "next" was the line waited for; nothing was thrown away
 }

@@ -36,7 +36,7 @@ const Screen Screens[4] = {
     {FlatSquare, RaisedMagnitude, {" 0.00", " 0.21", " 3.16"}, {" 2.00", " 2.21", " 5.10"}},
 };
 
-void ExpectScreen(const platform::screen::Frame& f, const Screen& s, int number) {
+void ExpectScreen(const graph::Frame& f, const Screen& s, int number) {
     SCOPED_TRACE("screen " + std::to_string(number));
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
@@ -71,7 +71,7 @@ TEST(PhaseContrast, EnterKeysTypedAheadRunItThroughToTheMenu) {
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
     // It never had to wait, so nothing was presented; the last screen was drawn.
     EXPECT_TRUE(screen->frames.empty());
-    ExpectScreen(platform::screen::Current(), Screens[3], 4);
+    ExpectScreen(graph::Current(), Screens[3], 4);
 }
 
 TEST(PhaseContrast, MakePhaseObjectClearsTheGridAndSetsTheCount) {

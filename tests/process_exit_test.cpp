@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/process.h"
+#include "text/process.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ TEST(ProcessExitDeathTest, ExitFromElsewhereRunsTheRemainingCleanups) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            platform::AddCleanup([](bool fromSignal) { Say(fromSignal ? "first-signal " : "first "); });
-            const int dropped = platform::AddCleanup([](bool) { Say("dropped "); });
-            platform::AddCleanup([](bool) { Say("second "); });
-            platform::RemoveCleanup(dropped);
+            text::AddCleanup([](bool fromSignal) { Say(fromSignal ? "first-signal " : "first "); });
+            const int dropped = text::AddCleanup([](bool) { Say("dropped "); });
+            text::AddCleanup([](bool) { Say("second "); });
+            text::RemoveCleanup(dropped);
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "^second first $");
@@ -30,12 +30,12 @@ TEST(ProcessExitDeathTest, ExitFromElsewhereRunsTheRemainingCleanups) {
 
 TEST(ProcessExitDeathTest, CleanupsRunByExitDoNotRunAgain) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    platform::SetExitHook({});
+    text::SetExitHook({});
     EXPECT_EXIT(
         {
-            platform::AddCleanup([](bool) { Say("terminal restored "); });
-            platform::SetExitHook([](int status) { std::exit(status); });  // exit() after the clean-ups ran
-            platform::Exit(4);
+            text::AddCleanup([](bool) { Say("terminal restored "); });
+            text::SetExitHook([](int status) { std::exit(status); });  // exit() after the clean-ups ran
+            text::Exit(4);
         },
         ::testing::ExitedWithCode(4), "^terminal restored $");
 }

@@ -99,7 +99,7 @@ TEST(SamplingTheorem1D, EnterTypedDuringThePrintingEndsTheDemonstration) {
     con.Keys().Batch("5\r").Batch("10\r\r");  // the last Enter typed while the lists print
     EXPECT_EQ(con.Run([] { SamplingTheorem1D(); }), -1);
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
-    EXPECT_TRUE(platform::TheKeyboard().Empty());
+    EXPECT_TRUE(text::TheKeyboard().Empty());
 }
 
 TEST(SamplingTheorem1D, LargestCountsStayInsideTheTables) {

@@ -9,16 +9,18 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/terminal_graphics.h"
+#include "screens/kitty.h"
+#include "screens/sixel.h"
+#include "screens/text_cells.h"
 #include "tests/support/sample_screens.h"
 #include "tests/support/sixel_decoder.h"
 
 namespace {
 
-using platform::screen::Frame;
-using platform::screen::Palette;
-using platform::screen::Width;
-namespace tg = platform::termgfx;
+using graph::Frame;
+using graph::Palette;
+using graph::Width;
+namespace tg = screens;
 
 struct FrameCase {
     const char* name;
@@ -32,7 +34,7 @@ const FrameCase frameCases[] = {
     {"Stripes",
      [] {
          auto f = support::BlankFrame();
-         for (int y = 0; y < platform::screen::Height; ++y)
+         for (int y = 0; y < graph::Height; ++y)
              for (int x = 0; x < Width; ++x) (*f)[y * Width + x] = static_cast<std::uint8_t>(x % 16);
          return f;
      }},
@@ -40,7 +42,7 @@ const FrameCase frameCases[] = {
     {"RowColours",
      [] {
          auto f = support::BlankFrame();
-         for (int y = 0; y < platform::screen::Height; ++y)
+         for (int y = 0; y < graph::Height; ++y)
              support::FillRect(*f, 0, y, Width - 1, y, static_cast<std::uint8_t>(y * 5 % 16));
          return f;
      }},
@@ -49,7 +51,7 @@ const FrameCase frameCases[] = {
     {"WhiteFramedRightAndBottom",
      [] {
          auto f = support::BlankFrame();
-         support::FillRect(*f, 0, 0, Width - 2, platform::screen::Height - 2, 15);
+         support::FillRect(*f, 0, 0, Width - 2, graph::Height - 2, 15);
          return f;
      }},
 };

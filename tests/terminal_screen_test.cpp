@@ -14,10 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "platform/terminal_detect.h"
-#include "platform/terminal_graphics.h"
+#include "text/keyboard.h"
+#include "graph/screen.h"
+#include "screens/terminal_detect.h"
+#include "screens/kitty.h"
+#include "screens/sixel.h"
+#include "screens/text_cells.h"
 #include "shell/menu.h"
 #include "tests/support/child_process.h"
 #include "tests/support/memory_console.h"
@@ -26,8 +28,8 @@
 
 namespace {
 
-using platform::termdetect::Answer;
-using platform::termdetect::Graphics;
+using screens::Answer;
+using screens::Graphics;
 using Clock = std::chrono::steady_clock;
 using support::CommandOutput;
 using support::Eventually;
@@ -43,7 +45,7 @@ struct ReplyCase {
 
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<int> Codes(platform::Keyboard& kb) {
+std::vector<int> Codes(text::Keyboard& kb) {
     std::vector<int> codes;
     while (!kb.Empty()) codes.push_back(kb.Take().code);
     return codes;
@@ -53,9 +55,9 @@ class Replies : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(Replies, AreReadAndConsumed) {
     const ReplyCase& c = GetParam();
-    platform::TerminalKeyDecoder decoder;
-    platform::termdetect::ReplyReader reader(decoder);
-    platform::Keyboard kb;
+    text::TerminalKeyDecoder decoder;
+    screens::ReplyReader reader(decoder);
+    text::Keyboard kb;
     for (const auto& chunk : c.chunks)
         reader.Feed(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), kb);
     const Answer& a = reader.Result();
@@ -94,10 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TerminalDetection, AReplyCutOffByTheWaitNeverBecomesKeys) {
     const std::string replies = "\x1b_Gi=31;OK\x1b\\\x1b[4;600;1000t\x1b[?62;4c";
     for (std::size_t cut = 0; cut <= replies.size(); ++cut) {
-        platform::TerminalKeyDecoder decoder;
-        platform::Keyboard kb;
+        text::TerminalKeyDecoder decoder;
+        text::Keyboard kb;
         {
-            platform::termdetect::ReplyReader reader(decoder);
+            screens::ReplyReader reader(decoder);
             reader.Feed(reinterpret_cast<const unsigned char*>(replies.data()), cut, kb);
         }
         const std::string late = replies.substr(cut) + "z";
@@ -150,10 +152,10 @@ TEST_P(Detection, OneRoundTripWithinTheWait) {
         if (!c.late.empty() && ended.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
             (void)!::write(master, c.late.data(), c.late.size());
     });
-    platform::Keyboard kb;
-    platform::TerminalKeyDecoder decoder;
+    text::Keyboard kb;
+    text::TerminalKeyDecoder decoder;
     const auto start = Clock::now();
-    const Answer a = platform::termdetect::Detect(slave, slave, 200, kb, decoder);
+    const Answer a = screens::Detect(slave, slave, 200, kb, decoder);
     const auto took = Clock::now() - start;
     detected.set_value();
     // What comes later goes through the same decoder, as the console's
@@ -175,7 +177,7 @@ TEST_P(Detection, OneRoundTripWithinTheWait) {
     }
     terminal.join();
 
-    EXPECT_EQ(queries, platform::termdetect::Queries());
+    EXPECT_EQ(queries, screens::Queries());
     EXPECT_EQ(a.graphics, c.graphics);
     EXPECT_EQ(a.answered, c.answered);
     // No reply byte reaches the keyboard; the user's keys do.
@@ -207,14 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PaneCell {
     std::string text;
-    platform::screen::Rgb fg{}, bg{};
+    graph::Rgb fg{}, bg{};
 };
 
 // The pane as captured with its colours: the 24-bit SGR forms and the
 // characters, row by row.
 std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
     std::vector<std::vector<PaneCell>> rows(1);
-    platform::screen::Rgb fg{}, bg{};
+    graph::Rgb fg{}, bg{};
     for (std::size_t k = 0; k < capture.size();) {
         const unsigned char c = static_cast<unsigned char>(capture[k]);
         if (c == '\n') {
@@ -236,7 +238,7 @@ std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
                 }
                 for (std::size_t i = 0; i < p.size(); ++i) {
                     if ((p[i] == 38 || p[i] == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-                        const platform::screen::Rgb rgb{static_cast<std::uint8_t>(p[i + 2]),
+                        const graph::Rgb rgb{static_cast<std::uint8_t>(p[i + 2]),
                                                         static_cast<std::uint8_t>(p[i + 3]),
                                                         static_cast<std::uint8_t>(p[i + 4])};
                         (p[i] == 38 ? fg : bg) = rgb;
@@ -254,26 +256,26 @@ std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
     return rows;
 }
 
-bool SameColour(const platform::screen::Rgb& a, const platform::screen::Rgb& b) {
+bool SameColour(const graph::Rgb& a, const graph::Rgb& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
 // Whether the pane shows the frame's map cells in their colours: the half cell
 // over the centre of every cell of both maps.
-bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const platform::screen::Frame& f, int columns,
+bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const graph::Frame& f, int columns,
                int rows) {
-    const auto area = platform::termgfx::TextCellArea(columns, rows);
+    const auto area = screens::TextCellArea(columns, rows);
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 16; ++i)
             for (int j = 0; j < 16; ++j) {
                 const int x = (side == 0 ? 1 : 383) + i * 16 + 8, y = 1 + j * 16 + 8;
-                const int column = x * area.columns / platform::screen::Width;
-                const int half = y * 2 * area.rows / platform::screen::Height;
+                const int column = x * area.columns / graph::Width;
+                const int half = y * 2 * area.rows / graph::Height;
                 const int row = half / 2;
                 if (row >= static_cast<int>(pane.size()) || column >= static_cast<int>(pane[row].size())) return false;
                 const PaneCell& cell = pane[row][column];
                 if (cell.text != "\xe2\x96\x80") return false;
-                const auto& want = platform::screen::Palette[f[y * platform::screen::Width + x]];
+                const auto& want = graph::Palette[f[y * graph::Width + x]];
                 if (!SameColour(half % 2 == 0 ? cell.fg : cell.bg, want)) return false;
             }
     return true;
@@ -290,7 +292,7 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
         con.Run([] { MainMenu(); });
     }
     const auto frames = screen->frames;
-    platform::screen::ResetDetection();
+    graph::ResetDetection();
     ASSERT_EQ(frames.size(), 4u);
 
     constexpr int Columns = 100, Rows = 40;
@@ -369,7 +371,7 @@ TEST(TerminalScreenOnAPty, SixelImagesOfTheWholeFrame) {
         con.Run([] { MainMenu(); });
     }
     const auto frames = screen->frames;
-    platform::screen::ResetDetection();
+    graph::ResetDetection();
     ASSERT_EQ(frames.size(), 8u);
 
     support::PtyChild p;
@@ -385,8 +387,8 @@ TEST(TerminalScreenOnAPty, SixelImagesOfTheWholeFrame) {
         const std::size_t start = shown.rfind("\x1bP", end);
         ASSERT_NE(start, std::string::npos);
         const support::SixelImage image = support::DecodeSixel(shown.substr(start, end + 2 - start));
-        ASSERT_EQ(image.width, platform::screen::Width);
-        ASSERT_EQ(image.height, platform::screen::Height);
+        ASSERT_EQ(image.width, graph::Width);
+        ASSERT_EQ(image.height, graph::Height);
         int wrong = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)

@@ -8,24 +8,26 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_graphics.h"
+#include "screens/kitty.h"
+#include "screens/sixel.h"
+#include "screens/text_cells.h"
 #include "tests/support/cell_terminal.h"
 #include "tests/support/sample_screens.h"
 
 namespace {
 
-using platform::screen::Frame;
-using platform::screen::Palette;
-using platform::screen::Width;
+using graph::Frame;
+using graph::Palette;
+using graph::Width;
 using support::CellColour;
 using support::CellTerminal;
-namespace tg = platform::termgfx;
+namespace tg = screens;
 
-using platform::screen::Height;
-using platform::screen::Line;
-using platform::screen::Text;
+using graph::Height;
+using graph::Line;
+using graph::Text;
 
-long Distance(const CellColour& a, const platform::screen::Rgb& b) {
+long Distance(const CellColour& a, const graph::Rgb& b) {
     const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     return dr * dr + dg * dg + db * db;
 }

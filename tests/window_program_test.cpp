@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "demos/demos.h"
-#include "platform/screen.h"
+#include "graph/screen.h"
+#include "screens/window.h"
 #include "shell/menu.h"
 #include "tests/helpers/x_client.h"
 #include "tests/support/child_process.h"
@@ -51,15 +52,15 @@ Shot Screenshot(const std::string& id) {
 }
 
 // Whether the window shows the frame at an integer scale, centred.
-bool Shows(const Shot& s, const platform::screen::Frame& f) {
+bool Shows(const Shot& s, const graph::Frame& f) {
     if (s.rgb.empty()) return false;
-    const int scale = std::min(s.width / platform::screen::Width, s.height / platform::screen::Height);
+    const int scale = std::min(s.width / graph::Width, s.height / graph::Height);
     if (scale < 1) return false;
-    const int ox = (s.width - platform::screen::Width * scale) / 2;
-    const int oy = (s.height - platform::screen::Height * scale) / 2;
-    for (int y = 0; y < platform::screen::Height; ++y)
-        for (int x = 0; x < platform::screen::Width; ++x) {
-            const auto& want = platform::screen::Palette[f[y * platform::screen::Width + x]];
+    const int ox = (s.width - graph::Width * scale) / 2;
+    const int oy = (s.height - graph::Height * scale) / 2;
+    for (int y = 0; y < graph::Height; ++y)
+        for (int x = 0; x < graph::Width; ++x) {
+            const auto& want = graph::Palette[f[y * graph::Width + x]];
             for (int dy = 0; dy < scale; dy += scale - 1 > 0 ? scale - 1 : 1)
                 for (int dx = 0; dx < scale; dx += scale - 1 > 0 ? scale - 1 : 1) {
                     const std::size_t k = (static_cast<std::size_t>(oy + y * scale + dy) * s.width + ox + x * scale + dx) * 3;
@@ -74,7 +75,7 @@ bool Shows(const Shot& s, const platform::screen::Frame& f) {
 
 
 // The frames that an option draws, from the program's own code.
-std::vector<platform::screen::Frame> OptionFrames(char option, int screens) {
+std::vector<graph::Frame> OptionFrames(char option, int screens) {
     auto screen = InstallMemoryScreen();
     {
         MemoryConsole con(true);
@@ -83,8 +84,8 @@ std::vector<platform::screen::Frame> OptionFrames(char option, int screens) {
         con.Keys().Batch("0\r");
         con.Run([] { MainMenu(); });
     }
-    platform::screen::ResetDetection();
-    platform::screen::SetProbes({platform::screen::WindowProbe()});
+    graph::ResetDetection();
+    graph::SetProbes({screens::WindowProbe()});
     return screen->frames;
 }
 

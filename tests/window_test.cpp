@@ -22,14 +22,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "graph/graph.h"
+#include "text/keyboard.h"
+#include "graph/screen.h"
+#include "screens/window.h"
 #include "tests/helpers/x_client.h"
 
 extern char** environ;
 
-namespace screen = platform::screen;
+namespace screen = graph;
 using screen::Frame;
 using screen::Height;
 using screen::Width;
@@ -43,7 +44,7 @@ constexpr auto Patience = std::chrono::seconds(10);
 bool Eventually(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     for (;;) {
-        platform::TheKeyboard().Poll();
+        text::TheKeyboard().Poll();
         if (done()) return true;
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -155,9 +156,9 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
         if (!Have("xdotool") || !Have("import") || !Have("xwininfo"))
             GTEST_SKIP() << "xdotool, xwininfo and ImageMagick's import are needed";
-        platform::TheKeyboard().Reset();
+        text::TheKeyboard().Reset();
         screen::ResetDetection();
-        screen::SetProbes({screen::WindowProbe()});
+        screen::SetProbes({screens::WindowProbe()});
         std::int16_t driver, mode;
         DetectGraph(driver, mode);
         ASSERT_EQ(driver, VgaDriver) << "DISPLAY is set, yet no window";
@@ -172,7 +173,7 @@ protected:
     void TearDown() override {
         RestoreCrtMode();
         screen::ResetDetection();
-        platform::TheKeyboard().Reset();
+        text::TheKeyboard().Reset();
     }
     void Xdotool(const std::string& arguments) {
         Shell("xdotool " + arguments + " 2>/dev/null");
@@ -263,7 +264,7 @@ TEST_P(WindowKeysTest, ReachTheKeyboardAsTypedKeys) {
     for (std::size_t at; (at = command.find("%w")) != std::string::npos;) command.replace(at, 2, id_);
     Xdotool(command);
     Xdotool("key --window " + id_ + " z");  // when it has arrived, everything before it has
-    auto& keyboard = platform::TheKeyboard();
+    auto& keyboard = text::TheKeyboard();
     std::vector<std::uint8_t> codes;
     ASSERT_TRUE(Eventually([&] {
         while (!keyboard.Empty()) {
@@ -300,7 +301,7 @@ void PrintTo(const Breaking& b, std::ostream* os) { *os << b.name; }
 class WindowBreakTest : public WindowTest, public ::testing::WithParamInterface<Breaking> {};
 
 TEST_P(WindowBreakTest, RequestsABreak) {
-    auto& keyboard = platform::TheKeyboard();
+    auto& keyboard = text::TheKeyboard();
     ASSERT_FALSE(keyboard.BreakRequested());
     std::string command = GetParam().xdotool;
     for (std::size_t at; (at = command.find("%w")) != std::string::npos;) command.replace(at, 2, id_);

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "platform/terminal_detect.h"
-#include "platform/terminal_keys.h"
+#include "text/console.h"
+#include "text/keyboard.h"
+#include "text/process.h"
+#include "graph/screen.h"
+#include "screens/terminal_detect.h"
+#include "text/key_decoder.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -19,7 +19,7 @@ namespace {
 // The input as a device delivers it: a piece at a time (up to and with the
 // next line end), each when the program waits with nothing left to read, as a
 // person types a line and then waits. Nothing here sleeps.
-class InputBytes final : public platform::KeySource {
+class InputBytes final : public text::KeySource {
 public:
     InputBytes(std::string_view bytes, Device device) : rest_(bytes), device_(device) {}
 
@@ -27,7 +27,7 @@ public:
     void WaitReady(int) override {
         if (ready_.empty()) ready_ = NextPiece();
     }
-    Pump Move(platform::Keyboard& kb) override {
+    Pump Move(text::Keyboard& kb) override {
         if (!ready_.empty()) {
             Feed(ready_, kb);
             ready_ = {};
@@ -37,8 +37,8 @@ public:
 
     // The terminal's answer to the graphics query: the next piece, read
     // through the same decoder as the keys.
-    platform::termdetect::Answer Detect(platform::Keyboard& kb) {
-        platform::termdetect::ReplyReader reader(terminal_);
+    screens::Answer Detect(text::Keyboard& kb) {
+        screens::ReplyReader reader(terminal_);
         const std::string_view piece = NextPiece();
         reader.Feed(reinterpret_cast<const unsigned char*>(piece.data()), piece.size(), kb);
         return reader.Result();
@@ -54,7 +54,7 @@ private:
         return piece;
     }
 
-    void Feed(std::string_view piece, platform::Keyboard& kb) {
+    void Feed(std::string_view piece, text::Keyboard& kb) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
         if (device_ == Device::Pipe) {
             stream_.Feed(bytes, piece.size(), kb);
@@ -66,15 +66,15 @@ private:
 
     std::string_view rest_, ready_;
     Device device_;
-    platform::StreamKeyDecoder stream_;
-    platform::TerminalKeyDecoder terminal_;
+    text::StreamKeyDecoder stream_;
+    text::TerminalKeyDecoder terminal_;
 };
 
 void ResetProgram() {
-    console::Reset();
-    platform::TheKeyboard().Reset();
-    platform::screen::ResetDetection();
-    platform::SetExitHook(nullptr);
+    text::Reset();
+    text::TheKeyboard().Reset();
+    graph::ResetDetection();
+    text::SetExitHook(nullptr);
 }
 
 }  // namespace
@@ -83,16 +83,16 @@ Outcome RunProgram(std::string_view input, Device device) {
     ResetProgram();
     auto transcript = std::make_shared<support::Transcript>();
     InputBytes keys(input, device);
-    console::UseDevices(std::make_unique<support::MemoryOutput>(transcript), &keys);
+    text::UseDevices(std::make_unique<support::MemoryOutput>(transcript), &keys);
     auto log = std::make_shared<support::MemoryScreenLog>();
     log->keepFrames = false;
-    platform::screen::SetProbes({[&keys, log, device]() -> std::unique_ptr<platform::screen::Device> {
+    graph::SetProbes({[&keys, log, device]() -> std::unique_ptr<graph::Device> {
         ++log->probes;
         // A terminal is asked what it can show; a pipe comes with a window.
-        if (device == Device::Terminal) (void)keys.Detect(platform::TheKeyboard());
+        if (device == Device::Terminal) (void)keys.Detect(text::TheKeyboard());
         return std::make_unique<support::MemoryScreen>(log);
     }});
-    platform::SetExitHook([](int status) { throw support::ProgramEnded{status}; });
+    text::SetExitHook([](int status) { throw support::ProgramEnded{status}; });
     Outcome outcome;
     try {
         MainMenu();

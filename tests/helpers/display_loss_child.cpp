@@ -5,24 +5,27 @@
 
 #include <cstdio>
 
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
+#include "graph/graph.h"
+#include "graph/screen.h"
+#include "screens/window.h"
+#include "text/keyboard.h"
+#include "text/process.h"
 
 int main() {
-    platform::AddCleanup([](bool) {
+    text::AddCleanup([](bool) {
         const char text[] = "clean-ups ran\n";
         (void)!::write(1, text, sizeof text - 1);
     });
+    graph::SetProbes({screens::WindowProbe()});
     std::int16_t driver, mode;
     DetectGraph(driver, mode);
     InitGraph(driver, mode, "");
     if (GraphResult() != grOk) return 2;
     std::fputs("open\n", stdout);
     std::fflush(stdout);
-    auto& keyboard = platform::TheKeyboard();
+    auto& keyboard = text::TheKeyboard();
     while (!keyboard.BreakRequested()) {
-        if (keyboard.WaitForKey() != platform::Keyboard::Wait::Ok) return 3;
+        if (keyboard.WaitForKey() != text::Keyboard::Wait::Ok) return 3;
         keyboard.Clear();
     }
     return 0;

@@ -1,6 +1,6 @@
 #include "tests/support/memory_console.h"
 
-#include "platform/process.h"
+#include "text/process.h"
 
 namespace support {
 
@@ -50,7 +50,7 @@ void ScriptedKeys::WaitReady(int) {
     }
 }
 
-platform::KeySource::Pump ScriptedKeys::Move(platform::Keyboard& kb) {
+text::KeySource::Pump ScriptedKeys::Move(text::Keyboard& kb) {
     for (const Entry& e : arrived_) {
         if (e.extended) kb.PushExtended(e.code, typed_);
         else kb.Push(e.code, typed_);
@@ -62,15 +62,15 @@ platform::KeySource::Pump ScriptedKeys::Move(platform::Keyboard& kb) {
 
 MemoryConsole::MemoryConsole(bool typed)
     : transcript_(std::make_shared<Transcript>()), keys_(std::make_unique<ScriptedKeys>(typed)) {
-    platform::TheKeyboard().Reset();
-    console::UseDevices(std::make_unique<MemoryOutput>(transcript_), keys_.get());
-    platform::SetExitHook([](int status) { throw ProgramEnded{status}; });
+    text::TheKeyboard().Reset();
+    text::UseDevices(std::make_unique<MemoryOutput>(transcript_), keys_.get());
+    text::SetExitHook([](int status) { throw ProgramEnded{status}; });
 }
 
 MemoryConsole::~MemoryConsole() {
-    console::Reset();
-    platform::TheKeyboard().Reset();
-    platform::SetExitHook(nullptr);
+    text::Reset();
+    text::TheKeyboard().Reset();
+    text::SetExitHook(nullptr);
 }
 
 std::string MenuText() {

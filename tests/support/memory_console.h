@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "text/console.h"
+#include "text/keyboard.h"
 
 namespace support {
 
@@ -25,7 +25,7 @@ struct Transcript {
     std::string SinceLastClear() const { return text.substr(lastClear); }
 };
 
-class MemoryOutput final : public console::Output {
+class MemoryOutput final : public text::Output {
 public:
     explicit MemoryOutput(std::shared_ptr<Transcript> t) : t_(std::move(t)) {}
     bool Write(std::string_view text) override;
@@ -44,7 +44,7 @@ private:
 // Keys in batches: each batch arrives when the program waits for a key with
 // the keyboard buffer empty, as if the user typed it then. Keys of a batch
 // beyond the line the program reads are keys typed ahead.
-class ScriptedKeys final : public platform::KeySource {
+class ScriptedKeys final : public text::KeySource {
 public:
     // typed: keys of an interactive keyboard (echoed, and waiting ahead).
     explicit ScriptedKeys(bool typed = true) : typed_(typed) {}
@@ -63,7 +63,7 @@ public:
 
     bool Primary() const override { return true; }
     void WaitReady(int) override;
-    Pump Move(platform::Keyboard& kb) override;
+    Pump Move(text::Keyboard& kb) override;
 
 private:
     struct Entry {

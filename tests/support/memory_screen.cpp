@@ -9,12 +9,13 @@ bool MemoryScreen::Open() {
     return !log_->failOpen;
 }
 
-void MemoryScreen::Present(const platform::screen::Frame& frame) {
+void MemoryScreen::Present(const graph::Frame& frame, std::span<const graph::Text> texts,
+                           std::span<const graph::Line> lines) {
     ++log_->presents;
     if (log_->keepFrames) {
         log_->frames.push_back(frame);
-        log_->texts.push_back(platform::screen::Texts());
-        log_->lines.push_back(platform::screen::Lines());
+        log_->texts.emplace_back(texts.begin(), texts.end());
+        log_->lines.emplace_back(lines.begin(), lines.end());
     }
 }
 
@@ -22,8 +23,8 @@ void MemoryScreen::Close() { ++log_->closes; }
 
 std::shared_ptr<MemoryScreenLog> InstallMemoryScreen() {
     auto log = std::make_shared<MemoryScreenLog>();
-    platform::screen::ResetDetection();
-    platform::screen::SetProbes({[log]() -> std::unique_ptr<platform::screen::Device> {
+    graph::ResetDetection();
+    graph::SetProbes({[log]() -> std::unique_ptr<graph::Device> {
         ++log->probes;
         return std::make_unique<MemoryScreen>(log);
     }});
@@ -32,8 +33,8 @@ std::shared_ptr<MemoryScreenLog> InstallMemoryScreen() {
 
 std::shared_ptr<MemoryScreenLog> InstallNoScreen() {
     auto log = std::make_shared<MemoryScreenLog>();
-    platform::screen::ResetDetection();
-    platform::screen::SetProbes({[log]() -> std::unique_ptr<platform::screen::Device> {
+    graph::ResetDetection();
+    graph::SetProbes({[log]() -> std::unique_ptr<graph::Device> {
         ++log->probes;
         return nullptr;
     }});

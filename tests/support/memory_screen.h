@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/screen.h"
+#include "graph/screen.h"
 
 namespace support {
 
@@ -16,18 +16,18 @@ struct MemoryScreenLog {
     bool failOpen = false;  // set to make the next openings fail
     int presents = 0;
     bool keepFrames = true;  // copy each presented frame into `frames`
-    std::vector<platform::screen::Frame> frames;  // a copy per Present, oldest first
-    // The texts and lines on the screen at each Present, as the graphics
-    // layer reports them (kept with the frames).
-    std::vector<std::vector<platform::screen::Text>> texts;
-    std::vector<std::vector<platform::screen::Line>> lines;
+    std::vector<graph::Frame> frames;  // a copy per Present, oldest first
+    // The texts and lines each Present was given (kept with the frames).
+    std::vector<std::vector<graph::Text>> texts;
+    std::vector<std::vector<graph::Line>> lines;
 };
 
-class MemoryScreen final : public platform::screen::Device {
+class MemoryScreen final : public graph::Device {
 public:
     explicit MemoryScreen(std::shared_ptr<MemoryScreenLog> log) : log_(std::move(log)) {}
     bool Open() override;
-    void Present(const platform::screen::Frame& frame) override;
+    void Present(const graph::Frame& frame, std::span<const graph::Text> texts,
+                 std::span<const graph::Line> lines) override;
     void Close() override;
 
 private:

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <random>
 
-#include "platform/font8x8.h"
+#include "graph/font8x8.h"
 
 namespace support {
 
-using platform::screen::Width;
+using graph::Width;
 
 std::unique_ptr<Frame> BlankFrame() {
     auto frame = std::make_unique<Frame>();
@@ -21,17 +21,17 @@ void FillRect(Frame& frame, int x0, int y0, int x1, int y1, std::uint8_t colour)
         for (int x = x0; x <= x1; ++x) frame[y * Width + x] = colour;
 }
 
-platform::screen::Text DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::uint8_t colour) {
+graph::Text DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::uint8_t colour) {
     const int size = static_cast<int>(text.size());
     for (int i = 0; i < size; ++i) {
-        const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
+        const auto& glyph = graph::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
         const int bottom = y + 8 * (size - i) - 1;  // character i's lowest row
         // Glyph row r is column x + r; glyph column c lies c rows above the bottom.
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 8; ++c) {
                 const int px = x + r, py = bottom - c;
                 if ((glyph[static_cast<std::size_t>(r)] & (0x80 >> c)) && px >= 0 && px < Width && py >= 0 &&
-                    py < platform::screen::Height)
+                    py < graph::Height)
                     frame[static_cast<std::size_t>(py) * Width + px] = colour;
             }
     }

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/terminal_graphics.h"
+#include "graph/screen.h"
+#include "screens/kitty.h"
+#include "screens/sixel.h"
+#include "screens/text_cells.h"
 
 namespace support {
 
-using platform::screen::Frame;
+using graph::Frame;
 
 // A frame on the heap, all colour 0.
 std::unique_ptr<Frame> BlankFrame();
@@ -23,7 +25,7 @@ void FillRect(Frame& frame, int x0, int y0, int x1, int y1, std::uint8_t colour)
 // glyphs turned a quarter turn anticlockwise, from (x, y) downwards, the last
 // character at the top and the first at the bottom. Returns the text as the
 // graphics layer reports it.
-platform::screen::Text DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::uint8_t colour);
+graph::Text DrawVerticalText(Frame& frame, int x, int y, const std::string& text, std::uint8_t colour);
 
 // A screen as the level-map display draws it: the two box outlines, two
 // 256 x 256 maps of 16 x 16 cells in varied colours, the legend's 16 swatches
@@ -31,8 +33,8 @@ platform::screen::Text DrawVerticalText(Frame& frame, int x, int y, const std::s
 // below them on black; texts and lines hold what the graphics layer reports.
 struct SampleScreen {
     std::unique_ptr<Frame> frame;
-    std::vector<platform::screen::Text> texts;
-    std::vector<platform::screen::Line> lines;
+    std::vector<graph::Text> texts;
+    std::vector<graph::Line> lines;
 };
 SampleScreen TypicalScreen();
 

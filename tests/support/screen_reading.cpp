@@ -1,6 +1,6 @@
 #include "tests/support/screen_reading.h"
 
-#include "platform/font8x8.h"
+#include "graph/font8x8.h"
 
 namespace support {
 namespace {
@@ -21,7 +21,7 @@ int Background(int x, int y) {
 
 }  // namespace
 
-int Pixel(const Frame& f, int x, int y) { return f[static_cast<std::size_t>(y) * platform::screen::Width + x]; }
+int Pixel(const Frame& f, int x, int y) { return f[static_cast<std::size_t>(y) * graph::Width + x]; }
 
 int CellLevel(const Frame& f, int side, int n, int i, int j) {
     const int h = 256 / n;
@@ -57,7 +57,7 @@ testing::AssertionResult LabelIs(const Frame& f, int side, int m, const std::str
             if (c >= 0 && c < k) {
                 // Glyph row r maps to column x + r; glyph column col to the row
                 // that lies col above the character's bottom.
-                const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[c]));
+                const auto& glyph = graph::GlyphOf(static_cast<unsigned char>(text[c]));
                 const int col = fromBottom % 8;
                 if (glyph[dx] & (0x80 >> col)) want = 15;
             }

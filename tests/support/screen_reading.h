@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/screen.h"
+#include "graph/screen.h"
 
 namespace support {
 
-using platform::screen::Frame;
+using graph::Frame;
 
 int Pixel(const Frame& f, int x, int y);
 // The level (0..15) shown by cell [i][j] of the left (side 0) or right

@@ -1,4 +1,4 @@
-#include "platform/terminal_detect.h"
+#include "screens/terminal_detect.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/signals.h"
-#include "platform/terminal_io.h"
+#include "text/signals.h"
+#include "text/terminal_io.h"
 
-namespace platform::termdetect {
+namespace screens {
 namespace {
 
 std::vector<std::string_view> Split(std::string_view s, char by) {
@@ -35,10 +35,10 @@ std::string Queries() {
            "\x1b[c";                                    // primary device attributes
 }
 
-ReplyReader::ReplyReader(TerminalKeyDecoder& decoder) : decoder_(decoder) {
-    decoder_.SetReplySink([this](const TerminalReply& reply) {
+ReplyReader::ReplyReader(text::TerminalKeyDecoder& decoder) : decoder_(decoder) {
+    decoder_.SetReplySink([this](const text::TerminalReply& reply) {
         if (answer_.answered) return;  // the attributes reply is the last of ours
-        if (reply.kind == TerminalReply::Kind::CommandString) {
+        if (reply.kind == text::TerminalReply::Kind::CommandString) {
             // The graphics reply.
             if (reply.text.rfind("Gi=31", 0) == 0 && reply.text.find(";OK") != std::string_view::npos)
                 answer_.graphics = Graphics::Kitty;
@@ -59,24 +59,24 @@ ReplyReader::ReplyReader(TerminalKeyDecoder& decoder) : decoder_(decoder) {
 
 ReplyReader::~ReplyReader() { decoder_.SetReplySink(nullptr); }
 
-void ReplyReader::Feed(const unsigned char* bytes, std::size_t size, Keyboard& keyboard) {
+void ReplyReader::Feed(const unsigned char* bytes, std::size_t size, text::Keyboard& keyboard) {
     decoder_.Feed(bytes, size, keyboard);
 }
 
-Answer Detect(int in, int out, int timeoutMs, Keyboard& keyboard, TerminalKeyDecoder& decoder) {
+Answer Detect(int in, int out, int timeoutMs, text::Keyboard& keyboard, text::TerminalKeyDecoder& decoder) {
     ReplyReader reader(decoder);
-    if (!WriteAll(out, Queries())) return reader.Result();
+    if (!text::WriteAll(out, Queries())) return reader.Result();
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    const unsigned signals = SignalCount();
-    while (!reader.Done() && SignalCount() == signals) {
+    const unsigned signals = text::SignalCount();
+    while (!reader.Done() && text::SignalCount() == signals) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
-        pollfd p[2] = {{in, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+        pollfd p[2] = {{in, POLLIN, 0}, {text::SignalWakeFd(), POLLIN, 0}};
         const int r = ::poll(p, 2, static_cast<int>(left));  // a descriptor of -1 is left out
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
-        if (p[1].revents & POLLIN) DrainSignalWake();
+        if (p[1].revents & POLLIN) text::DrainSignalWake();
         if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         unsigned char buf[4096];
         const ssize_t n = ::read(in, buf, sizeof buf);
@@ -86,4 +86,4 @@ Answer Detect(int in, int out, int timeoutMs, Keyboard& keyboard, TerminalKeyDec
     return reader.Result();
 }
 
-}  // namespace platform::termdetect
+}  // namespace screens

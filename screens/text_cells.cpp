@@ -1,162 +1,29 @@
-#include "platform/terminal_graphics.h"
-
-#include <zlib.h>
+#include "screens/text_cells.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
-#include "platform/font8x8.h"
+#include "graph/font8x8.h"
+#include "text/control_sequences.h"
 
-namespace platform::termgfx {
-
+namespace screens {
 namespace {
 
-using screen::Line;
-using screen::Palette;
-using screen::Rgb;
-using screen::Text;
-
-constexpr int Width = screen::Width;
-constexpr int Height = screen::Height;
-
-void AppendInt(std::string& out, int value) {
-    char buf[16];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    out.append(buf, end);
-}
-
-// ---------------------------------------------------------------- sixel
-
-// A colour component in the percent the colour registers take, rounded.
-int Percent(std::uint8_t v) { return (v * 100 + 127) / 255; }
-
-// Appends count copies of one sixel character, as a repeat when that is shorter.
-void AppendSixelRun(std::string& out, int count, char sixel) {
-    if (count >= 4) {
-        out += '!';
-        AppendInt(out, count);
-        out += sixel;
-    } else {
-        out.append(static_cast<std::size_t>(count), sixel);
-    }
-}
-
-std::uint64_t Load8(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-// One band of six device rows, as runs of source columns whose six pixels are
-// all alike, with each run's sixel bits per colour.
-struct SixelBand {
-    int runs = 0;
-    std::array<std::uint16_t, Width + 1> start{};  // start[runs] == Width
-    std::array<std::array<std::uint8_t, 16>, Width> bits{};
-    unsigned present = 0;  // the colours in the band
-};
-
-// Finds the runs of a band from its source rows (a row may repeat at a scale
-// above 1). Columns are compared eight at a time: a byte of the difference
-// word is not zero where a column differs from the one before it in any row.
-void ReadBand(const std::uint8_t* const* rows, int count, SixelBand& band) {
-    static_assert(std::endian::native == std::endian::little, "byte k of a word is column 8w + k");
-    std::array<std::uint64_t, Width / 8> differs{};
-    for (int r = 0; r < count; ++r) {
-        const std::uint8_t* row = rows[r];
-        differs[0] |= Load8(row) ^ (Load8(row) << 8);
-        for (int w = 1; w < Width / 8; ++w) differs[w] |= Load8(row + 8 * w) ^ Load8(row + 8 * w - 1);
-    }
-    differs[0] |= 0xff;  // column 0 starts the first run
-    band.runs = 0;
-    band.present = 0;
-    for (int w = 0; w < Width / 8; ++w)
-        for (std::uint64_t d = differs[w]; d != 0;) {
-            const int byte = std::countr_zero(d) / 8;
-            band.start[static_cast<std::size_t>(band.runs++)] = static_cast<std::uint16_t>(8 * w + byte);
-            d &= ~(std::uint64_t{0xff} << (8 * byte));
-        }
-    band.start[static_cast<std::size_t>(band.runs)] = Width;
-    for (int k = 0; k < band.runs; ++k) {
-        auto& b = band.bits[static_cast<std::size_t>(k)];
-        b.fill(0);
-        const int x = band.start[static_cast<std::size_t>(k)];
-        for (int r = 0; r < count; ++r) {
-            const int c = rows[r][x] & 0x0F;
-            b[static_cast<std::size_t>(c)] |= static_cast<std::uint8_t>(1u << r);
-            band.present |= 1u << c;
-        }
-    }
-}
-
-// One colour's line of a band: a sixel character per run, stretched to scale
-// columns a source column; neighbouring runs with the same character are one
-// repeat, and the runs after the last set sixel are left out.
-void AppendSixelLine(std::string& out, const SixelBand& band, int colour, int scale) {
-    int end = band.runs;
-    while (end > 0 && band.bits[static_cast<std::size_t>(end - 1)][static_cast<std::size_t>(colour)] == 0) --end;
-    int k = 0;
-    while (k < end) {
-        const std::uint8_t b = band.bits[static_cast<std::size_t>(k)][static_cast<std::size_t>(colour)];
-        int next = k + 1;
-        while (next < end && band.bits[static_cast<std::size_t>(next)][static_cast<std::size_t>(colour)] == b) ++next;
-        const int columns = band.start[static_cast<std::size_t>(next)] - band.start[static_cast<std::size_t>(k)];
-        AppendSixelRun(out, columns * scale, static_cast<char>('?' + b));
-        k = next;
-    }
-}
-
-// ---------------------------------------------------------------- kitty graphics protocol
-
-void AppendBase64(std::string& out, const unsigned char* data, std::size_t size) {
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::size_t i = 0;
-    for (; i + 3 <= size; i += 3) {
-        const std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        out += digits[v >> 18];
-        out += digits[(v >> 12) & 63];
-        out += digits[(v >> 6) & 63];
-        out += digits[v & 63];
-    }
-    if (i + 1 == size) {
-        const std::uint32_t v = data[i] << 16;
-        out += digits[v >> 18];
-        out += digits[(v >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == size) {
-        const std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8);
-        out += digits[v >> 18];
-        out += digits[(v >> 12) & 63];
-        out += digits[(v >> 6) & 63];
-        out += '=';
-    }
-}
-
-// Base64 bytes per chunk of a transmission: the most a terminal must accept,
-// and a multiple of 4 so that every chunk but the last decodes on its own.
-constexpr std::size_t KittyChunk = 4096;
-
-void AppendBigEndian(std::vector<unsigned char>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
-}
-
-void AppendChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data, std::size_t size) {
-    AppendBigEndian(out, static_cast<std::uint32_t>(size));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + size);
-    const uLong crc = crc32(0LL, out.data() + start, static_cast<uInt>(size + 4));
-    AppendBigEndian(out, static_cast<std::uint32_t>(crc));
-}
-
-// ---------------------------------------------------------------- text cells
+using graph::Frame;
+using graph::Height;
+using graph::Line;
+using graph::Palette;
+using graph::Rgb;
+using graph::Text;
+using graph::Width;
+using text::AppendCursorTo;
+using text::AppendNumber;
 
 // The nearest colour of the 256-colour set, by squared distance in RGB, among
 // its 6 x 6 x 6 cube (16..231) and grey ramp (232..255); the first 16 are left
@@ -192,14 +59,14 @@ ColourCodes MakeColourCodes(bool trueColour) {
         const Rgb c = Palette[static_cast<std::size_t>(i)];
         if (trueColour) {
             value[i] = "2;";
-            AppendInt(value[i], c.r);
+            AppendNumber(value[i], c.r);
             value[i] += ';';
-            AppendInt(value[i], c.g);
+            AppendNumber(value[i], c.g);
             value[i] += ';';
-            AppendInt(value[i], c.b);
+            AppendNumber(value[i], c.b);
         } else {
             value[i] = "5;";
-            AppendInt(value[i], NearestOf256(c));
+            AppendNumber(value[i], NearestOf256(c));
         }
     }
     ColourCodes codes;
@@ -217,14 +84,6 @@ const ColourCodes& Codes(bool trueColour) {
     return trueColour ? direct : indexed;
 }
 
-void AppendCursorTo(std::string& out, int row, int column) {
-    out += "\x1b[";
-    AppendInt(out, row);
-    out += ';';
-    AppendInt(out, column);
-    out += 'H';
-}
-
 // Where a text lies on the frame and which of its pixels are glyph dots.
 struct TextBox {
     const Text* text;
@@ -232,7 +91,7 @@ struct TextBox {
     long long x0, y0, x1, y1;  // the pixels it covers, both ends included (not clipped)
 
     explicit TextBox(const Text& t)
-        : text(&t), length(static_cast<int>(t.text.size())), cell(font::GlyphSize * std::max(t.size, 1)) {
+        : text(&t), length(static_cast<int>(t.text.size())), cell(graph::GlyphSize * std::max(t.size, 1)) {
         x0 = t.x;
         y0 = t.y;
         x1 = t.x + static_cast<long long>(t.vertical ? cell : cell * length) - 1;
@@ -242,7 +101,7 @@ struct TextBox {
     // the horizontal text turned a quarter turn anticlockwise, its first
     // character at the bottom.
     bool Dot(int x, int y) const {
-        const int size = cell / font::GlyphSize;
+        const int size = cell / graph::GlyphSize;
         int c, row, column;
         if (size == 1) {  // the common case, without divisions
             const int along = static_cast<int>(text->vertical ? y1 - y : x - x0);
@@ -260,7 +119,7 @@ struct TextBox {
             column = static_cast<int>(x - x0) % cell / size;
             row = static_cast<int>(y - y0) / size;
         }
-        const auto& glyph = font::GlyphOf(static_cast<unsigned char>(text->text[static_cast<std::size_t>(c)]));
+        const auto& glyph = graph::GlyphOf(static_cast<unsigned char>(text->text[static_cast<std::size_t>(c)]));
         return (glyph[static_cast<std::size_t>(row)] & (0x80u >> column)) != 0;
     }
 };
@@ -624,129 +483,6 @@ std::string CellPicture::Encode(int rows, bool trueColour) const {
 
 }  // namespace
 
-std::string EncodeSixel(const Frame& frame, int scale) {
-    if (scale < 1 || scale > MaxSixelScale) throw std::invalid_argument("sixel scale out of range");
-    const int width = Width * scale;
-    const int height = Height * scale;
-
-    std::string out;
-    out.reserve(32 * 1024);
-    // Pixels left at 0 keep what is under them: every pixel is drawn by one colour.
-    out += "\x1b[H\x1bP0;1;0q\"1;1;";
-    AppendInt(out, width);
-    out += ';';
-    AppendInt(out, height);
-    for (int c = 0; c < 16; ++c) {
-        out += '#';
-        AppendInt(out, c);
-        out += ";2;";
-        AppendInt(out, Percent(Palette[static_cast<std::size_t>(c)].r));
-        out += ';';
-        AppendInt(out, Percent(Palette[static_cast<std::size_t>(c)].g));
-        out += ';';
-        AppendInt(out, Percent(Palette[static_cast<std::size_t>(c)].b));
-    }
-
-    // Runs of alike columns instead of pixels: the outcome is that of a sixel
-    // character per source column per colour with equal neighbours merged into
-    // repeats (the form the decoder in the sixel tests reads back pixel for
-    // pixel).
-    static thread_local SixelBand band;
-    for (int top = 0; top < height; top += 6) {
-        const int bandRows = std::min(6, height - top);
-        const std::uint8_t* rows[6];
-        for (int r = 0; r < bandRows; ++r) rows[r] = frame.data() + static_cast<std::size_t>((top + r) / scale) * Width;
-        ReadBand(rows, bandRows, band);
-        bool first = true;
-        for (int c = 0; c < 16; ++c) {
-            if (!(band.present & (1u << c))) continue;
-            if (!first) out += '$';
-            first = false;
-            out += '#';
-            AppendInt(out, c);
-            AppendSixelLine(out, band, c, scale);
-        }
-        if (top + 6 < height) out += '-';
-    }
-    out += "\x1b\\";
-    return out;
-}
-
-// The frame as a PNG image with the 16 palette colours, four bits a pixel: a
-// quarter of the bytes of RGB to compress, and the smallest picture to send.
-std::vector<unsigned char> IndexedPng(const Frame& frame) {
-    constexpr std::size_t RowBytes = 1 + Width / 2;  // filter type, then two pixels a byte
-    std::vector<unsigned char> raw(RowBytes * Height);
-    for (int y = 0; y < Height; ++y) {
-        unsigned char* row = raw.data() + static_cast<std::size_t>(y) * RowBytes;
-        const std::uint8_t* px = frame.data() + static_cast<std::size_t>(y) * Width;
-        row[0] = 0;  // no filter
-        for (int x = 0; x < Width; x += 2)
-            row[1 + x / 2] = static_cast<unsigned char>(((px[x] & 0x0F) << 4) | (px[x + 1] & 0x0F));
-    }
-    uLongf packedSize = compressBound(raw.size());
-    std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib compression failed");
-
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<unsigned char> header;
-    AppendBigEndian(header, Width);
-    AppendBigEndian(header, Height);
-    header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no filter method, no interlace
-    AppendChunk(png, "IHDR", header.data(), header.size());
-    unsigned char palette[16 * 3];
-    for (int c = 0; c < 16; ++c) {
-        palette[3 * c] = Palette[static_cast<std::size_t>(c)].r;
-        palette[3 * c + 1] = Palette[static_cast<std::size_t>(c)].g;
-        palette[3 * c + 2] = Palette[static_cast<std::size_t>(c)].b;
-    }
-    AppendChunk(png, "PLTE", palette, sizeof palette);
-    AppendChunk(png, "IDAT", packed.data(), packedSize);
-    AppendChunk(png, "IEND", nullptr, 0);
-    return png;
-}
-
-std::string EncodeKitty(const Frame& frame, int columns, int rows) {
-    if (columns < 0 || rows < 0) throw std::invalid_argument("negative kitty image size");
-
-    const std::vector<unsigned char> png = IndexedPng(frame);
-    std::string payload;
-    payload.reserve((png.size() + 2) / 3 * 4);
-    AppendBase64(payload, png.data(), png.size());
-
-    std::string out;
-    out.reserve(payload.size() + payload.size() / KittyChunk * 16 + 160);
-    out += "\x1b[H";
-    // The previous frame's image, placements and data.
-    out += "\x1b_Ga=d,d=I,i=";
-    AppendInt(out, KittyImageId);
-    out += ",q=2\x1b\\";
-    for (std::size_t at = 0; at < payload.size() || at == 0; at += KittyChunk) {
-        const std::size_t size = std::min(KittyChunk, payload.size() - at);
-        const bool more = at + size < payload.size();
-        out += "\x1b_G";
-        if (at == 0) {
-            out += "a=T,f=100,i=";
-            AppendInt(out, KittyImageId);
-            out += ",q=2,C=1";
-            if (columns > 0) {
-                out += ",c=";
-                AppendInt(out, columns);
-            }
-            if (rows > 0) {
-                out += ",r=";
-                AppendInt(out, rows);
-            }
-            out += ',';
-        }
-        out += more ? "m=1;" : "m=0;";
-        out.append(payload, at, size);
-        out += "\x1b\\";
-    }
-    return out;
-}
-
 CellArea TextCellArea(int columns, int rows) {
     if (columns < 1 || rows < 1) throw std::invalid_argument("terminal without cells");
     // Full width when the height that needs fits, else full height.
@@ -765,4 +501,4 @@ std::string EncodeTextCells(const Frame& frame, int columns, int rows, bool true
     return picture.Encode(rows, trueColour);
 }
 
-}  // namespace platform::termgfx
+}  // namespace screens

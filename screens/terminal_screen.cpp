@@ -3,6 +3,8 @@
 // alternate screen with the cursor hidden, as an image in the kitty graphics
 // protocol or in sixel where the terminal says it can show one, otherwise as
 // coloured half-block text cells.
+#include "screens/terminal_screen.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -15,18 +17,25 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
-#include "platform/screen.h"
-#include "platform/terminal_detect.h"
-#include "platform/terminal_graphics.h"
-#include "platform/terminal_io.h"
+#include "graph/screen.h"
+#include "screens/terminal_detect.h"
+#include "screens/kitty.h"
+#include "screens/sixel.h"
+#include "screens/text_cells.h"
+#include "text/console.h"
+#include "text/control_sequences.h"
+#include "text/keyboard.h"
+#include "text/process.h"
+#include "text/terminal_io.h"
 
-namespace platform::screen {
+namespace screens {
 namespace {
 
-using termdetect::Graphics;
+using graph::Frame;
+using graph::Height;
+using graph::Line;
+using graph::Text;
+using graph::Width;
 
 // The smallest text area that holds both images: each of the 16 cells of a
 // map gets at least one column and one half-row.
@@ -34,7 +43,7 @@ constexpr int MinColumns = 40;
 constexpr int MinRows = 12;
 constexpr int DetectionWaitMs = 200;
 
-bool WriteAll(const std::string& bytes) { return platform::WriteAll(STDOUT_FILENO, bytes); }
+bool Write(std::string_view bytes) { return text::WriteAll(STDOUT_FILENO, bytes); }
 
 struct Size {
     int columns = 0, rows = 0, pixelWidth = 0, pixelHeight = 0;
@@ -65,34 +74,37 @@ void OnResize(int) {
     }
 }
 
-const char LeaveSequence[] = "\x1b[?25h\x1b[?1049l";
+// Back to the text screen: the cursor shown, the alternate screen left.
+const std::string LeaveSequence = std::string(text::ShowCursor) + std::string(text::LeaveAlternateScreen);
 
-class TerminalScreen final : public Device, public KeySource {
+class TerminalScreen final : public graph::Device, public text::KeySource {
 public:
     TerminalScreen(Graphics graphics, int pixelWidth, int pixelHeight)
         : graphics_(graphics), reportedWidth_(pixelWidth), reportedHeight_(pixelHeight) {}
 
     bool Open() override {
-        if (!WriteAll("\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J")) return false;
+        if (!Write(std::string(text::EnterAlternateScreen) + std::string(text::HideCursor) + std::string(text::CursorHome) +
+                   std::string(text::EraseScreen)))
+            return false;
         open_ = true;
-        console::SuppressEcho(true);  // typed keys would scroll the picture
+        text::SuppressEcho(true);  // typed keys would scroll the picture
         if (resizePipe[0] < 0 && ::pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
             struct sigaction sa{};
             sa.sa_handler = OnResize;
             sigemptyset(&sa.sa_mask);
             ::sigaction(SIGWINCH, &sa, nullptr);
         }
-        TheKeyboard().AddSource(this);
-        cleanup_ = AddCleanup([](bool) { (void)!::write(STDOUT_FILENO, LeaveSequence, sizeof LeaveSequence - 1); });
-        beforeReport_ = AddBeforeReport([this] { Leave(); });
+        text::TheKeyboard().AddSource(this);
+        cleanup_ = text::AddCleanup([](bool) { (void)!::write(STDOUT_FILENO, LeaveSequence.data(), LeaveSequence.size()); });
+        beforeReport_ = text::AddBeforeReport([this] { Leave(); });
         return true;
     }
 
-    void Present(const Frame& frame) override {
+    void Present(const Frame& frame, std::span<const Text> texts, std::span<const Line> lines) override {
         if (!open_) return;
         last_ = frame;
-        texts_ = Texts();  // kept with the frame for redrawing after a resize
-        lines_ = Lines();
+        texts_.assign(texts.begin(), texts.end());  // kept with the frame for redrawing after a resize
+        lines_.assign(lines.begin(), lines.end());
         haveFrame_ = true;
         Draw();
     }
@@ -101,7 +113,7 @@ public:
 
     // The resize notices, as a source the keyboard waits on.
     int Fd() const override { return resizePipe[0]; }
-    Pump Move(Keyboard&) override {
+    Pump Move(text::Keyboard&) override {
         char buf[64];
         bool resized = false;
         while (resizePipe[0] >= 0 && ::read(resizePipe[0], buf, sizeof buf) > 0) resized = true;
@@ -114,11 +126,11 @@ private:
         if (!open_) return;
         open_ = false;
         haveFrame_ = false;
-        TheKeyboard().RemoveSource(this);
-        RemoveCleanup(cleanup_);
-        RemoveBeforeReport(beforeReport_);
-        console::SuppressEcho(false);
-        WriteAll(LeaveSequence);
+        text::TheKeyboard().RemoveSource(this);
+        text::RemoveCleanup(cleanup_);
+        text::RemoveBeforeReport(beforeReport_);
+        text::SuppressEcho(false);
+        Write(LeaveSequence);
     }
 
     void Draw() {
@@ -130,8 +142,8 @@ private:
             case Graphics::Sixel: {
                 int scale = 1;
                 if (pixelWidth > 0 && pixelHeight > 0)
-                    scale = std::clamp(std::min(pixelWidth / Width, pixelHeight / Height), 1, termgfx::MaxSixelScale);
-                bytes = "\x1b[H" + termgfx::EncodeSixel(last_, scale);
+                    scale = std::clamp(std::min(pixelWidth / Width, pixelHeight / Height), 1, MaxSixelScale);
+                bytes = std::string(text::CursorHome) + EncodeSixel(last_, scale);
                 break;
             }
             case Graphics::Kitty: {
@@ -143,15 +155,15 @@ private:
                     columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
                     rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
                 }
-                bytes = "\x1b[H" + termgfx::EncodeKitty(last_, columns, rows);
+                bytes = std::string(text::CursorHome) + EncodeKitty(last_, columns, rows);
                 break;
             }
             case Graphics::TextCells:
-                bytes = termgfx::EncodeTextCells(last_, std::max(size.columns, MinColumns),
-                                                 std::max(size.rows, MinRows), TrueColourAnnounced(), texts_, lines_);
+                bytes = EncodeTextCells(last_, std::max(size.columns, MinColumns),
+                                                 std::max(size.rows, MinRows), text::TrueColourAnnounced(), texts_, lines_);
                 break;
         }
-        WriteAll(bytes);
+        Write(bytes);
     }
 
     Graphics graphics_;
@@ -167,15 +179,15 @@ private:
 
 }  // namespace
 
-Probe TerminalProbe() {
-    return []() -> std::unique_ptr<Device> {
+graph::Probe TerminalProbe() {
+    return []() -> std::unique_ptr<graph::Device> {
         // Pictures need a terminal on both sides: the queries go out and their
         // replies come back through it.
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
         const Size size = TerminalSize();
         if (size.columns < MinColumns || size.rows < MinRows) return nullptr;
-        const auto answer = termdetect::Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, TheKeyboard(),
-                                              StandardInputDecoder());
+        const auto answer = Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, text::TheKeyboard(),
+                                              text::StandardInputDecoder());
         Graphics graphics = answer.graphics;
         const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : answer.pixelWidth;
         const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : answer.pixelHeight;
@@ -187,4 +199,4 @@ Probe TerminalProbe() {
     };
 }
 
-}  // namespace platform::screen
+}  // namespace screens

@@ -1,11 +1,11 @@
-#include "platform/keyboard.h"
+#include "text/keyboard.h"
 
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 
-namespace platform {
+namespace text {
 namespace {
 // While a source without a descriptor (a window) is active, descriptors are
 // polled between short waits on that source; a signal is seen after at most
@@ -95,4 +95,4 @@ void Keyboard::Reset() {
     ClearInterruptNote();
 }
 
-}  // namespace platform
+}  // namespace text

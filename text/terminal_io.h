@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace platform {
+namespace text {
 
 // Writes all of `bytes` to fd, waiting while the descriptor is full; false when
 // the write fails, or when a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) arrives
@@ -13,4 +13,4 @@ bool WriteAll(int fd, std::string_view bytes);
 // Whether the terminal announces 24-bit colour (COLORTERM).
 bool TrueColourAnnounced();
 
-}  // namespace platform
+}  // namespace text

@@ -1,4 +1,6 @@
 // The graphics screen as a window on the desktop, and the keys typed into it.
+#include "screens/window.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -12,11 +14,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "graph/screen.h"
+#include "text/keyboard.h"
 
-namespace platform::screen {
+namespace screens {
 namespace {
+
+using graph::Frame;
+using graph::Height;
+using graph::Palette;
+using graph::Width;
 
 // SDL is loaded when the window is first wanted, not linked: a session in the
 // terminal never pays for the video libraries at start-up, and a machine
@@ -283,7 +290,7 @@ int ScanCode(const SDL_Keysym& key) {
     }
 }
 
-void TakeKeyDown(const SDL_Keysym& key, Keyboard& keyboard) {
+void TakeKeyDown(const SDL_Keysym& key, text::Keyboard& keyboard) {
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     if (ctrl && (key.sym == SDLK_c || key.scancode == SDL_SCANCODE_PAUSE)) {
         keyboard.RequestBreak();
@@ -300,14 +307,14 @@ void TakeKeyDown(const SDL_Keysym& key, Keyboard& keyboard) {
 }
 
 // Printable characters come as text; only ASCII is kept.
-void TakeText(const char* text, Keyboard& keyboard) {
+void TakeText(const char* text, text::Keyboard& keyboard) {
     for (const char* p = text; *p; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (c >= 0x20 && c < 0x7f) keyboard.Push(c, true);
     }
 }
 
-class WindowDevice final : public Device, public KeySource {
+class WindowDevice final : public graph::Device, public text::KeySource {
 public:
     ~WindowDevice() override { Close(); }
 
@@ -332,11 +339,11 @@ public:
         Sdl().SDL_RaiseWindow(w.window);
         Sdl().SDL_StartTextInput();
         w.open = true;
-        TheKeyboard().AddSource(this);
+        text::TheKeyboard().AddSource(this);
         return true;
     }
 
-    void Present(const Frame& frame) override {
+    void Present(const Frame& frame, std::span<const graph::Text>, std::span<const graph::Line>) override {
         Window& w = W();
         if (!w.open || w.gone) return;
         w.shown = frame;
@@ -347,14 +354,14 @@ public:
         Window& w = W();
         if (!w.open) return;
         w.open = false;       // nothing more is drawn
-        Move(TheKeyboard());  // keys typed before the window goes stay typed ahead
-        TheKeyboard().RemoveSource(this);
+        Move(text::TheKeyboard());  // keys typed before the window goes stay typed ahead
+        text::TheKeyboard().RemoveSource(this);
         if (!w.gone) Sdl().SDL_HideWindow(w.window);
     }
 
     void WaitReady(int timeoutMs) override { Sdl().SDL_WaitEventTimeout(nullptr, timeoutMs); }
 
-    Pump Move(Keyboard& keyboard) override {
+    Pump Move(text::Keyboard& keyboard) override {
         Window& w = W();
         bool exposed = false;
         SDL_Event e;
@@ -386,11 +393,11 @@ public:
 
 }  // namespace
 
-Probe WindowProbe() {
-    return []() -> std::unique_ptr<Device> {
+graph::Probe WindowProbe() {
+    return []() -> std::unique_ptr<graph::Device> {
         if (!VideoAvailable()) return nullptr;
         return std::make_unique<WindowDevice>();
     };
 }
 
-}  // namespace platform::screen
+}  // namespace screens

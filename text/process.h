@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace platform {
+namespace text {
 
 // Registers a clean-up; it returns a handle for RemoveCleanup. `fromSignal`
 // tells that the process is ending by a terminating signal; clean-ups never run
@@ -31,4 +31,4 @@ int AddBeforeReport(std::function<void()> fn);
 void RemoveBeforeReport(int handle);
 void RunBeforeReport();
 
-}  // namespace platform
+}  // namespace text

@@ -1,9 +1,9 @@
-#include "platform/font8x8.h"
+#include "graph/font8x8.h"
 
 #include <cstddef>
 #include <string_view>
 
-namespace platform::font {
+namespace graph {
 namespace {
 
 constexpr unsigned char FirstDesigned = 32;
@@ -899,4 +899,4 @@ constexpr std::array<Glyph, 256> Glyphs = MakeGlyphs();
 
 const Glyph& GlyphOf(unsigned char c) { return Glyphs[c]; }
 
-}  // namespace platform::font
+}  // namespace graph

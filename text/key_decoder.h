@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "text/keyboard.h"
 
-namespace platform {
+namespace text {
 
 // A reply of the terminal: a command string (ESC _ ... ESC \) or a control
 // sequence that is no key (ESC [ parameters final).
@@ -71,4 +71,4 @@ private:
     bool afterCr_ = false;
 };
 
-}  // namespace platform
+}  // namespace text

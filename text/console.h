@@ -9,13 +9,13 @@
 #include <string_view>
 #include <version>
 
-#include "platform/keyboard.h"
+#include "text/keyboard.h"
 
 #if defined(__cpp_lib_source_location)
 #include <source_location>
 #endif
 
-namespace console {
+namespace text {
 
 #if defined(__cpp_lib_source_location)
 using Where = std::source_location;
@@ -104,7 +104,7 @@ void UseStandardStreams();
 
 // Installs an output device and an input source (the console does not own the
 // source; it stays valid until replaced). Resets the line state.
-void UseDevices(std::unique_ptr<Output> output, platform::KeySource* input);
+void UseDevices(std::unique_ptr<Output> output, text::KeySource* input);
 
 // Prepares the console at start-up: the standard streams, unless devices
 // have been installed already.
@@ -114,4 +114,4 @@ bool HasDevices();
 // Forgets the devices and the line state (tests).
 void Reset();
 
-}  // namespace console
+}  // namespace text

@@ -1,8 +1,8 @@
-#include "platform/terminal_keys.h"
+#include "text/key_decoder.h"
 
 #include <cstdlib>
 
-namespace platform {
+namespace text {
 namespace {
 
 constexpr unsigned char Esc = 27;
@@ -199,4 +199,4 @@ void StreamKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyboa
     if (size > run) kb.PushPlain(bytes + run, size - run);
 }
 
-}  // namespace platform
+}  // namespace text

@@ -13,19 +13,19 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/process.h"
-#include "platform/signals.h"
-#include "platform/terminal_io.h"
-#include "platform/terminal_keys.h"
+#include "text/console.h"
+#include "text/process.h"
+#include "text/signals.h"
+#include "text/terminal_io.h"
+#include "text/key_decoder.h"
 
-namespace console {
+namespace text {
 namespace {
 
 // Text, line ends and the bell; nothing else reaches a pipe or a file.
 class PlainOutput final : public Output {
 public:
-    bool Write(std::string_view text) override { return platform::WriteAll(STDOUT_FILENO, text); }
+    bool Write(std::string_view text) override { return text::WriteAll(STDOUT_FILENO, text); }
     bool ClearScreen() override { return true; }
     bool SetBackground(int) override { return true; }
     bool ResetColours() override { return true; }
@@ -36,7 +36,7 @@ public:
 class TerminalOutput final : public Output {
 public:
     explicit TerminalOutput(bool trueColour) : trueColour_(trueColour) {}
-    bool Write(std::string_view text) override { return platform::WriteAll(STDOUT_FILENO, text); }
+    bool Write(std::string_view text) override { return text::WriteAll(STDOUT_FILENO, text); }
     bool ClearScreen() override { return Write("\x1b[H\x1b[2J"); }
     bool SetBackground(int colour) override {
         background_ = colour & 7;
@@ -69,11 +69,11 @@ private:
 // waiting ahead, so scripted input is never thrown away. Read only when the
 // keyboard has run dry: no key here can be a break, so reading further ahead
 // than the program has come would only fill the buffer.
-class StreamInput final : public platform::KeySource {
+class StreamInput final : public text::KeySource {
 public:
     int Fd() const override { return STDIN_FILENO; }
     bool Primary() const override { return true; }
-    Pump Move(platform::Keyboard& kb) override {
+    Pump Move(text::Keyboard& kb) override {
         if (ended_) return Pump::End;
         if (!kb.Empty()) return Pump::Ok;
         pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -89,7 +89,7 @@ public:
     }
 
 private:
-    platform::StreamKeyDecoder decoder_;
+    text::StreamKeyDecoder decoder_;
     bool ended_ = false;
     unsigned char buf_[65536];
 };
@@ -97,13 +97,13 @@ private:
 // Keys from a terminal in raw mode; escape sequences become extended keys, and
 // the terminal's replies are taken out (the decoder is shared with the
 // graphics detection).
-class TerminalInput final : public platform::KeySource {
+class TerminalInput final : public text::KeySource {
 public:
     int Fd() const override { return STDIN_FILENO; }
     bool Primary() const override { return true; }
-    Pump Move(platform::Keyboard& kb) override {
+    Pump Move(text::Keyboard& kb) override {
         if (ended_) return Pump::End;
-        platform::TerminalKeyDecoder& decoder = platform::StandardInputDecoder();
+        text::TerminalKeyDecoder& decoder = text::StandardInputDecoder();
         for (;;) {
             pollfd p{STDIN_FILENO, POLLIN, 0};
             if (::poll(&p, 1, 0) <= 0) break;
@@ -120,7 +120,7 @@ public:
             decoder.Feed(buf_, static_cast<std::size_t>(n), kb);
             if (decoder.LoneEscape()) {
                 // The Escape key, or the start of a sequence still on its way.
-                pollfd more[2] = {{STDIN_FILENO, POLLIN, 0}, {platform::SignalWakeFd(), POLLIN, 0}};
+                pollfd more[2] = {{STDIN_FILENO, POLLIN, 0}, {text::SignalWakeFd(), POLLIN, 0}};
                 if (::poll(more, 2, 30) <= 0 || !(more[0].revents & POLLIN)) decoder.Flush(kb);
             }
         }
@@ -148,7 +148,7 @@ void RestoreTerminal(bool) {
 }
 
 
-platform::KeySource* StandardInput() {
+text::KeySource* StandardInput() {
     if (::isatty(STDIN_FILENO)) {
         static TerminalInput terminal;
         return &terminal;
@@ -160,7 +160,7 @@ platform::KeySource* StandardInput() {
 }  // namespace
 
 void UseStandardStreams() {
-    platform::InstallSignalHandlers();
+    text::InstallSignalHandlers();
     const bool ttyIn = ::isatty(STDIN_FILENO);
     const bool ttyOut = ::isatty(STDOUT_FILENO);
     if (ttyIn && ::tcgetattr(STDIN_FILENO, &saved.original) == 0) {
@@ -174,18 +174,18 @@ void UseStandardStreams() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     saved.colours = ttyOut;
-    platform::AddCleanup(RestoreTerminal);
+    text::AddCleanup(RestoreTerminal);
     std::unique_ptr<Output> out;
-    if (ttyOut) out = std::make_unique<TerminalOutput>(platform::TrueColourAnnounced());
+    if (ttyOut) out = std::make_unique<TerminalOutput>(text::TrueColourAnnounced());
     else out = std::make_unique<PlainOutput>();
     const bool colours = ttyOut;
     UseDevices(std::move(out), StandardInput());
     if (colours) SetTextMode(2);
 }
 
-}  // namespace console
+}  // namespace text
 
-namespace platform {
+namespace text {
 
 bool WriteAll(int fd, std::string_view bytes) {
     const unsigned signals = SignalCount();
@@ -225,4 +225,4 @@ bool TrueColourAnnounced() {
     return c && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
 }
 
-}  // namespace platform
+}  // namespace text

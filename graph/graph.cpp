@@ -1,6 +1,6 @@
 // The graphics operations: a drawing state over one framebuffer of palette
 // indices, shown on whichever device the detection found.
-#include "platform/graph.h"
+#include "graph/graph.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font8x8.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "graph/font8x8.h"
+#include "graph/screen.h"
+#include "text/keyboard.h"
 
-namespace platform::screen {
+namespace graph {
 
 const std::array<Rgb, 16> Palette = {{
     {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
@@ -38,7 +38,7 @@ struct DrawingState {
 
 struct State {
     Frame frame{};
-    std::vector<Probe> probes{WindowProbe(), TerminalProbe()};
+    std::vector<Probe> probes;
     std::vector<Text> texts;
     int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
     std::vector<Line> lines;
@@ -74,7 +74,7 @@ void Close() {
     State& s = S();
     if (!s.open) return;
     s.open = false;
-    TheKeyboard().RemoveWaitHook(s.waitHook);
+    text::TheKeyboard().RemoveWaitHook(s.waitHook);
     s.waitHook = 0;
     s.device->Close();
 }
@@ -158,15 +158,11 @@ void NoteLine(int x1, int y1, int x2, int y2) {
 
 const Frame& Current() { return S().frame; }
 
-const std::vector<Text>& Texts() { return S().texts; }
-
-const std::vector<Line>& Lines() { return S().lines; }
-
 void Present() {
     State& s = S();
     if (!s.open || !s.changed) return;
     s.changed = false;
-    s.device->Present(s.frame);
+    s.device->Present(s.frame, s.texts, s.lines);
 }
 
 void SetProbes(std::vector<Probe> probes) { S().probes = std::move(probes); }
@@ -184,25 +180,23 @@ void ResetDetection() {
     s.result = grOk;
 }
 
-}  // namespace platform::screen
-
-namespace screen = platform::screen;
+}  // namespace graph
 
 void DetectGraph(std::int16_t& driver, std::int16_t& mode) {
-    screen::RunDetection();
-    if (screen::S().device) {
+    graph::RunDetection();
+    if (graph::S().device) {
         driver = VgaDriver;
         mode = VgaHiMode;
     } else {
         driver = grNotDetected;
         mode = 0;
-        screen::S().result = grNotDetected;
+        graph::S().result = grNotDetected;
     }
 }
 
 void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driverPath) {
     (void)driverPath;  // nothing is loaded from files
-    auto& s = screen::S();
+    auto& s = graph::S();
     auto fail = [&](std::int16_t code) {
         s.result = code;
         driver = code;
@@ -211,25 +205,25 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driv
     if (driver < 0) return fail(grNotDetected);
     if (driver != VgaDriver) return fail(grNotDetected);
     if (mode < 0 || mode > VgaHiMode) return fail(grInvalidMode);
-    screen::RunDetection();
+    graph::RunDetection();
     if (!s.device) return fail(grNotDetected);
     if (!s.open) {
         if (!s.device->Open()) return fail(grError);
         s.open = true;
-        s.waitHook = platform::TheKeyboard().AddWaitHook([] { screen::Present(); });
+        s.waitHook = text::TheKeyboard().AddWaitHook([] { graph::Present(); });
     }
     s.frame.fill(0);
     s.texts.clear();
     s.lines.clear();
     s.changed = true;
-    s.drawing = screen::DrawingState{};
+    s.drawing = graph::DrawingState{};
     mode = VgaHiMode;
     s.result = grOk;
 }
 
 std::int16_t GraphResult() {
-    const std::int16_t code = screen::S().result;
-    screen::S().result = grOk;
+    const std::int16_t code = graph::S().result;
+    graph::S().result = grOk;
     return code;
 }
 
@@ -258,24 +252,24 @@ std::string GraphErrorMsg(std::int16_t code) {
     }
 }
 
-void RestoreCrtMode() { screen::Close(); }
+void RestoreCrtMode() { graph::Close(); }
 
 void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    if (!screen::Drawable()) return;
-    const std::uint8_t c = screen::S().drawing.colour;
-    screen::Fill(x1, y1, x2, y1, c);
-    screen::Fill(x1, y2, x2, y2, c);
-    screen::Fill(x1, y1, x1, y2, c);
-    screen::Fill(x2, y1, x2, y2, c);
-    screen::NoteLine(x1, y1, x2, y1);
-    screen::NoteLine(x1, y2, x2, y2);
-    screen::NoteLine(x1, y1, x1, y2);
-    screen::NoteLine(x2, y1, x2, y2);
+    if (!graph::Drawable()) return;
+    const std::uint8_t c = graph::S().drawing.colour;
+    graph::Fill(x1, y1, x2, y1, c);
+    graph::Fill(x1, y2, x2, y2, c);
+    graph::Fill(x1, y1, x1, y2, c);
+    graph::Fill(x2, y1, x2, y2, c);
+    graph::NoteLine(x1, y1, x2, y1);
+    graph::NoteLine(x1, y2, x2, y2);
+    graph::NoteLine(x1, y1, x1, y2);
+    graph::NoteLine(x2, y1, x2, y2);
 }
 
 void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t charSize) {
-    if (!screen::Drawable()) return;
-    auto& s = screen::S();
+    if (!graph::Drawable()) return;
+    auto& s = graph::S();
     if (font != DefaultFont) {
         s.result = grInvalidFontNum;
         return;
@@ -289,9 +283,9 @@ void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t charS
 }
 
 void SetFillStyle(std::int16_t pattern, std::int16_t colour) {
-    if (!screen::Drawable()) return;
-    auto& s = screen::S();
-    if ((pattern != EmptyFill && pattern != SolidFill) || colour < 0 || colour > screen::MaxColour) {
+    if (!graph::Drawable()) return;
+    auto& s = graph::S();
+    if ((pattern != EmptyFill && pattern != SolidFill) || colour < 0 || colour > graph::MaxColour) {
         s.result = grError;
         return;
     }
@@ -300,22 +294,22 @@ void SetFillStyle(std::int16_t pattern, std::int16_t colour) {
 }
 
 void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    if (!screen::Drawable()) return;
-    auto& s = screen::S();
+    if (!graph::Drawable()) return;
+    auto& s = graph::S();
     const auto& d = s.drawing;
-    screen::Fill(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
+    graph::Fill(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
     const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
     // A bar takes away the lines it covers whole, and is a line itself when
     // it is one pixel wide or high.
-    std::erase_if(s.lines, [&](const screen::Line& l) {
+    std::erase_if(s.lines, [&](const graph::Line& l) {
         return l.x1 >= left && l.x2 <= right && l.y1 >= top && l.y2 <= bottom;
     });
-    screen::NoteLine(left, top, right, bottom);
+    graph::NoteLine(left, top, right, bottom);
     // A bar over a text's corner takes the text away. Most bars (a map's
     // cells) lie above every text: the texts' rows are kept to skip the scan.
     auto& texts = s.texts;
     if (texts.empty() || bottom < s.textsTop || top > s.textsBottom) return;
-    std::erase_if(texts, [&](const screen::Text& t) {
+    std::erase_if(texts, [&](const graph::Text& t) {
         return t.x >= left && t.x <= right && t.y >= top && t.y <= bottom;
     });
 }
@@ -325,45 +319,45 @@ void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
 // bottom to top, covers x ... x + 8s - 1 and y ... y + 8sk - 1 for k characters
 // at size s, and its first character sits at the bottom.
 void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
-    if (!screen::Drawable()) return;
-    const auto& d = screen::S().drawing;
+    if (!graph::Drawable()) return;
+    const auto& d = graph::S().drawing;
     const int size = d.textSize;
-    const int cell = platform::font::GlyphSize * size;
+    const int cell = graph::GlyphSize * size;
     const int length = static_cast<int>(text.size());
     {
-        auto& s = screen::S();
+        auto& s = graph::S();
         auto& texts = s.texts;
-        std::erase_if(texts, [&](const screen::Text& t) { return t.x == x && t.y == y; });
+        std::erase_if(texts, [&](const graph::Text& t) { return t.x == x && t.y == y; });
         if (texts.empty()) s.textsTop = s.textsBottom = y;
         s.textsTop = std::min<int>(s.textsTop, y);
         s.textsBottom = std::max<int>(s.textsBottom, y);
         texts.push_back({x, y, d.textDirection == VertDir, size, d.colour, text});
         s.changed = true;
     }
-    std::uint8_t* frame = screen::S().frame.data();
+    std::uint8_t* frame = graph::S().frame.data();
     if (d.textDirection == VertDir && size == 1) {
         // The legend's labels: glyph row r is screen column x + r, glyph column
         // col lies col rows above the character's bottom.
         for (int c = 0; c < length; ++c) {
-            const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
+            const auto& glyph = graph::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
             const int bottom = y + length * cell - 1 - c * cell;
-            for (int r = 0; r < platform::font::GlyphSize; ++r) {
+            for (int r = 0; r < graph::GlyphSize; ++r) {
                 const int px = x + r;
-                if (static_cast<unsigned>(px) >= static_cast<unsigned>(screen::Width)) continue;
+                if (static_cast<unsigned>(px) >= static_cast<unsigned>(graph::Width)) continue;
                 for (unsigned bits = glyph[static_cast<std::size_t>(r)]; bits != 0;) {
                     const int col = std::countl_zero(static_cast<std::uint8_t>(bits));
                     bits &= ~(0x80u >> col);
                     const int py = bottom - col;
-                    if (static_cast<unsigned>(py) < static_cast<unsigned>(screen::Height))
-                        frame[static_cast<std::size_t>(py) * screen::Width + static_cast<std::size_t>(px)] = d.colour;
+                    if (static_cast<unsigned>(py) < static_cast<unsigned>(graph::Height))
+                        frame[static_cast<std::size_t>(py) * graph::Width + static_cast<std::size_t>(px)] = d.colour;
                 }
             }
         }
         return;
     }
     for (int c = 0; c < length; ++c) {
-        const auto& glyph = platform::font::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
-        for (int r = 0; r < platform::font::GlyphSize; ++r)
+        const auto& glyph = graph::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
+        for (int r = 0; r < graph::GlyphSize; ++r)
             for (unsigned bits = glyph[static_cast<std::size_t>(r)]; bits != 0;) {
                 // The set dots of the row only, leftmost first.
                 const int col = std::countl_zero(static_cast<std::uint8_t>(bits));
@@ -377,8 +371,8 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
                     px = x + r * size;
                     py = bottom - (col + 1) * size + 1;
                 }
-                if (size == 1) screen::Plot(frame, px, py, d.colour);
-                else screen::Fill(px, py, px + size - 1, py + size - 1, d.colour);
+                if (size == 1) graph::Plot(frame, px, py, d.colour);
+                else graph::Fill(px, py, px + size - 1, py + size - 1, d.colour);
             }
     }
 }

@@ -6,9 +6,9 @@
 
 #include <atomic>
 
-#include "platform/process.h"
+#include "text/process.h"
 
-namespace platform {
+namespace text {
 
 // The notes the handlers write; read here inline, since they are looked at
 // for every key taken.
@@ -44,4 +44,4 @@ inline void EndOnTerminatingSignal() {
     if (const int sig = signal_notes::terminating.load(std::memory_order_relaxed)) ExitBySignal(sig);
 }
 
-}  // namespace platform
+}  // namespace text

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace platform::font {
+namespace graph {
 
 constexpr int GlyphSize = 8;
 
@@ -16,4 +16,4 @@ using Glyph = std::array<std::uint8_t, GlyphSize>;
 // descenders, so characters set side by side keep a gap between them.
 const Glyph& GlyphOf(unsigned char c);
 
-}  // namespace platform::font
+}  // namespace graph

@@ -1,11 +1,11 @@
-#include "platform/process.h"
+#include "text/process.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace text {
 namespace {
 
 struct Entry {
@@ -100,4 +100,4 @@ void Exit(int status) {
     std::_Exit(status & 0xff);
 }
 
-}  // namespace platform
+}  // namespace text

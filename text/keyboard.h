@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/signals.h"
+#include "text/signals.h"
 
-namespace platform {
+namespace text {
 
 class Keyboard;
 
@@ -131,4 +131,4 @@ private:
 
 Keyboard& TheKeyboard();
 
-}  // namespace platform
+}  // namespace text

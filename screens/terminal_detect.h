@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/terminal_keys.h"
+#include "text/keyboard.h"
+#include "text/key_decoder.h"
 
-namespace platform::termdetect {
+namespace screens {
+
+using text::Keyboard;
+using text::TerminalKeyDecoder;
 
 enum class Graphics { Kitty, Sixel, TextCells };
 
@@ -49,4 +52,4 @@ private:
 // A reply still arriving then is left to the decoder, which drops its rest.
 Answer Detect(int in, int out, int timeoutMs, Keyboard& keyboard, TerminalKeyDecoder& decoder);
 
-}  // namespace platform::termdetect
+}  // namespace screens

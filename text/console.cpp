@@ -1,17 +1,17 @@
-#include "platform/console.h"
+#include "text/console.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/process.h"
+#include "text/process.h"
 
-namespace console {
+namespace text {
 namespace {
 
 struct State {
     std::unique_ptr<Output> out;
-    platform::KeySource* in = nullptr;
+    text::KeySource* in = nullptr;
     // The input line being read: its characters without the line end.
     std::string line;
     std::size_t pos = 0;
@@ -28,25 +28,25 @@ struct State {
 State state;
 State& S() { return state; }
 
-platform::Keyboard& Kb() { return platform::TheKeyboard(); }
+text::Keyboard& Kb() { return text::TheKeyboard(); }
 
 [[noreturn]] void StopOnBreak() {
     State& s = S();
     s.stopping = true;
     s.echo.clear();
     Kb().Clear();
-    platform::RunBeforeReport();
+    text::RunBeforeReport();
     if (s.out) {
         s.out->Write("^C");
         s.out->Write("\n");
     }
-    platform::Exit(255);
+    text::Exit(255);
 }
 
 // A break noted already: a flag, the same cost however many keys wait.
 void CheckNotedBreak() {
     if (S().stopping) return;
-    platform::EndOnTerminatingSignal();
+    text::EndOnTerminatingSignal();
     if (Kb().BreakRequested()) StopOnBreak();
 }
 
@@ -94,24 +94,24 @@ void FlushEcho(Where where) {
 
 // The next key from the keyboard, waiting for one; false at the end of input.
 // Keys already in the buffer are taken without pumping the devices.
-bool NextKey(platform::Keyboard::Key& key, Where where) {
+bool NextKey(text::Keyboard::Key& key, Where where) {
     CheckNotedBreak();
     while (Kb().Empty()) {
         FlushEcho(where);
         const auto r = Kb().WaitForKey();
         CheckNotedBreak();
         if (!Kb().Empty()) break;
-        if (r == platform::Keyboard::Wait::Failed) RunTimeError(ReadFault, where);
+        if (r == text::Keyboard::Wait::Failed) RunTimeError(ReadFault, where);
         return false;
     }
     key = Kb().Take();
     // An untyped Ctrl-C (a pipe, a file) is a break where the reading reaches it.
-    if (key.code == platform::Keyboard::CtrlC && !key.extended) StopOnBreak();
+    if (key.code == text::Keyboard::CtrlC && !key.extended) StopOnBreak();
     return true;
 }
 
 // Keys typed on an interactive keyboard are echoed, unless a picture is on the terminal.
-bool Echo(const platform::Keyboard::Key& key) { return key.typed && !S().echoSuppressed; }
+bool Echo(const text::Keyboard::Key& key) { return key.typed && !S().echoSuppressed; }
 
 void EchoText(std::string_view text) { S().echo.append(text); }
 
@@ -123,7 +123,7 @@ void ReadLine(Where where) {
     State& s = S();
     s.line.clear();
     s.pos = 0;
-    platform::Keyboard::Key key{};
+    text::Keyboard::Key key{};
     for (;;) {
         if (!NextKey(key, where)) {
             FlushEcho(where);
@@ -185,7 +185,7 @@ void RunTimeError(int code, Where where) {
     char head[32];
     std::snprintf(head, sizeof head, "Runtime error %03d at ", code);
     const std::string report = head + LocationText(where) + ".";
-    platform::RunBeforeReport();
+    text::RunBeforeReport();
     bool shown = false;
     if (s.out) {
         shown = (s.column == 0 || s.out->Write("\n")) && s.out->Write(report) && s.out->Write("\n");
@@ -195,7 +195,7 @@ void RunTimeError(int code, Where where) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
     }
-    platform::Exit(code);
+    text::Exit(code);
 }
 
 void ClearScreen(Where where) {
@@ -291,12 +291,12 @@ bool KeyWaiting(Where where) {
 }
 
 char ReadKey(Where where) {
-    platform::Keyboard::Key key{};
+    text::Keyboard::Key key{};
     if (!NextKey(key, where)) RunTimeError(ReadFault, where);
     return static_cast<char>(key.code);
 }
 
-void UseDevices(std::unique_ptr<Output> output, platform::KeySource* input) {
+void UseDevices(std::unique_ptr<Output> output, text::KeySource* input) {
     State& s = S();
     if (s.in) Kb().RemoveSource(s.in);
     s.out = std::move(output);
@@ -321,4 +321,4 @@ void Reset() {
     UseDevices(nullptr, nullptr);
 }
 
-}  // namespace console
+}  // namespace text

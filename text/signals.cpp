@@ -1,4 +1,4 @@
-#include "platform/signals.h"
+#include "text/signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/process.h"
+#include "text/process.h"
 
-namespace platform {
+namespace text {
 
 // Written only by the handlers (and tests), read by the program. Lock-free, so
 // safe in a handler.
@@ -86,4 +86,4 @@ void ClearInterruptNote() {
     DrainSignalWake();
 }
 
-}  // namespace platform
+}  // namespace text

@@ -1,0 +1,80 @@
+// The framebuffer behind the graphics operations, what is drawn on it besides
+// pixels, and the devices that show it. This room knows no window and no
+// terminal: the program installs the devices it wants (see SetProbes).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace graph {
+
+constexpr int Width = 640;
+constexpr int Height = 480;
+
+// One palette index (0..15) per pixel, row after row.
+using Frame = std::array<std::uint8_t, Width * Height>;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+// The standard 16-colour palette.
+extern const std::array<Rgb, 16> Palette;
+
+// A text on the screen, as drawn: top-left corner, direction, size (each glyph
+// dot size x size pixels), colour and characters. Vertical text reads bottom
+// to top, its first character at the bottom. A bar over a text's corner
+// removes it; a text written again at the same corner replaces it.
+struct Text {
+    int x, y;
+    bool vertical;
+    int size;
+    std::uint8_t colour;
+    std::string text;
+};
+
+// A line on the screen: a stroke one pixel wide (an outline's side, or a bar
+// of one pixel's width or height), ends included, x1 <= x2 and y1 <= y2. A
+// later bar that covers it whole removes it.
+struct Line {
+    int x1, y1, x2, y2;
+    bool operator==(const Line&) const = default;
+};
+
+// Shows frames somewhere: a window, a terminal, a test's memory.
+class Device {
+public:
+    virtual ~Device() = default;
+    // Makes the screen visible; false when it cannot be shown.
+    virtual bool Open() = 0;
+    // Shows the frame, with the texts and the lines drawn on it (a device that
+    // shows the screen smaller or in characters writes the texts itself and
+    // keeps the lines visible); called when the program waits for a key after
+    // drawing. A device that must show its picture again (exposed, resized)
+    // does so from what it was given last.
+    virtual void Present(const Frame& frame, std::span<const Text> texts, std::span<const Line> lines) = 0;
+    // Hides the screen again (the text console is back).
+    virtual void Close() = 0;
+};
+
+// The detection tries these in order, once per run, and keeps the first device
+// that a probe returns; without probes there is no graphics screen.
+using Probe = std::function<std::unique_ptr<Device>()>;
+void SetProbes(std::vector<Probe> probes);
+
+// Shows the framebuffer on the open device when anything has been drawn since
+// it was last shown (the keyboard wait calls this each time the program blocks
+// for a key); nothing when the screen is closed.
+void Present();
+
+// For tests and benchmarks, which run many screens in one process: the
+// framebuffer as drawn so far, and a way back to the state of a process that
+// has drawn nothing (no device detected, a black frame).
+const Frame& Current();
+void ResetDetection();
+
+}  // namespace graph

@@ -1,0 +1,62 @@
+// The terminal control sequences the program writes, named once: the console
+// uses them on its terminal, the terminal picture device and its encodings on
+// theirs.
+#pragma once
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// The cursor to the top-left corner, and the whole screen cleared.
+inline constexpr std::string_view CursorHome = "\x1b[H";
+inline constexpr std::string_view EraseScreen = "\x1b[2J";
+// Erasing from the cursor to the end of the screen, and of the line.
+inline constexpr std::string_view EraseBelow = "\x1b[J";
+inline constexpr std::string_view EraseLineRight = "\x1b[K";
+// All colours and attributes back to the terminal's own.
+inline constexpr std::string_view ResetAttributes = "\x1b[0m";
+
+// The alternate screen, which keeps the text screen as it was underneath, and
+// the cursor hidden and shown.
+inline constexpr std::string_view EnterAlternateScreen = "\x1b[?1049h";
+inline constexpr std::string_view LeaveAlternateScreen = "\x1b[?1049l";
+inline constexpr std::string_view HideCursor = "\x1b[?25l";
+inline constexpr std::string_view ShowCursor = "\x1b[?25h";
+
+// The ends of the strings that carry pictures: a sixel image is a device
+// control string, a kitty graphics command an application program command.
+inline constexpr std::string_view DeviceControlString = "\x1bP";
+inline constexpr std::string_view KittyGraphicsCommand = "\x1b_G";
+inline constexpr std::string_view StringTerminator = "\x1b\\";
+
+// The questions to the terminal, each answered by a reply: the kitty graphics
+// protocol's query (OK where it is understood), the text area's size in pixels,
+// and the primary device attributes, which every terminal answers.
+inline constexpr std::string_view QueryKittyGraphics = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+inline constexpr std::string_view QueryTextAreaPixels = "\x1b[14t";
+inline constexpr std::string_view QueryDeviceAttributes = "\x1b[c";
+
+// A number as the decimal parameter of a sequence.
+inline void AppendNumber(std::string& out, int value) {
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    out.append(buf, end);
+}
+
+// The cursor to a cell, both counted from 1.
+inline void AppendCursorTo(std::string& out, int row, int column) {
+    out += "\x1b[";
+    AppendNumber(out, row);
+    out += ';';
+    AppendNumber(out, column);
+    out += 'H';
+}
+
+// The start of a colour selection (select graphic rendition): the parameters
+// follow, then SelectEnd.
+inline constexpr std::string_view SelectGraphics = "\x1b[";
+inline constexpr char SelectEnd = 'm';
+
+}  // namespace text
