@@ -46,7 +46,7 @@ struct State {
     bool detected = false;
     std::unique_ptr<Device> device;
     bool open = false;
-    int waitHook = 0;
+    text::Registration waitHook;  // presents the frame at each wait while the screen is open
     std::int16_t result = grOk;
     DrawingState drawing;
 };
@@ -74,8 +74,7 @@ void Close() {
     State& s = S();
     if (!s.open) return;
     s.open = false;
-    text::TheKeyboard().RemoveWaitHook(s.waitHook);
-    s.waitHook = 0;
+    s.waitHook.Remove();
     s.device->Close();
 }
 

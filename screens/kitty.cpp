@@ -105,15 +105,17 @@ std::string EncodeKitty(const Frame& frame, int columns, int rows) {
 
     std::string out;
     out.reserve(payload.size() + payload.size() / KittyChunk * 16 + 160);
-    out += "\x1b[H";
+    out += text::CursorHome;
     // The previous frame's image, placements and data.
-    out += "\x1b_Ga=d,d=I,i=";
+    out += text::KittyGraphicsCommand;
+    out += "a=d,d=I,i=";
     AppendNumber(out, KittyImageId);
-    out += ",q=2\x1b\\";
+    out += ",q=2";
+    out += text::StringTerminator;
     for (std::size_t at = 0; at < payload.size() || at == 0; at += KittyChunk) {
         const std::size_t size = std::min(KittyChunk, payload.size() - at);
         const bool more = at + size < payload.size();
-        out += "\x1b_G";
+        out += text::KittyGraphicsCommand;
         if (at == 0) {
             out += "a=T,f=100,i=";
             AppendNumber(out, KittyImageId);
@@ -130,7 +132,7 @@ std::string EncodeKitty(const Frame& frame, int columns, int rows) {
         }
         out += more ? "m=1;" : "m=0;";
         out.append(payload, at, size);
-        out += "\x1b\\";
+        out += text::StringTerminator;
     }
     return out;
 }

@@ -107,7 +107,9 @@ std::string EncodeSixel(const Frame& frame, int scale) {
     std::string out;
     out.reserve(32 * 1024);
     // Pixels left at 0 keep what is under them: every pixel is drawn by one colour.
-    out += "\x1b[H\x1bP0;1;0q\"1;1;";
+    out += text::CursorHome;
+    out += text::DeviceControlString;
+    out += "0;1;0q\"1;1;";
     AppendNumber(out, width);
     out += ';';
     AppendNumber(out, height);
@@ -143,7 +145,7 @@ std::string EncodeSixel(const Frame& frame, int scale) {
         }
         if (top + 6 < height) out += '-';
     }
-    out += "\x1b\\";
+    out += text::StringTerminator;
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/control_sequences.h"
 #include "text/signals.h"
 #include "text/terminal_io.h"
 
@@ -30,9 +31,8 @@ int Number(std::string_view s) { return std::atoi(std::string(s).c_str()); }
 }  // namespace
 
 std::string Queries() {
-    return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics protocol: answers OK where supported
-           "\x1b[14t"                                   // the text area in pixels
-           "\x1b[c";                                    // primary device attributes
+    return std::string(text::QueryKittyGraphics) + std::string(text::QueryTextAreaPixels) +
+           std::string(text::QueryDeviceAttributes);
 }
 
 ReplyReader::ReplyReader(text::TerminalKeyDecoder& decoder) : decoder_(decoder) {

@@ -94,7 +94,7 @@ public:
             sigemptyset(&sa.sa_mask);
             ::sigaction(SIGWINCH, &sa, nullptr);
         }
-        text::TheKeyboard().AddSource(this);
+        source_ = text::TheKeyboard().AddSource(this);
         cleanup_ = text::AddCleanup([](bool) { (void)!::write(STDOUT_FILENO, LeaveSequence.data(), LeaveSequence.size()); });
         beforeReport_ = text::AddBeforeReport([this] { Leave(); });
         return true;
@@ -126,9 +126,9 @@ private:
         if (!open_) return;
         open_ = false;
         haveFrame_ = false;
-        text::TheKeyboard().RemoveSource(this);
-        text::RemoveCleanup(cleanup_);
-        text::RemoveBeforeReport(beforeReport_);
+        source_.Remove();
+        cleanup_.Remove();
+        beforeReport_.Remove();
         text::SuppressEcho(false);
         Write(LeaveSequence);
     }
@@ -173,8 +173,10 @@ private:
     std::vector<Line> lines_;
     bool haveFrame_ = false;
     bool open_ = false;
-    int cleanup_ = 0;
-    int beforeReport_ = 0;
+    // While the picture is on the terminal: its resize notices are a key source,
+    // every way out leaves the alternate screen, and the last words of the
+    // program are written on the text screen.
+    text::Registration source_, cleanup_, beforeReport_;
 };
 
 }  // namespace

@@ -57,23 +57,16 @@ ColourCodes MakeColourCodes(bool trueColour) {
     std::array<std::string, 16> value;
     for (int i = 0; i < 16; ++i) {
         const Rgb c = Palette[static_cast<std::size_t>(i)];
-        if (trueColour) {
-            value[i] = "2;";
-            AppendNumber(value[i], c.r);
-            value[i] += ';';
-            AppendNumber(value[i], c.g);
-            value[i] += ';';
-            AppendNumber(value[i], c.b);
-        } else {
-            value[i] = "5;";
-            AppendNumber(value[i], NearestOf256(c));
-        }
+        value[i] = trueColour ? text::DirectColour(c.r, c.g, c.b) : text::IndexedColour(NearestOf256(c));
     }
     ColourCodes codes;
     for (int f = 0; f < 16; ++f) {
-        codes.fg[f] = "\x1b[38;" + value[f] + "m";
-        codes.bg[f] = "\x1b[48;" + value[f] + "m";
-        for (int b = 0; b < 16; ++b) codes.both[f * 16 + b] = "\x1b[38;" + value[f] + ";48;" + value[b] + "m";
+        const std::string fg = std::string(text::ForegroundParameter) + value[f];
+        codes.fg[f] = text::SelectGraphicRendition(fg);
+        codes.bg[f] = text::SelectGraphicRendition(std::string(text::BackgroundParameter) + value[f]);
+        for (int b = 0; b < 16; ++b)
+            codes.both[f * 16 + b] =
+                text::SelectGraphicRendition(fg + ";" + std::string(text::BackgroundParameter) + value[b]);
     }
     return codes;
 }
@@ -422,9 +415,9 @@ std::string CellPicture::Encode(int rows, bool trueColour) const {
     // What is below the picture goes first, so that the last thing written is
     // the reset of the colours.
     if (area_.rows < rows) {
-        out += "\x1b[0m";
+        out += text::ResetAttributes;
         AppendCursorTo(out, area_.rows + 1, 1);
-        out += "\x1b[J";
+        out += text::EraseBelow;
     }
     // A row is put together in a buffer of its own: the longest colour
     // selection and a half block for every cell.
@@ -461,7 +454,8 @@ std::string CellPicture::Encode(int rows, bool trueColour) const {
         }
         out.append(buffer.data(), static_cast<std::size_t>(p - buffer.data()));
         if (columns_ < terminalColumns_) {
-            out += "\x1b[0m\x1b[K";
+            out += text::ResetAttributes;
+            out += text::EraseLineRight;
             fg = bg = -1;
             for (int c = columns_; c < terminalColumns_; ++c) {
                 if (!chars[c]) continue;
@@ -472,12 +466,12 @@ std::string CellPicture::Encode(int rows, bool trueColour) const {
                 out.append(buffer.data(), static_cast<std::size_t>(p - buffer.data()));
             }
             if (fg >= 0) {
-                out += "\x1b[0m";
+                out += text::ResetAttributes;
                 fg = bg = -1;
             }
         }
     }
-    out += "\x1b[0m";
+    out += text::ResetAttributes;
     return out;
 }
 

@@ -16,6 +16,7 @@
 
 #include "graph/screen.h"
 #include "text/keyboard.h"
+#include "text/scan_codes.h"
 
 namespace screens {
 namespace {
@@ -254,38 +255,38 @@ void Show(Window& w) {
 }
 
 // PC scan codes of the extended keys.
-int ScanCode(const SDL_Keysym& key) {
+// The scan code of an extended key, or 0 for a key that is none.
+int ScanCodeOf(const SDL_Keysym& key) {
+    using text::ExtendedKey;
     const bool numLock = (key.mod & KMOD_NUM) != 0;
     switch (key.sym) {
-        case SDLK_UP: return 72;
-        case SDLK_DOWN: return 80;
-        case SDLK_LEFT: return 75;
-        case SDLK_RIGHT: return 77;
-        case SDLK_HOME: return 71;
-        case SDLK_END: return 79;
-        case SDLK_PAGEUP: return 73;
-        case SDLK_PAGEDOWN: return 81;
-        case SDLK_INSERT: return 82;
-        case SDLK_DELETE: return 83;
-        case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5:
-        case SDLK_F6: case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10:
-            return 59 + (key.sym - SDLK_F1);
-        case SDLK_F11: return 133;
-        case SDLK_F12: return 134;
+        case SDLK_UP: return text::ScanCode(ExtendedKey::Up);
+        case SDLK_DOWN: return text::ScanCode(ExtendedKey::Down);
+        case SDLK_LEFT: return text::ScanCode(ExtendedKey::Left);
+        case SDLK_RIGHT: return text::ScanCode(ExtendedKey::Right);
+        case SDLK_HOME: return text::ScanCode(ExtendedKey::Home);
+        case SDLK_END: return text::ScanCode(ExtendedKey::End);
+        case SDLK_PAGEUP: return text::ScanCode(ExtendedKey::PageUp);
+        case SDLK_PAGEDOWN: return text::ScanCode(ExtendedKey::PageDown);
+        case SDLK_INSERT: return text::ScanCode(ExtendedKey::Insert);
+        case SDLK_DELETE: return text::ScanCode(ExtendedKey::Delete);
+        case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5: case SDLK_F6:
+        case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10: case SDLK_F11: case SDLK_F12:
+            return text::ScanCode(text::FunctionKey(1 + static_cast<int>(key.sym - SDLK_F1)));
         default: break;
     }
     if (numLock) return 0;  // the keypad types digits, which arrive as text
     switch (key.sym) {
-        case SDLK_KP_8: return 72;
-        case SDLK_KP_2: return 80;
-        case SDLK_KP_4: return 75;
-        case SDLK_KP_6: return 77;
-        case SDLK_KP_7: return 71;
-        case SDLK_KP_1: return 79;
-        case SDLK_KP_9: return 73;
-        case SDLK_KP_3: return 81;
-        case SDLK_KP_0: return 82;
-        case SDLK_KP_PERIOD: return 83;
+        case SDLK_KP_8: return text::ScanCode(ExtendedKey::Up);
+        case SDLK_KP_2: return text::ScanCode(ExtendedKey::Down);
+        case SDLK_KP_4: return text::ScanCode(ExtendedKey::Left);
+        case SDLK_KP_6: return text::ScanCode(ExtendedKey::Right);
+        case SDLK_KP_7: return text::ScanCode(ExtendedKey::Home);
+        case SDLK_KP_1: return text::ScanCode(ExtendedKey::End);
+        case SDLK_KP_9: return text::ScanCode(ExtendedKey::PageUp);
+        case SDLK_KP_3: return text::ScanCode(ExtendedKey::PageDown);
+        case SDLK_KP_0: return text::ScanCode(ExtendedKey::Insert);
+        case SDLK_KP_PERIOD: return text::ScanCode(ExtendedKey::Delete);
         default: return 0;
     }
 }
@@ -303,7 +304,7 @@ void TakeKeyDown(const SDL_Keysym& key, text::Keyboard& keyboard) {
         case SDLK_ESCAPE: keyboard.Push(27, true); return;
         default: break;
     }
-    if (const int scan = ScanCode(key)) keyboard.PushExtended(static_cast<std::uint8_t>(scan), true);
+    if (const int scan = ScanCodeOf(key)) keyboard.PushExtended(static_cast<std::uint8_t>(scan), true);
 }
 
 // Printable characters come as text; only ASCII is kept.
@@ -339,7 +340,7 @@ public:
         Sdl().SDL_RaiseWindow(w.window);
         Sdl().SDL_StartTextInput();
         w.open = true;
-        text::TheKeyboard().AddSource(this);
+        source_ = text::TheKeyboard().AddSource(this);
         return true;
     }
 
@@ -355,7 +356,7 @@ public:
         if (!w.open) return;
         w.open = false;       // nothing more is drawn
         Move(text::TheKeyboard());  // keys typed before the window goes stay typed ahead
-        text::TheKeyboard().RemoveSource(this);
+        source_.Remove();
         if (!w.gone) Sdl().SDL_HideWindow(w.window);
     }
 
@@ -389,6 +390,9 @@ public:
         else if (exposed && w.open) Show(w);  // once for a burst of exposures
         return Pump::Ok;
     }
+
+private:
+    text::Registration source_;  // the window's keys, while it is shown
 };
 
 }  // namespace

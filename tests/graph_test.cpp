@@ -421,13 +421,12 @@ TEST_F(GraphTest, WaitingForAKeyPresentsTheFrame) {
     Bar(5, 6, 7, 8);
     ScriptedSource source([&](int) { return !log_->frames.empty(); });
     auto& keyboard = text::TheKeyboard();
-    keyboard.AddSource(&source);
+    const auto added = keyboard.AddSource(&source);
     ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
     EXPECT_EQ(keyboard.Take().code, 13);
     ASSERT_EQ(log_->frames.size(), 1u);
     EXPECT_TRUE(SameFrame(screen::Current(), log_->frames[0]));
     EXPECT_EQ(At(log_->frames[0], 7, 8), 12);
-    keyboard.RemoveSource(&source);
 }
 
 TEST_F(GraphTest, AfterRestoreCrtModeWaitingPresentsNothing) {
@@ -436,11 +435,10 @@ TEST_F(GraphTest, AfterRestoreCrtModeWaitingPresentsNothing) {
     EXPECT_EQ(log_->closes, 1);
     ScriptedSource source([](int move) { return move >= 3; });
     auto& keyboard = text::TheKeyboard();
-    keyboard.AddSource(&source);
+    const auto added = keyboard.AddSource(&source);
     ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
     EXPECT_EQ(keyboard.Take().code, 13);
     EXPECT_TRUE(log_->frames.empty());
-    keyboard.RemoveSource(&source);
 }
 
 // Opening twice, or again after a return to text, leaves one hook: one frame per wait.
@@ -451,10 +449,9 @@ TEST_F(GraphTest, EachWaitPresentsOnceHoweverOftenTheScreenWasOpened) {
     Open();
     ScriptedSource source([](int move) { return move >= 3; });
     auto& keyboard = text::TheKeyboard();
-    keyboard.AddSource(&source);
+    const auto added = keyboard.AddSource(&source);
     ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
     EXPECT_EQ(log_->frames.size(), 1u);
-    keyboard.RemoveSource(&source);
 }
 
 // A wait after nothing was drawn shows nothing new; a wait after drawing shows the frame.
@@ -463,11 +460,10 @@ TEST_F(GraphTest, AWaitPresentsOnlyWhatWasDrawnSinceTheLastOne) {
     auto& keyboard = text::TheKeyboard();
     const auto wait = [&] {
         ScriptedSource source([](int move) { return move >= 2; });
-        keyboard.AddSource(&source);
+        const auto added = keyboard.AddSource(&source);
         ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
         keyboard.Take();
-        keyboard.RemoveSource(&source);
-    };
+        };
     wait();
     EXPECT_EQ(log_->presents, 1);
     wait();

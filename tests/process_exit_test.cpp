@@ -19,10 +19,12 @@ TEST(ProcessExitDeathTest, ExitFromElsewhereRunsTheRemainingCleanups) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            text::AddCleanup([](bool fromSignal) { Say(fromSignal ? "first-signal " : "first "); });
-            const int dropped = text::AddCleanup([](bool) { Say("dropped "); });
-            text::AddCleanup([](bool) { Say("second "); });
-            text::RemoveCleanup(dropped);
+            // std::exit does not unwind: the registrations are still there.
+            const auto first = text::AddCleanup([](bool fromSignal) { Say(fromSignal ? "first-signal " : "first "); });
+            {
+                const auto dropped = text::AddCleanup([](bool) { Say("dropped "); });
+            }  // gone with its registration
+            const auto second = text::AddCleanup([](bool) { Say("second "); });
             std::exit(7);
         },
         ::testing::ExitedWithCode(7), "^second first $");
@@ -33,7 +35,7 @@ TEST(ProcessExitDeathTest, CleanupsRunByExitDoNotRunAgain) {
     text::SetExitHook({});
     EXPECT_EXIT(
         {
-            text::AddCleanup([](bool) { Say("terminal restored "); });
+            const auto restore = text::AddCleanup([](bool) { Say("terminal restored "); });
             text::SetExitHook([](int status) { std::exit(status); });  // exit() after the clean-ups ran
             text::Exit(4);
         },

@@ -12,6 +12,7 @@ namespace {
 struct State {
     std::unique_ptr<Output> out;
     text::KeySource* in = nullptr;
+    Registration inRegistration;  // the input source, while it is the console's
     // The input line being read: its characters without the line end.
     std::string line;
     std::size_t pos = 0;
@@ -25,8 +26,9 @@ struct State {
 };
 
 // At namespace scope: asked for at every key, it must cost nothing to reach.
-State state;
-State& S() { return state; }
+// Never destroyed, so that nothing of it runs while the process ends.
+State* const state = new State;
+State& S() { return *state; }
 
 text::Keyboard& Kb() { return text::TheKeyboard(); }
 
@@ -298,10 +300,10 @@ char ReadKey(Where where) {
 
 void UseDevices(std::unique_ptr<Output> output, text::KeySource* input) {
     State& s = S();
-    if (s.in) Kb().RemoveSource(s.in);
+    s.inRegistration.Remove();
     s.out = std::move(output);
     s.in = input;
-    if (s.in) Kb().AddSource(s.in);
+    if (s.in) s.inRegistration = Kb().AddSource(s.in);
     s.line.clear();
     s.pos = 0;
     s.haveLine = false;

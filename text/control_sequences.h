@@ -54,9 +54,31 @@ inline void AppendCursorTo(std::string& out, int row, int column) {
     out += 'H';
 }
 
-// The start of a colour selection (select graphic rendition): the parameters
-// follow, then SelectEnd.
-inline constexpr std::string_view SelectGraphics = "\x1b[";
-inline constexpr char SelectEnd = 'm';
+// Colours and attributes: a selection of graphic rendition holds parameters
+// separated by ';' (0 resets; 38 and 48 begin a foreground and a background
+// colour, given directly as 2;r;g;b or from the 256-colour set as 5;n).
+inline constexpr std::string_view ResetParameter = "0";
+inline constexpr std::string_view ForegroundParameter = "38;";
+inline constexpr std::string_view BackgroundParameter = "48;";
+inline std::string DirectColour(int r, int g, int b) {
+    std::string out = "2;";
+    AppendNumber(out, r);
+    out += ';';
+    AppendNumber(out, g);
+    out += ';';
+    AppendNumber(out, b);
+    return out;
+}
+inline std::string IndexedColour(int index) {
+    std::string out = "5;";
+    AppendNumber(out, index);
+    return out;
+}
+inline std::string SelectGraphicRendition(std::string_view parameters) {
+    std::string out = "\x1b[";
+    out += parameters;
+    out += 'm';
+    return out;
+}
 
 }  // namespace text

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "text/scan_codes.h"
+
 namespace text {
 namespace {
 
@@ -10,43 +12,35 @@ constexpr unsigned char Esc = 27;
 constexpr std::size_t MaxParameters = 256;
 constexpr std::size_t MaxCommandString = 4096;
 
-// Scan codes of the PC keyboard for the keys a terminal sends as sequences.
+// The keys a terminal sends as ESC [ final or ESC O final; -1 for any other final.
 int ScanForFinal(char final) {
     switch (final) {
-        case 'A': return 72;  // up
-        case 'B': return 80;  // down
-        case 'C': return 77;  // right
-        case 'D': return 75;  // left
-        case 'H': return 71;  // home
-        case 'F': return 79;  // end
-        case 'P': return 59;  // F1
-        case 'Q': return 60;
-        case 'R': return 61;
-        case 'S': return 62;  // F4
+        case 'A': return ScanCode(ExtendedKey::Up);
+        case 'B': return ScanCode(ExtendedKey::Down);
+        case 'C': return ScanCode(ExtendedKey::Right);
+        case 'D': return ScanCode(ExtendedKey::Left);
+        case 'H': return ScanCode(ExtendedKey::Home);
+        case 'F': return ScanCode(ExtendedKey::End);
+        case 'P': return ScanCode(ExtendedKey::F1);
+        case 'Q': return ScanCode(ExtendedKey::F2);
+        case 'R': return ScanCode(ExtendedKey::F3);
+        case 'S': return ScanCode(ExtendedKey::F4);
         default: return -1;
     }
 }
 
+// The keys a terminal sends as ESC [ number ~; -1 for any other number.
 int ScanForTilde(int number) {
     switch (number) {
-        case 1: case 7: return 71;   // home
-        case 2: return 82;           // insert
-        case 3: return 83;           // delete
-        case 4: case 8: return 79;   // end
-        case 5: return 73;           // page up
-        case 6: return 81;           // page down
-        case 11: return 59;
-        case 12: return 60;
-        case 13: return 61;
-        case 14: return 62;
-        case 15: return 63;          // F5
-        case 17: return 64;
-        case 18: return 65;
-        case 19: return 66;
-        case 20: return 67;
-        case 21: return 68;          // F10
-        case 23: return 133;         // F11
-        case 24: return 134;         // F12
+        case 1: case 7: return ScanCode(ExtendedKey::Home);
+        case 2: return ScanCode(ExtendedKey::Insert);
+        case 3: return ScanCode(ExtendedKey::Delete);
+        case 4: case 8: return ScanCode(ExtendedKey::End);
+        case 5: return ScanCode(ExtendedKey::PageUp);
+        case 6: return ScanCode(ExtendedKey::PageDown);
+        case 11: case 12: case 13: case 14: case 15: return ScanCode(FunctionKey(number - 10));  // F1 .. F5
+        case 17: case 18: case 19: case 20: case 21: return ScanCode(FunctionKey(number - 11));  // F6 .. F10
+        case 23: case 24: return ScanCode(FunctionKey(number - 12));                            // F11, F12
         default: return -1;
     }
 }

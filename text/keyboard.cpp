@@ -24,12 +24,9 @@ void Keyboard::Compact() {
     head_ = 0;
 }
 
-void Keyboard::AddSource(KeySource* source) {
+Registration Keyboard::AddSource(KeySource* source) {
     if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
-}
-
-void Keyboard::RemoveSource(KeySource* source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+    return Registration([this, source] { std::erase(sources_, source); });
 }
 
 Keyboard::Wait Keyboard::Poll() {
@@ -45,14 +42,10 @@ Keyboard::Wait Keyboard::Poll() {
     return result;
 }
 
-int Keyboard::AddWaitHook(std::function<void()> hook) {
-    hooks_.emplace_back(nextHook_, std::move(hook));
-    return nextHook_++;
-}
-
-void Keyboard::RemoveWaitHook(int handle) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const auto& h) { return h.first == handle; }),
-                 hooks_.end());
+Registration Keyboard::AddWaitHook(std::function<void()> hook) {
+    const int handle = nextHook_++;
+    hooks_.emplace_back(handle, std::move(hook));
+    return Registration([this, handle] { std::erase_if(hooks_, [&](const auto& h) { return h.first == handle; }); });
 }
 
 Keyboard::Wait Keyboard::WaitForKey() {

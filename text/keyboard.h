@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "text/registration.h"
 #include "text/signals.h"
 
 namespace text {
@@ -96,8 +97,8 @@ public:
     void RequestBreak() { breakRequested_ = true; }
     bool BreakRequested() const { return breakRequested_ || InterruptNoted(); }
 
-    void AddSource(KeySource* source);
-    void RemoveSource(KeySource* source);
+    // The source is pumped from now until the registration goes away.
+    Registration AddSource(KeySource* source);
     // Pumps every source once without waiting. A terminating signal that has
     // arrived ends the process here (and in WaitForKey).
     Wait Poll();
@@ -106,9 +107,8 @@ public:
     Wait WaitForKey();
 
     // Called each time the program is about to block for a key (frames are
-    // presented there).
-    int AddWaitHook(std::function<void()> hook);
-    void RemoveWaitHook(int handle);
+    // presented there), until the registration goes away.
+    Registration AddWaitHook(std::function<void()> hook);
 
     void Reset();  // forgets keys, sources, hooks and breaks (tests)
 

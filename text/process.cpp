@@ -35,24 +35,16 @@ void RunRemainingAtExit() { RunRemaining(false); }
 
 }  // namespace
 
-int AddCleanup(Cleanup fn) {
+Registration AddCleanup(Cleanup fn) {
     auto& list = Cleanups();
     // A library may end the process with exit() behind our back (Xlib does
     // when its display connection breaks): the clean-ups run then as well.
     // Registered after the list exists, so it runs before the list is destroyed.
     static const bool atExit = std::atexit(RunRemainingAtExit) == 0;
     (void)atExit;
-    list.push_back({nextHandle, std::move(fn)});
-    return nextHandle++;
-}
-
-void RemoveCleanup(int handle) {
-    auto& list = Cleanups();
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->handle == handle) {
-            list.erase(it);
-            return;
-        }
+    const int handle = nextHandle++;
+    list.push_back({handle, std::move(fn)});
+    return Registration([handle] { std::erase_if(Cleanups(), [&](const Entry& e) { return e.handle == handle; }); });
 }
 
 void ExitBySignal(int sig) {
@@ -73,18 +65,10 @@ std::vector<std::pair<int, std::function<void()>>>& BeforeReport() {
 }
 }  // namespace
 
-int AddBeforeReport(std::function<void()> fn) {
-    BeforeReport().emplace_back(nextHandle, std::move(fn));
-    return nextHandle++;
-}
-
-void RemoveBeforeReport(int handle) {
-    auto& list = BeforeReport();
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->first == handle) {
-            list.erase(it);
-            return;
-        }
+Registration AddBeforeReport(std::function<void()> fn) {
+    const int handle = nextHandle++;
+    BeforeReport().emplace_back(handle, std::move(fn));
+    return Registration([handle] { std::erase_if(BeforeReport(), [&](const auto& e) { return e.first == handle; }); });
 }
 
 void RunBeforeReport() {

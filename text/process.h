@@ -4,14 +4,15 @@
 
 #include <functional>
 
+#include "text/registration.h"
+
 namespace text {
 
-// Registers a clean-up; it returns a handle for RemoveCleanup. `fromSignal`
-// tells that the process is ending by a terminating signal; clean-ups never run
-// inside a signal handler.
+// Registers a clean-up, which runs on every way out until the registration
+// goes away. `fromSignal` tells that the process is ending by a terminating
+// signal; clean-ups never run inside a signal handler.
 using Cleanup = std::function<void(bool fromSignal)>;
-int AddCleanup(Cleanup fn);
-void RemoveCleanup(int handle);
+Registration AddCleanup(Cleanup fn);
 
 // Runs the clean-ups and ends the process with `status`.
 [[noreturn]] void Exit(int status);
@@ -27,8 +28,7 @@ void SetExitHook(std::function<void(int status)> hook);
 // Hooks that run before the program writes its last words (the run-time error
 // report, "^C"): a terminal that shows graphics goes back to its text screen
 // first, so that the words stay on view.
-int AddBeforeReport(std::function<void()> fn);
-void RemoveBeforeReport(int handle);
+Registration AddBeforeReport(std::function<void()> fn);
 void RunBeforeReport();
 
 }  // namespace text

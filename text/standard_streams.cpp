@@ -14,10 +14,11 @@
 #include <string>
 
 #include "text/console.h"
+#include "text/control_sequences.h"
+#include "text/key_decoder.h"
 #include "text/process.h"
 #include "text/signals.h"
 #include "text/terminal_io.h"
-#include "text/key_decoder.h"
 
 namespace text {
 namespace {
@@ -37,7 +38,7 @@ class TerminalOutput final : public Output {
 public:
     explicit TerminalOutput(bool trueColour) : trueColour_(trueColour) {}
     bool Write(std::string_view text) override { return text::WriteAll(STDOUT_FILENO, text); }
-    bool ClearScreen() override { return Write("\x1b[H\x1b[2J"); }
+    bool ClearScreen() override { return Write(std::string(CursorHome) + std::string(EraseScreen)); }
     bool SetBackground(int colour) override {
         background_ = colour & 7;
         return Write(Sgr());
@@ -54,12 +55,11 @@ private:
                                                 {170, 0, 0},   {170, 0, 170}, {170, 85, 0},  {170, 170, 170}};
         static const int indexed[8] = {16, 19, 34, 37, 124, 127, 130, 248};  // the same in the 256-colour set
         const auto* bg = rgb[background_];
-        char buf[96];
-        if (trueColour_)
-            std::snprintf(buf, sizeof buf, "\x1b[0;38;2;170;170;170;48;2;%d;%d;%dm", bg[0], bg[1], bg[2]);
-        else
-            std::snprintf(buf, sizeof buf, "\x1b[0;38;5;248;48;5;%dm", indexed[background_]);
-        return buf;
+        const std::string foreground = trueColour_ ? DirectColour(170, 170, 170) : IndexedColour(248);
+        const std::string background =
+            trueColour_ ? DirectColour(bg[0], bg[1], bg[2]) : IndexedColour(indexed[background_]);
+        return SelectGraphicRendition(std::string(ResetParameter) + ";" + std::string(ForegroundParameter) + foreground +
+                                      ";" + std::string(BackgroundParameter) + background);
     }
     bool trueColour_;
     int background_ = 0;
@@ -141,8 +141,7 @@ Saved saved;
 
 void RestoreTerminal(bool) {
     if (saved.colours) {
-        static const char reset[] = "\x1b[0m";
-        (void)!::write(STDOUT_FILENO, reset, sizeof reset - 1);
+        (void)!::write(STDOUT_FILENO, ResetAttributes.data(), ResetAttributes.size());
     }
     if (saved.haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.original);
 }
@@ -174,7 +173,9 @@ void UseStandardStreams() {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     saved.colours = ttyOut;
-    text::AddCleanup(RestoreTerminal);
+    // For the whole run: the terminal is restored on every way out.
+    static Registration* const restore = new Registration(text::AddCleanup(RestoreTerminal));
+    (void)restore;
     std::unique_ptr<Output> out;
     if (ttyOut) out = std::make_unique<TerminalOutput>(text::TrueColourAnnounced());
     else out = std::make_unique<PlainOutput>();

@@ -12,7 +12,7 @@
 #include "text/process.h"
 
 int main() {
-    text::AddCleanup([](bool) {
+    const auto said = text::AddCleanup([](bool) {
         const char text[] = "clean-ups ran\n";
         (void)!::write(1, text, sizeof text - 1);
     });
