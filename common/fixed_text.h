@@ -11,6 +11,8 @@
 // rounding the magnitude up; a negative value that rounds to zero keeps its sign.
 std::string FixedText(Extended value, int width, int decimals);
 
-// The same text by way of the C library's decimal conversion: the general
-// path, taken where the exact integer path of FixedText does not fit.
+// The same text by way of the C library's decimal conversion. It is part of
+// FixedText, which takes it where its exact integer path does not fit; it is
+// offered here because it is also the plain form that the tests hold the
+// integer path against.
 std::string FixedTextFromDecimalString(Extended value, int width, int decimals);

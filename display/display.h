@@ -14,5 +14,6 @@ void ShowRealPair(const Grid& left, const Grid& right, std::int16_t n);
 void ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& rightRe, const Grid& rightIm,
                        std::int16_t n);
 
-// The palette colour of a level from 0 to 15.
+// The palette colour of a level from 0 to 15: the colour of a map's cells at
+// that level and of the legend's swatch for it.
 std::int16_t GreyLevelColour(std::int16_t level);

@@ -313,10 +313,9 @@ void UseDevices(std::unique_ptr<Output> output, text::KeySource* input) {
     s.echo.clear();
 }
 
-bool HasDevices() { return S().out != nullptr; }
 
 void Prepare() {
-    if (!HasDevices()) UseStandardStreams();
+    if (!S().out) UseStandardStreams();
 }
 
 void Reset() {

@@ -109,9 +109,9 @@ void UseDevices(std::unique_ptr<Output> output, text::KeySource* input);
 // Prepares the console at start-up: the standard streams, unless devices
 // have been installed already.
 void Prepare();
-bool HasDevices();
 
-// Forgets the devices and the line state (tests).
+// For tests and the fuzzer, which run many sessions in one process (the
+// program runs one): forgets the devices and the line state.
 void Reset();
 
 }  // namespace text

@@ -110,7 +110,9 @@ public:
     // presented there), until the registration goes away.
     Registration AddWaitHook(std::function<void()> hook);
 
-    void Reset();  // forgets keys, sources, hooks and breaks (tests)
+    // For tests and the fuzzer, which run many sessions in one process (the
+    // program runs one): forgets keys, sources, hooks and breaks.
+    void Reset();
 
 private:
     // A queue in a vector: keys are taken from head_ on; the taken ones are

@@ -17,7 +17,8 @@ Registration AddCleanup(Cleanup fn);
 // Runs the clean-ups and ends the process with `status`.
 [[noreturn]] void Exit(int status);
 
-// Tests replace the final step: the hook receives the status and must not
+// For tests and the fuzzer, which run the program many times in one process:
+// the final step replaced by a hook that receives the status and must not
 // return (it throws, typically). An empty hook restores the real exit.
 void SetExitHook(std::function<void(int status)> hook);
 

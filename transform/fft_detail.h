@@ -1,4 +1,5 @@
-// The routine behind FftForward and FftInverse, visible to the tests only.
+// The routine behind FftForward and FftInverse. No other room calls it; it has
+// a header of its own so that the tests can check it with any direction flag.
 #pragma once
 
 #include <cstdint>
