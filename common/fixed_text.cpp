@@ -35,6 +35,9 @@ constexpr std::uint64_t Pow10[20] = {1ull,
 // 10^17 <= R < 10^18 and the decimal exponent k of its first digit, rounded to
 // nearest with ties to even as the C library prints them. Exact integer
 // arithmetic on the value's 64-bit significand; false where it would not fit.
+// Fast path of FixedText; plain form: FixedTextFromDecimalString, the C
+// library's conversion; FixedText.IntegerPathAgreesWithTheDecimalStringPath
+// proves them equal.
 bool Digits18(Extended v, std::uint64_t& digits, int& exp10) {
     std::uint64_t mant;
     std::uint16_t signExp;

@@ -57,7 +57,9 @@ static_assert(std::is_trivially_copyable_v<Real>);
 // Every Real is exactly a double (40-bit significand, binary exponent -128 ..
 // 126), so both conversions go through a double held in a register rather
 // than through an 80-bit pattern assembled in memory byte by byte, which
-// costs a stalled load on every use.
+// costs a stalled load on every use. Plain form: the bit-by-bit conversions of
+// tests/support/real_reference.h; RealConversionTest proves them equal at
+// every exponent and rounding edge.
 
 inline double Real::ToDouble() const noexcept {
     // The six bytes as a 4-byte and a 2-byte load straight into registers,

@@ -26,7 +26,10 @@ std::int16_t Level(Extended v, const Scale& s) {
     if (s.step == 0) return s.max == 0 ? 0 : 15;
     const Extended quotient = (v - s.min) / s.step;
     // The quotient cut toward zero (it is never negative). The nearest double
-    // gives the integer part or one next to it; comparing in Extended settles it.
+    // gives the integer part or one next to it; comparing in Extended settles
+    // it. Plain form: the Extended quotient truncated (std::trunc); the
+    // LevelRule cases, quotients just below whole numbers among them, hold it
+    // to the rule.
     int level = static_cast<int>(static_cast<double>(quotient));
     if (level > quotient) --level;
     else if (level + 1 <= quotient) ++level;

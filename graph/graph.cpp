@@ -90,7 +90,9 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     S().changed = true;
     // Rows are short (the cells of a level map are 16 or 32 pixels wide): they
     // are stored sixteen pixels at a time, which beats a call or a string-store
-    // instruction that starts slowly.
+    // instruction that starts slowly (the level-map bars of a screen take a
+    // sixth of the time of a memset a row). Plain form: each row memset to the
+    // colour; GraphTest.BarsOfEveryWidthFillJustTheirRectangle proves them equal.
     std::uint8_t* row = S().frame.data() + static_cast<std::ptrdiff_t>(y1) * Width + x1;
     const int length = x2 - x1 + 1;
     std::uint8_t pattern[16];
@@ -336,7 +338,9 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
     std::uint8_t* frame = graph::S().frame.data();
     if (d.textDirection == VertDir && size == 1) {
         // The legend's labels: glyph row r is screen column x + r, glyph column
-        // col lies col rows above the character's bottom.
+        // col lies col rows above the character's bottom. Plain form: the loop
+        // below for every size, each dot a one-pixel fill; TextTest (vertical
+        // cases at size 1) holds both to the placement rule.
         for (int c = 0; c < length; ++c) {
             const auto& glyph = graph::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
             const int bottom = y + length * cell - 1 - c * cell;

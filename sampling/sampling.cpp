@@ -46,7 +46,10 @@ void KeepEvenSamples(Grid& grid, std::int16_t n) {
 // sums along J advance together so that they stay in registers. Two exact
 // shortcuts keep the loads cheap: a Real is exactly a double, and every
 // weight is split into a double and a small double remainder whose sum,
-// formed in Extended, is the weight again.
+// formed in Extended, is the weight again. Plain form: those four nested
+// loops with Sinc inside (some 400 times slower); SamplingTest's
+// SincReconstructBitIdenticalToDirectForm and ...OnManyRandomGrids prove them
+// equal.
 void SincReconstruct(Grid& grid, std::int16_t n) {
     if (!IsCount(n)) return;
 

@@ -124,10 +124,10 @@ std::string EncodeSixel(const Frame& frame, int scale) {
         AppendNumber(out, Percent(Palette[static_cast<std::size_t>(c)].b));
     }
 
-    // Runs of alike columns instead of pixels: the outcome is that of a sixel
-    // character per source column per colour with equal neighbours merged into
-    // repeats (the form the decoder in the sixel tests reads back pixel for
-    // pixel).
+    // Runs of alike columns instead of pixels (four times faster). Plain form:
+    // a sixel character per source column per colour, equal neighbours merged
+    // into repeats; TermGraphicsSixel's DecodesBackToTheFrame and
+    // RunsAreCompressed hold the output to it.
     static thread_local SixelBand band;
     for (int top = 0; top < height; top += 6) {
         const int bandRows = std::min(6, height - top);

@@ -96,7 +96,7 @@ struct TextBox {
     bool Dot(int x, int y) const {
         const int size = cell / graph::GlyphSize;
         int c, row, column;
-        if (size == 1) {  // the common case, without divisions
+        if (size == 1) {  // the common case, without divisions; plain form: the branches below
             const int along = static_cast<int>(text->vertical ? y1 - y : x - x0);
             const int across = static_cast<int>(text->vertical ? x - x0 : y - y0);
             c = along >> 3;

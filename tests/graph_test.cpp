@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -228,6 +229,25 @@ TEST_P(CornerOrderTest, BarFillsBothCornersWithTheFillColour) {
     Bar(c.x1, c.y1, c.x2, c.y2);
     EXPECT_TRUE(
         SameFrame(Expected([](int x, int y) -> std::uint8_t { return Inside(x, y) ? 9 : 0; }), screen::Current()));
+}
+
+// Every width (the sixteen- and thirty-two-pixel rows of the map cells among
+// them), at every alignment and height, fills exactly its rectangle.
+TEST_F(GraphTest, BarsOfEveryWidthFillJustTheirRectangle) {
+    Open();
+    auto want = std::make_unique<screen::Frame>(screen::Current());
+    std::uint8_t colour = 1;
+    for (int width = 1; width <= 48; ++width)
+        for (int height = 1; height <= 9; ++height) {
+            const int x = (width * 37 + height * 11) % (screen::Width - width);
+            const int y = (width * 13 + height * 29) % (screen::Height - height);
+            colour = static_cast<std::uint8_t>(colour % 15 + 1);
+            SetFillStyle(SolidFill, colour);
+            Bar(x, y, x + width - 1, y + height - 1);
+            for (int py = y; py < y + height; ++py)
+                for (int px = x; px < x + width; ++px) (*want)[static_cast<std::size_t>(py) * screen::Width + px] = colour;
+            ASSERT_TRUE(SameFrame(screen::Current(), *want)) << width << " x " << height << " at " << x << "," << y;
+        }
 }
 
 TEST_F(GraphTest, BarsWithoutAFillStyleAreSolidWhiteAndEmptyFillUsesTheBackground) {

@@ -2,7 +2,9 @@
 // double, and each operation here gives its exact result rounded to the
 // nearest Real, a tie away from zero (and zero below Real's range): the
 // double result is rounded to 40 bits, and where it lands exactly on a
-// midpoint the exact error of the operation decides the side.
+// midpoint the exact error of the operation decides the side. Plain form: the
+// exact result formed in integers and rounded; the RealArithmetic tests hold every
+// operation to it, midpoints included.
 #pragma once
 
 #include <bit>
