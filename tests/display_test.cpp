@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,6 @@
 #include "graph/graph.h"
 #include "graph/screen.h"
 #include "shell/shell.h"
-#include "graph/graph.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/screen_reading.h"
@@ -177,6 +178,31 @@ TEST_F(DisplayTest, LegendBandSwatchesAndLabelPlaces) {
     for (int x = 0; x <= 639; ++x) {
         EXPECT_EQ(Pixel(f, x, 258), 4);
         EXPECT_EQ(Pixel(f, x, 259), 4);
+    }
+}
+
+// The device is handed the legend's 32 texts, each with its place and the
+// label it reads: 0 to 3 in steps of 0.2 on the left, -1 to 1 in steps of
+// 2/15 on the right.
+TEST_F(DisplayTest, TheDeviceIsGivenEveryLabelWithItsPlaceAndText) {
+    ShowRealPair(Filled({0, 3}, 16).g, Filled({-1, 1}, 16).g, 16);
+    graph::Present();
+    ASSERT_FALSE(screen_->texts.empty());
+    const auto& texts = screen_->texts.back();
+    ASSERT_EQ(texts.size(), 32u);
+    const char* right[16] = {"-1.00", "-0.87", "-0.73", "-0.60", "-0.47", "-0.33", "-0.20", "-0.07",
+                             " 0.07", " 0.20", " 0.33", " 0.47", " 0.60", " 0.73", " 0.87", " 1.00"};
+    for (int m = 0; m < 16; ++m) {
+        char left[8];
+        std::snprintf(left, sizeof left, "%5.2f", 0.2 * m);
+        for (const auto& [y, label] : {std::pair<int, std::string>{260, left}, {309, right[m]}}) {
+            const auto it = std::find_if(texts.begin(), texts.end(),
+                                         [&](const graph::Text& t) { return t.x == 40 * m + 8 && t.y == y; });
+            ASSERT_NE(it, texts.end()) << m << " at y " << y;
+            EXPECT_EQ(it->text, label) << m << " at y " << y;
+            EXPECT_TRUE(it->vertical);
+            EXPECT_EQ(it->size, 1);
+        }
     }
 }
 

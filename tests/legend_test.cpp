@@ -144,7 +144,8 @@ bool IsPalette(const support::CellColour& shown, int colour) {
 // column over its swatch), every label of the left image on a row above
 // every label of the right image; no other word anywhere, and the band's half
 // blocks show only black and the colours of the swatches under them.
-testing::AssertionResult CellsShowTheLegend(const Screen& screen, int columns, int rows) {
+// `lower`: the legend is drawn that many pixels lower than the display draws it.
+testing::AssertionResult CellsShowTheLegend(const Screen& screen, int columns, int rows, int lower = 0) {
     support::CellTerminal term(columns, rows);
     term.Feed(tg::EncodeTextCells(screen.frame, columns, rows, true, screen.texts, screen.lines));
     const tg::CellArea area = tg::TextCellArea(columns, rows);
@@ -153,6 +154,7 @@ testing::AssertionResult CellsShowTheLegend(const Screen& screen, int columns, i
     int lowestLeft = -1, highestRight = rows;
     for (const Text& t : screen.texts) {
         const int m = (t.x - 8) / 40;
+        const bool left = t.y == 260 + lower;
         const std::string across = t.text.substr(t.text.find_first_not_of(' '));
         const int first = 40 * m * area.columns / Width, last = (40 * m + 39) * area.columns / Width;
         // Of the words that show the label under its swatch, the one nearest
@@ -182,12 +184,12 @@ testing::AssertionResult CellsShowTheLegend(const Screen& screen, int columns, i
         if (found) {
             used.insert(best);
             for (const auto& cell : words[best].cells) {
-                if (t.y == 260) lowestLeft = std::max(lowestLeft, cell.second);
+                if (left) lowestLeft = std::max(lowestLeft, cell.second);
                 else highestRight = std::min(highestRight, cell.second);
             }
         }
         if (!found)
-            return testing::AssertionFailure() << "label " << m << (t.y == 260 ? " above" : " below") << ", \""
+            return testing::AssertionFailure() << "label " << m << (left ? " above" : " below") << ", \""
                                                << t.text << "\", is not shown whole under its swatch";
     }
     if (lowestLeft >= highestRight)
@@ -196,7 +198,7 @@ testing::AssertionResult CellsShowTheLegend(const Screen& screen, int columns, i
     for (std::size_t k = 0; k < words.size(); ++k)
         if (!used.count(k)) return testing::AssertionFailure() << "a stray word \"" << words[k].text << "\"";
     for (int r = 0; r < area.rows; ++r) {
-        if (r * Height / area.rows < 258) continue;
+        if (r * Height / area.rows < 258 + lower) continue;
         for (int c = 0; c < area.columns; ++c) {
             support::CellColour top, bottom;
             if (!support::HalfColours(term.At(c, r), top, bottom)) continue;
@@ -252,6 +254,28 @@ INSTANTIATE_TEST_SUITE_P(Legend, LegendForms,
                          testing::Values(Form::Frame, Form::Sixel, Form::Kitty, Form::Cells80x24, Form::Cells120x50,
                                          Form::Cells200x60),
                          FormName);
+
+// The screen with its legend drawn `lower` pixels lower: the band below the
+// boxes moved down, its texts with it.
+Screen Lowered(const Screen& screen, int lower) {
+    Screen s = screen;
+    for (int y = Height - 1; y >= 258; --y)
+        for (int x = 0; x < Width; ++x)
+            s.frame[static_cast<std::size_t>(y) * Width + x] =
+                y - lower >= 258 ? screen.frame[static_cast<std::size_t>(y - lower) * Width + x] : 0;
+    for (Text& t : s.texts) t.y += lower;
+    return s;
+}
+
+// The text cells place the labels from the texts they are given, wherever the
+// legend is drawn: 40 pixels lower, every label is whole under its swatch.
+TEST(LegendPlaces, ALowerLegendIsShownJustAsWell) {
+    for (const Screen& s : AllScreens())
+        for (const auto& [columns, rows] : {std::pair{80, 24}, {120, 50}, {200, 60}}) {
+            const auto shown = CellsShowTheLegend(Lowered(s, 40), columns, rows, 40);
+            EXPECT_TRUE(shown) << columns << "x" << rows << " " << s.name;
+        }
+}
 
 // Each screen drawn after the ones before it is the same as that screen drawn
 // on a screen opened afresh just before it.
