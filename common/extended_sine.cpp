@@ -121,8 +121,7 @@ X87Bits SpecialCosine(X87Bits x, Kind kind) {
 
 // Word k of the digits of 2/pi (after the two zero words) from bit `bit` on
 // (bit 0 being the top bit of the first zero word). Beyond the table: zeros;
-// the reduction never reads there (the table's length is checked against the
-// largest exponent and the widest window in the tests).
+// the reduction never reads there (see the static_assert above).
 u64 TwoOverPiWindow(int bit, int k) {
     const int w = (bit >> 6) + k;
     const int o = bit & 63;
@@ -263,6 +262,9 @@ struct Pair {
     int cosExponent;
 };
 
+// Fast path: stands for the table-free series of EvaluateSlow; the test
+// ExtendedSine.FastEvaluationStaysWithinItsBound proves them equal within
+// FastError and in their rounding.
 Pair EvaluateFast(u128 r, int exponent, bool wantSine, bool wantCosine) {
     Pair out{0, 0, 0, 0};
     if (exponent <= -9) {
@@ -591,6 +593,9 @@ X87Bits CosineBits(X87Bits x) {
     return r.decided ? r.value : Slow(x, Function::Cosine);
 }
 
+// Fast path: stands for {SineBits(x), CosineBits(x)}, sharing the reduction and
+// t's polynomials; ExpectOursMatch in tests/extended_sine_test.cpp checks it
+// against the reference wherever it checks the two.
 X87SineCosine SineCosineBits(X87Bits x) {
     const Kind kind = Classify(x);
     if (kind != Kind::Normal) return {SpecialSine(x, kind), SpecialCosine(x, kind)};
