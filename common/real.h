@@ -8,11 +8,7 @@
 #include <limits>
 #include <type_traits>
 
-using Extended = long double;
-
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Extended must be the 80-bit format with a 64-bit significand");
-static_assert(std::numeric_limits<Extended>::radix == 2);
+#include "common/extended.h"
 
 // Real: byte 0 is the exponent with bias 129 (0 means the value zero),
 // bytes 1..5 hold 39 fraction bits below an implicit leading 1 (least

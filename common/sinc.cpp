@@ -5,8 +5,8 @@
 #include <cstring>
 
 Extended Sinc(Extended x) {
-    if (x == 0.0L) return 1.0L;
-    return std::sin(x) / x;
+    if (x == 0) return 1;
+    return Sin(x) / x;
 }
 
 Extended RememberedSinc(Extended x) {
@@ -20,12 +20,9 @@ Extended RememberedSinc(Extended x) {
     };
     static constexpr std::uint32_t Slots = 1u << 12;  // about twice the distinct arguments of 200 x 200
     static Entry table[Slots];
-    std::uint64_t significand = 0;
-    std::uint16_t signExponent = 0;
-    unsigned char raw[sizeof(Extended)];
-    std::memcpy(raw, &x, sizeof raw);
-    std::memcpy(&significand, raw, 8);
-    std::memcpy(&signExponent, raw + 8, 2);
+    const X87Bits bits = BitsOf(x);
+    const std::uint64_t significand = bits.significand;
+    const std::uint16_t signExponent = bits.signExponent;
     const std::uint64_t h = (significand ^ (std::uint64_t{signExponent} << 48)) * 0x9E3779B97F4A7C15ull;
     Entry& e = table[h >> 52];
     if (!e.used || e.significand != significand || e.signExponent != signExponent)

@@ -12,6 +12,3 @@ Extended Sinc(Extended x);
 // them equal.
 Extended RememberedSinc(Extended x);
 
-// Pi and two pi as Extended values.
-constexpr Extended Pi = 3.14159265358979323846264338327950288L;
-constexpr Extended TwoPi = 2.0L * Pi;

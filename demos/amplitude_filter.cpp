@@ -24,24 +24,24 @@ void AmplitudeFilter() {
     for (std::int16_t p = 0; p <= 1; ++p) {
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) {
-                FieldA.Re[i][j] = std::cos(i * Pi) + std::cos(j * Pi) + 2 * p;
-                FieldA.Im[i][j] = 0.0L;
+                FieldA.Re[i][j] = Cos(i * Pi) + Cos(j * Pi) + 2 * p;
+                FieldA.Im[i][j] = Extended(0);
             }
         TransformIntoB();
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
         text::SkipLine();
 
         for (std::int16_t i = 0; i < GridSize; ++i)
-            for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Re[i][j] = FieldA.Re[i][j] + 12.0L;
+            for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Re[i][j] = FieldA.Re[i][j] + Extended(12);
         TransformIntoB();
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
         text::SkipLine();
 
         // The mask: ones, with the 2 x 2 block around zero frequency blocked.
         for (std::int16_t i = 0; i < GridSize; ++i)
-            for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Im[i][j] = 1.0L;
+            for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Im[i][j] = Extended(1);
         for (std::int16_t i = 7; i <= 8; ++i)
-            for (std::int16_t j = 7; j <= 8; ++j) FieldA.Im[i][j] = 0.0L;
+            for (std::int16_t j = 7; j <= 8; ++j) FieldA.Im[i][j] = Extended(0);
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) {
                 FieldB.Re[i][j] = FieldB.Re[i][j] * FieldA.Im[i][j];

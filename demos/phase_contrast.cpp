@@ -11,14 +11,14 @@ void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n) {
     n = 16;
     for (std::int16_t i = 0; i < n; ++i)
         for (std::int16_t j = 0; j < n; ++j) {
-            re[i][j] = 0.0L;
-            im[i][j] = 0.0L;
+            re[i][j] = Extended(0);
+            im[i][j] = Extended(0);
         }
     // The object: rows of 1 + 3i and 3 + 1i, all of magnitude sqrt(10).
     for (std::int16_t i = 4; i <= 11; ++i)
         for (std::int16_t j = 4; j <= 11; ++j) {
-            re[i][j] = std::cos((j + 1) * Pi) + 2;
-            im[i][j] = std::cos(j * Pi) + 2;
+            re[i][j] = Cos((j + 1) * Pi) + 2;
+            im[i][j] = Cos(j * Pi) + 2;
         }
 }
 
@@ -30,15 +30,15 @@ void PhaseContrast() {
 
     for (std::int16_t i = 0; i < GridSize; ++i)
         for (std::int16_t j = 0; j < GridSize; ++j) {
-            FieldB.Re[i][j] = 0.0L;
-            FieldB.Im[i][j] = 0.0L;
+            FieldB.Re[i][j] = Extended(0);
+            FieldB.Im[i][j] = Extended(0);
         }
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
     text::SkipLine();
 
     FieldB = FieldA;
     for (std::int16_t i = 0; i < GridSize; ++i)
-        for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = FieldB.Im[i][j] + 2.0L;
+        for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = FieldB.Im[i][j] + Extended(2);
 
     ShowRealPair(FieldB.Re, FieldB.Im, GridSize);
     text::SkipLine();

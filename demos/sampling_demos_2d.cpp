@@ -21,10 +21,10 @@ void RunSamplingDemo(Pattern pattern) {
     for (std::int16_t i = 0; i < GridSize; ++i)
         for (std::int16_t j = 0; j < GridSize; ++j) {
             if (pattern == Pattern::AlongFirstIndex)
-                FieldA.Re[i][j] = std::sin(i * TwoPi / GridSize);
+                FieldA.Re[i][j] = Sin(i * TwoPi / GridSize);
             else
-                FieldA.Re[i][j] = std::sin(i * TwoPi / GridSize) + std::sin(j * TwoPi / GridSize);
-            FieldA.Im[i][j] = 0.0L;
+                FieldA.Re[i][j] = Sin(i * TwoPi / GridSize) + Sin(j * TwoPi / GridSize);
+            FieldA.Im[i][j] = Extended(0);
         }
 
     ShowRealPair(FieldA.Re, FieldA.Im, GridSize);
@@ -48,7 +48,7 @@ void RunSamplingDemo(Pattern pattern) {
     FieldB = FieldA;
     SincReconstruct(FieldB.Re, GridSize);
     for (std::int16_t i = 0; i < GridSize; ++i)
-        for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = 0.0L;
+        for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = Extended(0);
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
     WaitForEnter();
 }

@@ -49,7 +49,7 @@ void SamplingTheorem1D() {
 
     for (std::int16_t I = 0; I <= LastSample; ++I) {
         const Extended t = I * TwoPi / SampleDivisor;
-        const Extended v = std::sin(t);
+        const Extended v = Sin(t);
         text::WriteText(Number(v) + "  ");
         SampledValues[I] = v;
     }
@@ -59,8 +59,8 @@ void SamplingTheorem1D() {
     text::WriteLineEnd();
 
     for (std::int16_t I = 0; I < IntermediateCount; ++I) {
-        const Extended t = (I + 0.5L) * Pi / (IntermediateCount / 2.0L);
-        const Extended v = std::sin(t);
+        const Extended t = (Extended(I) + 0.5) * Pi / (Extended(IntermediateCount) / 2);
+        const Extended v = Sin(t);
         text::WriteText(Number(v) + " ");
         ActualValues[I] = v;
     }
@@ -73,8 +73,8 @@ void SamplingTheorem1D() {
     // formed in a wider integer.
     const std::int32_t scale = std::int32_t{IntermediateCount} * SampleStep;
     for (std::int16_t I = 0; I < IntermediateCount; ++I) {
-        const Extended x = (I + 0.5L) / scale;
-        Extended v = 0.0L;
+        const Extended x = (Extended(I) + 0.5) / scale;
+        Extended v = 0;
         for (std::int16_t L = 0; L <= LastSample; ++L)
             v = RememberedSinc((IntermediateCount * x - L) * Pi) * SampledValues[L] + v;
         text::WriteText(Number(v) + " ");

@@ -18,30 +18,24 @@ struct Scale {
 Scale FindStep(Extended min, Extended max) {
     Extended step = (max - min) / 15;
     // Flat when the range is small against the minimum (never for a minimum of 0 or below).
-    if (step < 0.01L * min) step = 0;
+    if (step < Hundredth * min) step = 0;
     return {min, max, step};
 }
 
 std::int16_t Level(Extended v, const Scale& s) {
     if (s.step == 0) return s.max == 0 ? 0 : 15;
     const Extended quotient = (v - s.min) / s.step;
-    // The quotient cut toward zero (it is never negative). The nearest double
-    // gives the integer part or one next to it; comparing in Extended settles
-    // it. Plain form: the Extended quotient truncated (std::trunc); the
-    // LevelRule cases, quotients just below whole numbers among them, hold it
-    // to the rule.
-    int level = static_cast<int>(static_cast<double>(quotient));
-    if (level > quotient) --level;
-    else if (level + 1 <= quotient) ++level;
-    return static_cast<std::int16_t>(level);
+    return static_cast<std::int16_t>(Truncate(quotient));  // cut toward zero; it is never negative
 }
 
 std::string Label(const Scale& s, std::int16_t m) { return FixedText(s.min + m * s.step, 5, 2); }
 
 // Draws the working images L and R with their legend.
 void DrawPair(const Grid& L, const Grid& R, std::int16_t n) {
-    Extended maxL = -1.0E+4000L, minL = 1.0E+4000L;
-    Extended maxR = -1.0E+4000L, minR = 1.0E+4000L;
+    // Values beyond any Real, so that the first element replaces them.
+    const Extended Beyond = 1e300;
+    Extended maxL = -Beyond, minL = Beyond;
+    Extended maxR = -Beyond, minR = Beyond;
     for (std::int16_t i = 0; i < n; ++i)
         for (std::int16_t j = 0; j < n; ++j) {
             const Extended l = L[i][j];
@@ -104,9 +98,9 @@ void ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& right
     for (std::int16_t i = 0; i < n; ++i)
         for (std::int16_t j = 0; j < n; ++j) {
             const Extended lr = leftRe[i][j], li = leftIm[i][j];
-            L[i][j] = std::sqrt(lr * lr + li * li);
+            L[i][j] = Sqrt(lr * lr + li * li);
             const Extended rr = rightRe[i][j], ri = rightIm[i][j];
-            R[i][j] = std::sqrt(rr * rr + ri * ri);
+            R[i][j] = Sqrt(rr * rr + ri * ri);
         }
     DrawPair(L, R, n);
 }

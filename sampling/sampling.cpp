@@ -25,9 +25,9 @@ void KeepEvenSamples(Grid& grid, std::int16_t n) {
         for (std::int16_t j = 0; j <= h; ++j) {
             const std::int16_t p = 2 * i;
             const std::int16_t q = 2 * j;
-            grid[p + 1][q] = 0.0L;
-            grid[p][q + 1] = 0.0L;
-            grid[p + 1][q + 1] = 0.0L;
+            grid[p + 1][q] = Extended(0);
+            grid[p][q + 1] = Extended(0);
+            grid[p + 1][q + 1] = Extended(0);
         }
     }
 }
@@ -63,7 +63,7 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
     Extended argument[GridMax][GridMax];
     Extended weight[GridMax][GridMax];
     for (std::int16_t i = 0; i < n; ++i) {
-        const Extended x = (static_cast<Extended>(i) + 0.5L) / static_cast<Extended>(n);
+        const Extended x = (Extended(i) + 0.5) / Extended(n);
         for (std::int16_t p = 0; p < n; ++p) {
             argument[i][p] = (n * x - p) * Pi;
             if (i > 0 && p > 0 && argument[i][p] == argument[i - 1][p - 1])

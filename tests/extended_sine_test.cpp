@@ -28,6 +28,12 @@
 
 namespace {
 
+// The checks run on the hardware's 80-bit long double, whatever Extended is.
+using Native = long double;
+constexpr Native NativePi = 3.14159265358979323846264338327950288L;
+constexpr Native NativeTwoPi = 2 * NativePi;
+
+
 using extended_sine_detail::Function;
 using U128 = unsigned __int128;
 
@@ -45,20 +51,20 @@ constexpr std::size_t Thinning = 1;
 constexpr std::size_t Thinning = 1;
 #endif
 
-X87Bits Bits(Extended v) {
+X87Bits Bits(Native v) {
     X87Bits b;
-    unsigned char raw[sizeof(Extended)];
+    unsigned char raw[sizeof(Native)];
     std::memcpy(raw, &v, sizeof raw);
     std::memcpy(&b.significand, raw, 8);
     std::memcpy(&b.signExponent, raw + 8, 2);
     return b;
 }
 
-Extended FromBits(X87Bits b) {
-    unsigned char raw[sizeof(Extended)] = {};
+Native NativeFromBits(X87Bits b) {
+    unsigned char raw[sizeof(Native)] = {};
     std::memcpy(raw, &b.significand, 8);
     std::memcpy(raw + 8, &b.signExponent, 2);
-    Extended v;
+    Native v;
     std::memcpy(&v, raw, sizeof v);
     return v;
 }
@@ -66,7 +72,7 @@ Extended FromBits(X87Bits b) {
 std::string Show(X87Bits b) {
     char text[80];
     std::snprintf(text, sizeof text, "%04x:%016llx (%.21Lg)", b.signExponent,
-                  static_cast<unsigned long long>(b.significand), FromBits(b));
+                  static_cast<unsigned long long>(b.significand), NativeFromBits(b));
     return text;
 }
 
@@ -105,7 +111,7 @@ Reference RoundQuad(__float128 q) {
     return {true, {kept, static_cast<std::uint16_t>(e | (negative ? 0x8000 : 0))}};
 }
 
-__float128 ToQuad(X87Bits x) { return static_cast<__float128>(FromBits(x)); }  // exact
+__float128 ToQuad(X87Bits x) { return static_cast<__float128>(NativeFromBits(x)); }  // exact
 
 Reference ReferenceOf(X87Bits x, Function f) {
     const __float128 q = ToQuad(x);
@@ -201,15 +207,15 @@ X87Bits Negated(X87Bits x) { return {x.significand, static_cast<std::uint16_t>(x
 std::vector<X87Bits> StrongCases() {
     std::vector<X87Bits> v;
     for (int k = 1; k <= 4000; ++k) {
-        const Extended kPi = k * Pi;
+        const Native kPi = k * NativePi;
         v.push_back(Bits(kPi));
-        v.push_back(Bits(k * Pi / 2));
-        v.push_back(Bits(k * TwoPi / 8));
+        v.push_back(Bits(k * NativePi / 2));
+        v.push_back(Bits(k * NativeTwoPi / 8));
         v.push_back(Bits(std::nextafter(kPi, 0.0L)));
         v.push_back(Bits(std::nextafter(kPi, 1e30L)));
     }
     for (int n : {2, 3, 4, 5, 6, 8, 12, 16, 32, 64, 256, 1024})
-        for (int k = -3 * n; k <= 3 * n; ++k) v.push_back(Bits(k * Pi / n));
+        for (int k = -3 * n; k <= 3 * n; ++k) v.push_back(Bits(k * NativePi / n));
     // Powers of two and their neighbours, from the tiny to the largest.
     for (int e = 1; e < 0x7FFF; e += (e < Bias - 40 || e > Bias + 70) ? 37 : 1) {
         v.push_back({std::uint64_t{1} << 63, static_cast<std::uint16_t>(e)});
@@ -253,34 +259,34 @@ ProgramArguments EnumerateProgramArguments() {
             lastStep = step;
             const std::int16_t lastSample = (ic - 1) / step;
             const std::int16_t divisor = ic / step;
-            for (std::int16_t i = 0; i <= lastSample; ++i) a.sine.push_back(Bits(i * TwoPi / divisor));
+            for (std::int16_t i = 0; i <= lastSample; ++i) a.sine.push_back(Bits(i * NativeTwoPi / divisor));
             const std::int32_t scale = std::int32_t{ic} * step;
             for (std::int16_t i = 0; i < ic; ++i) {
-                const Extended x = (i + 0.5L) / scale;
-                for (std::int16_t l = 0; l <= lastSample; ++l) a.sine.push_back(Bits((ic * x - l) * Pi));
+                const Native x = (i + 0.5L) / scale;
+                for (std::int16_t l = 0; l <= lastSample; ++l) a.sine.push_back(Bits((ic * x - l) * NativePi));
             }
         }
-        for (std::int16_t i = 0; i < ic; ++i) a.sine.push_back(Bits((i + 0.5L) * Pi / (ic / 2.0L)));
+        for (std::int16_t i = 0; i < ic; ++i) a.sine.push_back(Bits((i + 0.5L) * NativePi / (ic / 2.0L)));
     }
     // The 2-D demonstrations: the 8 x 8 patterns, the gratings and the phase
     // object, and the 16 x 16 sinc interpolation.
     const std::int16_t grid = 8;
-    for (std::int16_t i = 0; i < grid; ++i) a.sine.push_back(Bits(i * TwoPi / grid));
+    for (std::int16_t i = 0; i < grid; ++i) a.sine.push_back(Bits(i * NativeTwoPi / grid));
     for (std::int16_t j = 0; j < 16; ++j) {
-        a.cosine.push_back(Bits(j * Pi));
-        a.cosine.push_back(Bits((j + 1) * Pi));
+        a.cosine.push_back(Bits(j * NativePi));
+        a.cosine.push_back(Bits((j + 1) * NativePi));
     }
     const std::int16_t n = 16;
     for (std::int16_t i = 0; i < n; ++i) {
-        const Extended x = (static_cast<Extended>(i) + 0.5L) / static_cast<Extended>(n);
-        for (std::int16_t p = 0; p < n; ++p) a.sine.push_back(Bits((n * x - p) * Pi));
+        const Native x = (static_cast<Native>(i) + 0.5L) / static_cast<Native>(n);
+        for (std::int16_t p = 0; p < n; ++p) a.sine.push_back(Bits((n * x - p) * NativePi));
     }
     // The transform's twiddle angles, formed at Real precision.
-    const double twoPi = Real(TwoPi).ToDouble();
+    const double twoPi = Real(NativeTwoPi).ToDouble();
     for (std::int16_t length = 1; length <= 256; length *= 2) {
         const double step = real_arithmetic::Div(twoPi, length);
         for (std::int16_t t = 0; t < length / 2; ++t) {
-            const Extended angle = real_arithmetic::Mul(t, step);
+            const Native angle = real_arithmetic::Mul(t, step);
             a.sine.push_back(Bits(angle));
             a.cosine.push_back(Bits(angle));
         }
@@ -313,7 +319,7 @@ TEST(ExtendedSine, SineOfPiIsTheNearestValueToPiMinusPi80) {
     // sin(pi_80) = pi - pi_80 = -5.0165576126683320235e-20 (pi_80 lies above pi).
     const X87Bits s = SineBits(Pi80);
     EXPECT_EQ(s, (X87Bits{0xECE675D1FC8F8CBB, 0xBFBE})) << Show(s);
-    EXPECT_NEAR(static_cast<double>(FromBits(s) / -5.0165576126683320235e-20L), 1.0, 1e-18);
+    EXPECT_NEAR(static_cast<double>(NativeFromBits(s) / -5.0165576126683320235e-20L), 1.0, 1e-18);
     const Reference ref = ReferenceOf(Pi80, Function::Sine);
     ASSERT_TRUE(ref.decided);
     EXPECT_EQ(s, ref.value);
@@ -425,7 +431,7 @@ std::vector<X87Bits> RandomArguments(std::size_t count, unsigned seed) {
             v.push_back({gen() | (std::uint64_t{1} << 63), static_cast<std::uint16_t>(e | ((gen() & 1) << 15))});
         } else {
             // Uniform, with the bits below the double's filled in.
-            const Extended x = uniform(gen) + static_cast<Extended>(gen() >> 53) * 0x1p-64L;
+            const Native x = uniform(gen) + static_cast<Native>(gen() >> 53) * 0x1p-64L;
             v.push_back(Bits(x));
         }
     }
@@ -473,7 +479,7 @@ TEST(ExtendedSine, CLibraryOnProgramArguments) {
     for (Function f : {Function::Sine, Function::Cosine}) {
         const std::vector<X87Bits>& args = f == Function::Sine ? a.sine : a.cosine;
         const Tally t = CheckAll(args, f, [f](X87Bits x) {
-            return Bits(f == Function::Sine ? std::sin(FromBits(x)) : std::cos(FromBits(x)));
+            return Bits(f == Function::Sine ? std::sin(NativeFromBits(x)) : std::cos(NativeFromBits(x)));
         });
         EXPECT_EQ(t.compared + t.flagged, args.size());
         EXPECT_GT(t.compared, 0u);
@@ -486,7 +492,7 @@ TEST(ExtendedSine, CLibraryOnProgramArguments) {
 // the slow one gives the same rounding at every precision.
 TEST(ExtendedSine, FastEvaluationStaysWithinItsBound) {
     std::vector<X87Bits> args = RandomArguments(40000 / Thinning, 99u);
-    for (int k = 1; k <= 300; ++k) args.push_back(Bits(k * Pi));
+    for (int k = 1; k <= 300; ++k) args.push_back(Bits(k * NativePi));
     for (int k = 1; k <= 256; ++k) args.push_back(Bits(k / 256.0L + 0x1p-10L));  // table points and between
     std::size_t decided = 0;
     for (const X87Bits& x : args) {

@@ -65,19 +65,17 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
 
     // Twiddle tables, cosine[t] + i sine[t] = exp(s 2 pi i t / n), built from
     // 2 pi taken to Real and the angle t * step (not 2 pi t / n). The angle is
-    // a Real and so exactly a double; its sine and cosine are taken from the
-    // C library in double and rounded to Real.
+    // a Real, so exactly an Extended; its sine and cosine are the program's
+    // own, correctly rounded to Extended, then rounded to Real.
     double sine[MaxLength / 2];
     double cosine[MaxLength / 2];
     const double twoPi = Real(TwoPi).ToDouble();
     const double step = Div(twoPi, length);
     for (std::int16_t t = 0; t < n / 2; ++t) {
         const double angle = Mul(t, step);
-        double sinAngle = 0.0, cosAngle = 1.0;  // exactly, at the angle 0
-        if (angle != 0.0) ::sincos(angle, &sinAngle, &cosAngle);  // the C library's sine and cosine in one call
-        const double sinReal = Round(sinAngle, false);
+        const double sinReal = Real(Sin(angle)).ToDouble();
         sine[t] = s < 0 ? -sinReal : sinReal;  // the product with s = +-1, which is exact
-        cosine[t] = Round(cosAngle, false);
+        cosine[t] = Real(Cos(angle)).ToDouble();
     }
 
     // The butterflies run on the values as doubles, each of them a Real.
