@@ -116,6 +116,13 @@ U128 QuotientWithRounding(std::uint64_t q, std::uint64_t r, std::uint64_t diviso
 
 }  // namespace
 
+X87Bits RoundExact(std::uint64_t hi, std::uint64_t lo, int e, std::uint16_t sign) noexcept {
+    const U128 s = (U128{hi} << 64) | lo;
+    if (s == 0) return Zero(false);  // an exact cancellation gives +0
+    const int lz = hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(lo);
+    return RoundWide(sign != 0, e - lz, s << lz);
+}
+
 X87Bits AddSlow(X87Bits a, X87Bits b, bool subtract) noexcept {
     const Operand ua = Unpack(a);
     Operand ub = Unpack(b);

@@ -45,28 +45,40 @@ inline constexpr X87Bits DefaultNaN{0xC000000000000000u, 0xffff};
 
 constexpr unsigned ExponentOf(X87Bits a) noexcept { return a.signExponent & MaxExponent; }
 
-// Both exponents in 1 .. 0x7ffe and both leading bits set.
-constexpr bool BothNormal(X87Bits a, X87Bits b) noexcept {
-    return (ExponentOf(a) - 1u < MaxExponent - 1u) & (ExponentOf(b) - 1u < MaxExponent - 1u) &
-           static_cast<bool>((a.significand & b.significand) >> 63);
-}
-
 // hi (the significand, leading bit set) rounded to nearest with ties to even
 // by lo, the bits below it: lo + (2^63 - 1 + the last bit of hi) carries into
 // hi exactly when lo is above one half, or one half and hi is odd. All ones
 // rounding up wraps to 0 (a result without its leading bit): the callers take
-// the cold path for it.
+// a cold path for it.
 [[gnu::always_inline]] inline std::uint64_t RoundToNearest(std::uint64_t hi, std::uint64_t lo) noexcept {
     std::uint64_t ignored;
     return hi + __builtin_add_overflow(lo, 0x7fffffffffffffffu + (hi & 1), &ignored);
 }
 
-// a + b, or a - b when negateB is the sign bit. The fast path takes normal
-// operands whose exponents differ by less than 64: then y, the operand of
-// smaller magnitude, shifted into place beside 63 bits below x, loses no bits
-// and the 127-bit sum is exact before its one rounding. The rest goes to the
-// cold path: other operands, sums that cancel to below 2^64, results that
-// leave the normal range or carry out of the significand in the rounding.
+// The exact value (hi:lo) * 2^(e - Bias - 127) of a fast path whose result
+// left the common case, rounded once: a cancellation (hi:lo need not be
+// normalised; 0 gives +0), an exponent out of range (underflow, overflow) or
+// a carry out of the significand in the rounding.
+[[gnu::cold]] X87Bits RoundExact(std::uint64_t hi, std::uint64_t lo, int e, std::uint16_t sign) noexcept;
+
+// Both exponents in 1 .. 0x7ffe and both leading bits set: one branch each,
+// predicted, so that nothing waits for them.
+#define SOFT_EXTENDED_REQUIRE_NORMAL(ea, eb, as, bs, slow) \
+    if ((ea) - 1u >= MaxExponent - 1u) [[unlikely]]      \
+        return slow;                                     \
+    if ((eb) - 1u >= MaxExponent - 1u) [[unlikely]]      \
+        return slow;                                     \
+    if (!(((as) & (bs)) >> 63)) [[unlikely]]             \
+        return slow
+
+// a + b, or a - b when negateB is the sign bit, for normal operands. x is the
+// operand of larger magnitude, y the other, d the distance of their
+// exponents. For d < 64, y shifted into place beside 63 bits below x loses no
+// bits and the 127-bit sum x +- y is exact before its one rounding. For d >
+// 65, y is below a quarter of x's last place and the result is x. d = 64 and
+// 65 and the other operands go to the cold path, and so do results that
+// cancel, leave the normal range or carry in the rounding (to RoundExact,
+// with the exact sum).
 // Fast path of AddSlow (unpack, exact sum, one rounding); the test
 // SoftExtendedPortable.FastPathsAgreeWithTheColdPaths proves them equal.
 SOFT_EXTENDED_INLINE X87Bits Add(X87Bits a, X87Bits b, std::uint16_t negateB) noexcept {
@@ -75,35 +87,41 @@ SOFT_EXTENDED_INLINE X87Bits Add(X87Bits a, X87Bits b, std::uint16_t negateB) no
     const unsigned eb = ExponentOf(b);
     const std::uint64_t as = a.significand;
     const std::uint64_t bs = b.significand;
-    const unsigned ex = ea > eb ? ea : eb;
-    const unsigned d = ea > eb ? ea - eb : eb - ea;
-    // Both exponents in 1 .. 0x7ffe (the smaller one, ex - d, counted from 1),
-    // both leading bits set.
-    if ((ex - d - 1u >= MaxExponent - 1u - d) | (d > 63) | !((as & bs) >> 63)) [[unlikely]]
-        return AddSlow(a, b, negateB != 0);
-    // x is the operand of larger magnitude, y the other: masks rather than
-    // branches, since the order and the signs are unpredictable in a sum.
-    const auto swap = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<int>(ea - eb - (as < bs))) >> 31);
+    SOFT_EXTENDED_REQUIRE_NORMAL(ea, eb, as, bs, AddSlow(a, b, negateB != 0));
+    // Masks rather than branches: the order and the signs are unpredictable
+    // in a sum. swap is all ones when |b| > |a|.
+    const int difference = static_cast<int>(ea - eb);
+    const auto swap32 = static_cast<unsigned>((difference - static_cast<int>(as < bs)) >> 31);
+    const auto swap = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<int>(swap32)));
+    const unsigned d = (static_cast<unsigned>(difference) ^ swap32) - swap32;
+    const unsigned ex = ea - (static_cast<unsigned>(difference) & swap32);
     const std::uint64_t t = (as ^ bs) & swap;
     const std::uint64_t xs = as ^ t;
     const std::uint64_t ys = bs ^ t;
-    const std::uint64_t subtract = 0 - static_cast<std::uint64_t>((a.signExponent ^ bSignExponent) >> 15);
+    const auto subtract = static_cast<std::uint64_t>(
+        static_cast<std::int64_t>(static_cast<std::int16_t>(a.signExponent ^ bSignExponent)) >> 63);
     const auto sign = static_cast<std::uint16_t>((a.signExponent ^ (swap & subtract)) & SignBit);
-    // x = xs * 2^63, y = ys * 2^(63 - d), both exact in 127 bits; y's ones'
-    // complement plus one when subtracting.
+    if (d > 63) [[unlikely]] {
+        if (d > 65) return {xs, static_cast<std::uint16_t>(ex | sign)};
+        return AddSlow(a, b, negateB != 0);
+    }
+    // x = xs * 2^63 and y = ys * 2^(63 - d); when subtracting, y's ones'
+    // complement, and the 1 that makes it the two's complement in x's empty
+    // lowest bit.
     const std::uint64_t yh = ((ys >> 1) >> d) ^ subtract;
     const std::uint64_t yl = (ys << (d ^ 63)) ^ subtract;
     std::uint64_t sl;
-    const bool c1 = __builtin_add_overflow(xs << 63, yl, &sl);
-    const bool c2 = __builtin_add_overflow(sl, subtract & 1, &sl);
-    const std::uint64_t sh = (xs >> 1) + yh + c1 + c2;
+    const bool carry = __builtin_add_overflow((xs << 63) | (subtract & 1), yl, &sl);
+    const std::uint64_t sh = (xs >> 1) + yh + carry;
     const unsigned lz = static_cast<unsigned>(std::countl_zero(sh)) & 63;  // sh == 0 leaves hi without its leading bit
     const std::uint64_t hi = (sh << lz) | ((sl >> 1) >> (lz ^ 63));
     const std::uint64_t lo = sl << lz;
     const unsigned e = ex + 1 - lz;
     const std::uint64_t r = RoundToNearest(hi, lo);
-    if ((e - 1u >= MaxExponent - 1u) | !(r >> 63)) [[unlikely]]
-        return AddSlow(a, b, negateB != 0);
+    if (e - 1u >= MaxExponent - 1u) [[unlikely]]
+        return RoundExact(hi, lo, static_cast<int>(e), sign);
+    if (!(r >> 63)) [[unlikely]]
+        return RoundExact(hi, lo, static_cast<int>(e), sign);
     return {r, static_cast<std::uint16_t>(e | sign)};
 }
 
@@ -111,19 +129,24 @@ SOFT_EXTENDED_INLINE X87Bits Add(X87Bits a, X87Bits b, std::uint16_t negateB) no
 // rounded once. Fast path of MulSlow; SoftExtendedPortable.FastPathsAgreeWithTheColdPaths
 // proves them equal.
 SOFT_EXTENDED_INLINE X87Bits Mul(X87Bits a, X87Bits b) noexcept {
-    if (!BothNormal(a, b)) [[unlikely]]
-        return MulSlow(a, b);
-    const U128 p = U128{a.significand} * b.significand;  // 2^126 <= p < 2^128
-    const auto ph = static_cast<std::uint64_t>(p >> 64);
-    const auto pl = static_cast<std::uint64_t>(p);
+    const unsigned ea = ExponentOf(a);
+    const unsigned eb = ExponentOf(b);
+    SOFT_EXTENDED_REQUIRE_NORMAL(ea, eb, a.significand, b.significand, MulSlow(a, b));
+    // The product 2^126 <= ph:pl < 2^128. (Its low half as a separate 64-bit
+    // product: GCC then keeps the halves in registers.)
+    const auto ph = static_cast<std::uint64_t>((U128{a.significand} * b.significand) >> 64);
+    const std::uint64_t pl = a.significand * b.significand;
     const unsigned shift = static_cast<unsigned>(ph >> 63) ^ 1;  // 1 below 2^127
     const std::uint64_t hi = (ph << shift) | ((pl >> 63) & shift);
     const std::uint64_t lo = pl << shift;
-    const unsigned e = ExponentOf(a) + ExponentOf(b) + 1 - shift - Bias;  // wraps below 1
+    const unsigned e = ea + eb + 1 - shift - Bias;  // wraps below 1
     const std::uint64_t r = RoundToNearest(hi, lo);
-    if ((e - 1u >= MaxExponent - 1u) | !(r >> 63)) [[unlikely]]
-        return MulSlow(a, b);
-    return {r, static_cast<std::uint16_t>(e | ((a.signExponent ^ b.signExponent) & SignBit))};
+    const auto sign = static_cast<std::uint16_t>((a.signExponent ^ b.signExponent) & SignBit);
+    if (e - 1u >= MaxExponent - 1u) [[unlikely]]
+        return RoundExact(hi, lo, static_cast<int>(e), sign);
+    if (!(r >> 63)) [[unlikely]]
+        return RoundExact(hi, lo, static_cast<int>(e), sign);
+    return {r, static_cast<std::uint16_t>(e | sign)};
 }
 
 // The quotient of two significands, a / b, with 64 bits: q and the rounding
@@ -131,8 +154,7 @@ SOFT_EXTENDED_INLINE X87Bits Mul(X87Bits a, X87Bits b) noexcept {
 // Fast path of DivSlow; SoftExtendedPortable.FastPathsAgreeWithTheColdPaths
 // proves them equal.
 SOFT_EXTENDED_INLINE X87Bits Div(X87Bits a, X87Bits b) noexcept {
-    if (!BothNormal(a, b)) [[unlikely]]
-        return DivSlow(a, b);
+    SOFT_EXTENDED_REQUIRE_NORMAL(ExponentOf(a), ExponentOf(b), a.significand, b.significand, DivSlow(a, b));
     const std::uint64_t divisor = b.significand;
     const unsigned ge = a.significand >= divisor;
     const U128 numerator = U128{a.significand} << (64 - ge);  // the quotient has 64 bits
@@ -325,6 +347,9 @@ constexpr X87Bits FromRealLayout(std::uint64_t raw) noexcept {
     const auto sign = static_cast<std::uint16_t>(((raw >> 47) & 1) << 15);
     return {LeadingBit | (fraction << 24), static_cast<std::uint16_t>((e + 16254) | sign)};
 }
+
+#undef SOFT_EXTENDED_REQUIRE_NORMAL
+#undef SOFT_EXTENDED_INLINE
 
 }  // namespace soft_extended_detail
 
