@@ -3,6 +3,10 @@
 // to nearest with ties to even, every exception masked), with integer
 // arithmetic only, so that a program computes the same bits on any machine.
 //
+// std::bit_cast is spelled __builtin_bit_cast (the same, in GCC and Clang):
+// the C++ library of the WebAssembly tool chain (Emscripten 3.1 on Debian)
+// does not have it yet.
+//
 // Operands the arithmetic never produces: a pseudo-denormal (exponent field 0,
 // leading bit set) is read as the value it stands for, like the hardware does;
 // an unnormal (exponent field not 0, leading bit clear), pseudo-infinity or
@@ -363,7 +367,7 @@ public:
     constexpr SoftExtended(T v) noexcept  // NOLINT: implicit by design
         : bits_(FromInteger(v)) {}
     constexpr SoftExtended(double d) noexcept  // NOLINT: implicit by design
-        : bits_(soft_extended_detail::FromDoubleBits(std::bit_cast<std::uint64_t>(d))) {}
+        : bits_(soft_extended_detail::FromDoubleBits(__builtin_bit_cast(std::uint64_t, d))) {}
     // A long double would silently go through double; use the bits instead.
     SoftExtended(long double) = delete;
 
@@ -416,7 +420,7 @@ public:
 
     // Nearest double, ties to even, with the double's denormals, overflow to
     // infinity, NaNs quieted and their significand cut to 52 bits.
-    [[gnu::always_inline]] double ToDouble() const noexcept { return std::bit_cast<double>(soft_extended_detail::DoubleBits(bits_)); }
+    [[gnu::always_inline]] double ToDouble() const noexcept { return __builtin_bit_cast(double, soft_extended_detail::DoubleBits(bits_)); }
 
     // Cut toward zero. Out of range the result saturates to the nearest end of
     // the integer type; a NaN (or an invalid operand) gives 0.

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint64_t Top = std::uint64_t{1} << 63;
 constexpr std::uint64_t Ones = ~std::uint64_t{0};
 
-std::uint64_t DoubleBits(SoftExtended v) { return std::bit_cast<std::uint64_t>(v.ToDouble()); }
+std::uint64_t DoubleBits(SoftExtended v) { return __builtin_bit_cast(std::uint64_t, v.ToDouble()); }
 
 #ifdef FT_NATIVE_X87
 // Values pass through memory the compiler cannot see into, so that the
@@ -69,7 +69,7 @@ TEST(SoftExtendedConversionPortable, RoundingToDoubleFollowsTheRules) {
         EXPECT_EQ(DoubleBits(SoftExtended(c.value)), c.expected) << c.what;
 #ifdef FT_NATIVE_X87
         const double native = OpaqueInteger(static_cast<double>(Opaque(NativeFromBits(c.value))));
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(native), c.expected) << "the hardware, " << c.what;
+        EXPECT_EQ(__builtin_bit_cast(std::uint64_t, native), c.expected) << "the hardware, " << c.what;
 #endif
     }
 }
@@ -78,7 +78,7 @@ TEST(SoftExtendedConversionPortable, DoublesAndIntegersRoundTrip) {
     OperandSource source(21);
     for (long k = 0; k < SweepCount(1000000); ++k) {
         const std::uint64_t bits = source.Next();
-        const double d = std::bit_cast<double>(bits);
+        const double d = __builtin_bit_cast(double, bits);
         const bool nan = (bits & 0x7FF0000000000000u) == 0x7FF0000000000000u && (bits << 12) != 0;
         // Widening is exact and narrowing gives the double back (a NaN quieted).
         const std::uint64_t back = DoubleBits(SoftExtended(d));
@@ -121,7 +121,7 @@ TEST(SoftExtendedConversionNative, DoublesConvertAsOnTheHardware) {
         if (k % 4 == 1) bits &= 0x800FFFFFFFFFFFFFu;  // denormals and zeros
         if (k % 4 == 2) bits |= 0x7FF0000000000000u;  // infinities and NaNs
         if (k % 8 == 3) bits &= 0xFFF0000000000001u;
-        const double d = std::bit_cast<double>(bits);
+        const double d = __builtin_bit_cast(double, bits);
         ASSERT_EQ(SoftExtended(d).Bits(), BitsOf(Opaque(static_cast<long double>(OpaqueInteger(d)))))
             << std::hex << bits;
     }
@@ -132,7 +132,7 @@ TEST(SoftExtendedConversionNative, DoublesConvertAsOnTheHardware) {
 void ExpectSameNarrowing(X87Bits v) {
     const long double x = Opaque(NativeFromBits(v));
     const SoftExtended s(v);
-    ASSERT_EQ(DoubleBits(s), std::bit_cast<std::uint64_t>(OpaqueInteger(static_cast<double>(x)))) << Hex(v);
+    ASSERT_EQ(DoubleBits(s), __builtin_bit_cast(std::uint64_t, OpaqueInteger(static_cast<double>(x)))) << Hex(v);
     if (x == x && x > -0x1p63L && x < 0x1p63L) {
         ASSERT_EQ(s.TruncToInt64(), OpaqueInteger(static_cast<std::int64_t>(x))) << Hex(v);
     }

@@ -73,9 +73,9 @@ TEST(SoftExtendedPortable, IntegersAndDoublesHaveKnownPatterns) {
         {"largest double", SoftExtended(1.7976931348623157e308), Pattern(0x43fe, 0xFFFFFFFFFFFFF800u)},
         {"least denormal double", SoftExtended(4.9406564584124654e-324), Pattern(0x3bcd, Top)},
         {"largest denormal double", SoftExtended(2.2250738585072009e-308), Pattern(0x3c00, 0xFFFFFFFFFFFFF000u)},
-        {"infinity", SoftExtended(std::bit_cast<double>(0xFFF0000000000000u)), MinusInfinity},
-        {"quiet NaN", SoftExtended(std::bit_cast<double>(0x7FF8000000000001u)), Pattern(0x7fff, 0xC000000000000800u)},
-        {"signalling NaN, quieted", SoftExtended(std::bit_cast<double>(0xFFF0000000000001u)),
+        {"infinity", SoftExtended(__builtin_bit_cast(double, 0xFFF0000000000000u)), MinusInfinity},
+        {"quiet NaN", SoftExtended(__builtin_bit_cast(double, 0x7FF8000000000001u)), Pattern(0x7fff, 0xC000000000000800u)},
+        {"signalling NaN, quieted", SoftExtended(__builtin_bit_cast(double, 0xFFF0000000000001u)),
          Pattern(0xffff, 0xC000000000000800u)},
     };
     for (const Case& c : cases) EXPECT_EQ(c.value.Bits(), c.bits) << c.what;
