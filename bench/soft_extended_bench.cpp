@@ -186,6 +186,46 @@ void BM_MultiplyAddFourSums(benchmark::State& state) {
     PerOperation(state, Terms);
 }
 
+// The loop shape of the sampling routine on a 16 x 16 grid: for every output
+// element four sums side by side, each term a sample times two weights,
+//     term = s[p][q] * w[i][p];  sum_k = term * w[j + k][q] + sum_k,
+// 16,384 steps of one product and four multiply-adds: the time of one grid.
+template <class T>
+void BM_SincSumsOfAGrid(benchmark::State& state) {
+    constexpr int N = 16;
+    const std::vector<T> samples = Values<T>(8, N * N, AnySign);
+    const std::vector<T> weights = Values<T>(9, N * N, FactorNearOne);
+    std::vector<T> out(N * N);
+    for (auto _ : state) {
+        for (int i = 0; i < N; ++i) {
+            for (int j = 0; j < N; j += 4) {
+                T s0 = From<T>(X87Bits{0, 0});
+                T s1 = s0, s2 = s0, s3 = s0;
+                for (int p = 0; p < N; ++p) {
+                    const T wi = weights[i * N + p];
+                    for (int q = 0; q < N; ++q) {
+                        const T term = samples[p * N + q] * wi;
+                        s0 = term * weights[j * N + q] + s0;
+                        s1 = term * weights[(j + 1) * N + q] + s1;
+                        s2 = term * weights[(j + 2) * N + q] + s2;
+                        s3 = term * weights[(j + 3) * N + q] + s3;
+                    }
+                }
+                out[i * N + j] = s0;
+                out[i * N + j + 1] = s1;
+                out[i * N + j + 2] = s2;
+                out[i * N + j + 3] = s3;
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    PerOperation(state, N * N * N * N);  // per multiply-add
+}
+
+BENCHMARK_TEMPLATE(BM_SincSumsOfAGrid, SoftExtended);
+BENCHMARK_TEMPLATE(BM_SincSumsOfAGrid, long double);
+
 BENCHMARK_TEMPLATE(BM_MultiplyAddChain, SoftExtended);
 BENCHMARK_TEMPLATE(BM_MultiplyAddChain, long double);
 BENCHMARK_TEMPLATE(BM_MultiplyAddFourSums, SoftExtended);
