@@ -38,8 +38,9 @@ inline constexpr std::uint16_t SignBit = 0x8000;
 // The x87 default NaN: what an invalid operation gives.
 inline constexpr X87Bits DefaultNaN{0xC000000000000000u, 0xffff};
 
-// Everything that is not the common case of normal finite operands and a
-// result that is normal or rounds up to infinity.
+// The cold paths: every operand that is not a normal number, and the rare
+// cases of each operation (see each fast path below). Each unpacks its
+// operands, forms the exact result and rounds it once.
 [[gnu::cold]] X87Bits AddSlow(X87Bits a, X87Bits b, bool subtract) noexcept;
 [[gnu::cold]] X87Bits MulSlow(X87Bits a, X87Bits b) noexcept;
 [[gnu::cold]] X87Bits DivSlow(X87Bits a, X87Bits b) noexcept;
