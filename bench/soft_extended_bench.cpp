@@ -10,14 +10,14 @@
 #include "common/x87_native.h"
 
 // Each operation of SoftExtended beside the same on the native long double
-// (the x87 unit). Throughput: 1024 independent operations per iteration on
-// operands of the program's range; chains: each result feeds the next
-// operation, so the figure is the latency. "per_op" is the time of one
-// operation.
+// (the x87 unit). Throughput: 65,536 independent operations per iteration on
+// operands of the program's range (more than a branch predictor learns by
+// heart); chains: each result feeds the next operation, so the figure is the
+// latency. "per_op" is the time of one operation.
 
 namespace {
 
-constexpr int Count = 1024;
+constexpr int Count = 65536;
 constexpr int Terms = 65536;
 
 // |x| from 2^-20 to 2^20 with random signs, every significand bit random.
