@@ -93,19 +93,19 @@ SOFT_EXTENDED_INLINE X87Bits Add(X87Bits a, X87Bits b, std::uint16_t negateB) no
     const std::uint64_t as = a.significand;
     const std::uint64_t bs = b.significand;
     SOFT_EXTENDED_REQUIRE_NORMAL(ea, eb, as, bs, AddSlow(a, b, negateB != 0));
-    // Masks rather than branches: the order and the signs are unpredictable
-    // in a sum. swap is all ones when |b| > |a|.
+    // x is the operand of larger magnitude. The order is a branch: in a sum
+    // it is predicted (the sum outgrows its terms), and the code after it is
+    // shorter than with masks, which would cost on every addition what a
+    // mispredicted order costs on random pairs. The signs are masks.
     const int difference = static_cast<int>(ea - eb);
-    const auto swap32 = static_cast<unsigned>((difference - static_cast<int>(as < bs)) >> 31);
-    const auto swap = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<int>(swap32)));
-    const unsigned d = (static_cast<unsigned>(difference) ^ swap32) - swap32;
-    const unsigned ex = ea - (static_cast<unsigned>(difference) & swap32);
-    const std::uint64_t t = (as ^ bs) & swap;
-    const std::uint64_t xs = as ^ t;
-    const std::uint64_t ys = bs ^ t;
+    const bool swap = difference - static_cast<int>(as < bs) < 0;  // |b| > |a|
+    const unsigned d = swap ? static_cast<unsigned>(-difference) : static_cast<unsigned>(difference);
+    const unsigned ex = swap ? eb : ea;
+    const std::uint64_t xs = swap ? bs : as;
+    const std::uint64_t ys = swap ? as : bs;
     const auto subtract = static_cast<std::uint64_t>(
         static_cast<std::int64_t>(static_cast<std::int16_t>(a.signExponent ^ bSignExponent)) >> 63);
-    const auto sign = static_cast<std::uint16_t>((a.signExponent ^ (swap & subtract)) & SignBit);
+    const auto sign = static_cast<std::uint16_t>((swap ? bSignExponent : a.signExponent) & SignBit);
     if (d > 63) [[unlikely]] {
         if (d > 65) return {xs, static_cast<std::uint16_t>(ex | sign)};
         return AddSlow(a, b, negateB != 0);
