@@ -405,15 +405,15 @@ public:
     // IEEE comparisons: a NaN is unordered with everything, -0 == +0.
     friend constexpr bool operator==(SoftExtended a, SoftExtended b) noexcept {
         using namespace soft_extended_detail;
-        return Ordered(a.bits_) & Ordered(b.bits_) & (OrderKey(a.bits_) == OrderKey(b.bits_));
+        return Ordered(a.bits_) && Ordered(b.bits_) && OrderKey(a.bits_) == OrderKey(b.bits_);
     }
     friend constexpr bool operator<(SoftExtended a, SoftExtended b) noexcept {
         using namespace soft_extended_detail;
-        return Ordered(a.bits_) & Ordered(b.bits_) & (OrderKey(a.bits_) < OrderKey(b.bits_));
+        return Ordered(a.bits_) && Ordered(b.bits_) && OrderKey(a.bits_) < OrderKey(b.bits_);
     }
     friend constexpr bool operator<=(SoftExtended a, SoftExtended b) noexcept {
         using namespace soft_extended_detail;
-        return Ordered(a.bits_) & Ordered(b.bits_) & (OrderKey(a.bits_) <= OrderKey(b.bits_));
+        return Ordered(a.bits_) && Ordered(b.bits_) && OrderKey(a.bits_) <= OrderKey(b.bits_);
     }
     friend constexpr bool operator!=(SoftExtended a, SoftExtended b) noexcept { return !(a == b); }
     friend constexpr bool operator>(SoftExtended a, SoftExtended b) noexcept { return b < a; }
