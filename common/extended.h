@@ -7,6 +7,7 @@
 // takes its result from the platform's C library.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -17,45 +18,33 @@
 #include "common/soft_extended.h"
 using Extended = SoftExtended;
 #else
+#include "common/x87_native.h"
 using Extended = long double;
 static_assert(std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::radix == 2,
               "without FT_SOFT_EXTENDED, long double must be the 80-bit format with a 64-bit significand");
 #endif
 
-// The value's fields, and a value from its fields.
-inline X87Bits BitsOf(Extended v) {
-#if FT_SOFT_EXTENDED
-    return v.Bits();
-#else
-    unsigned char raw[sizeof(Extended)];
-    std::memcpy(raw, &v, sizeof raw);
-    X87Bits b;
-    std::memcpy(&b.significand, raw, 8);
-    std::memcpy(&b.signExponent, raw + 8, 2);
-    return b;
-#endif
-}
-
+// The value's fields (BitsOf, from the type's own header), and a value from its
+// fields.
 inline Extended FromBits(X87Bits b) {
 #if FT_SOFT_EXTENDED
-    return SoftExtended::FromBits(b);
+    return SoftExtended(b);
 #else
-    unsigned char raw[sizeof(Extended)] = {};
-    std::memcpy(raw, &b.significand, 8);
-    std::memcpy(raw + 8, &b.signExponent, 2);
-    Extended v;
-    std::memcpy(&v, raw, sizeof v);
-    return v;
+    return NativeFromBits(b);
 #endif
 }
 
-// Sine and cosine correctly rounded to the 80-bit format, and the square root.
+// Sine and cosine correctly rounded to the 80-bit format.
 Extended Sin(Extended x);
 Extended Cos(Extended x);
-Extended Sqrt(Extended x);
+
+// The square root, correctly rounded (the hardware's, or SoftExtended's own).
+#if !FT_SOFT_EXTENDED
+inline Extended Sqrt(Extended x) { return std::sqrt(x); }
+#endif
 
 // The value cut toward zero to a whole number; values beyond the 32-bit range
-// (and NaN) give that range's nearer end (NaN: 0).
+// give that range's nearer end, NaN gives 0.
 std::int32_t Truncate(Extended x);
 
 // The 80-bit values nearest to pi, two pi and 0.01.

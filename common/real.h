@@ -99,8 +99,17 @@ inline Real Real::FromExtended(Extended v) noexcept {
     // zero than v, and v must go down. The double also keeps the outcome at
     // the ends: zero, denormal and below Real's range give zero; infinities,
     // NaNs and values above the range give the largest Real of their sign.
+#if FT_SOFT_EXTENDED
+    // The software type rounds on its bits directly (RealBits tests check it
+    // against the conversion above on the hardware).
+    const std::uint64_t layout = RealLayoutFromBits(BitsOf(v));
+    Real r;
+    std::memcpy(r.bytes_, &layout, 6);  // little-endian: byte 0 lowest
+    return r;
+#else
     const double d = static_cast<double>(v);
     return FromDoubleBits(d, std::fabs(static_cast<Extended>(d)) > std::fabs(v));
+#endif
 }
 
 inline Real Real::FromDoubleBits(double d, bool down) noexcept {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/extended_sine.h"
+#include "common/x87_native.h"
 #include "common/extended_sine_detail.h"
 #include "common/real.h"
 #include "common/sinc.h"
@@ -50,24 +51,6 @@ constexpr std::size_t Thinning = 1;
 #else
 constexpr std::size_t Thinning = 1;
 #endif
-
-X87Bits Bits(Native v) {
-    X87Bits b;
-    unsigned char raw[sizeof(Native)];
-    std::memcpy(raw, &v, sizeof raw);
-    std::memcpy(&b.significand, raw, 8);
-    std::memcpy(&b.signExponent, raw + 8, 2);
-    return b;
-}
-
-Native NativeFromBits(X87Bits b) {
-    unsigned char raw[sizeof(Native)] = {};
-    std::memcpy(raw, &b.significand, 8);
-    std::memcpy(raw + 8, &b.signExponent, 2);
-    Native v;
-    std::memcpy(&v, raw, sizeof v);
-    return v;
-}
 
 std::string Show(X87Bits b) {
     char text[80];
@@ -208,14 +191,14 @@ std::vector<X87Bits> StrongCases() {
     std::vector<X87Bits> v;
     for (int k = 1; k <= 4000; ++k) {
         const Native kPi = k * NativePi;
-        v.push_back(Bits(kPi));
-        v.push_back(Bits(k * NativePi / 2));
-        v.push_back(Bits(k * NativeTwoPi / 8));
-        v.push_back(Bits(std::nextafter(kPi, 0.0L)));
-        v.push_back(Bits(std::nextafter(kPi, 1e30L)));
+        v.push_back(BitsOf(kPi));
+        v.push_back(BitsOf(k * NativePi / 2));
+        v.push_back(BitsOf(k * NativeTwoPi / 8));
+        v.push_back(BitsOf(std::nextafter(kPi, 0.0L)));
+        v.push_back(BitsOf(std::nextafter(kPi, 1e30L)));
     }
     for (int n : {2, 3, 4, 5, 6, 8, 12, 16, 32, 64, 256, 1024})
-        for (int k = -3 * n; k <= 3 * n; ++k) v.push_back(Bits(k * NativePi / n));
+        for (int k = -3 * n; k <= 3 * n; ++k) v.push_back(BitsOf(k * NativePi / n));
     // Powers of two and their neighbours, from the tiny to the largest.
     for (int e = 1; e < 0x7FFF; e += (e < Bias - 40 || e > Bias + 70) ? 37 : 1) {
         v.push_back({std::uint64_t{1} << 63, static_cast<std::uint16_t>(e)});
@@ -259,27 +242,27 @@ ProgramArguments EnumerateProgramArguments() {
             lastStep = step;
             const std::int16_t lastSample = (ic - 1) / step;
             const std::int16_t divisor = ic / step;
-            for (std::int16_t i = 0; i <= lastSample; ++i) a.sine.push_back(Bits(i * NativeTwoPi / divisor));
+            for (std::int16_t i = 0; i <= lastSample; ++i) a.sine.push_back(BitsOf(i * NativeTwoPi / divisor));
             const std::int32_t scale = std::int32_t{ic} * step;
             for (std::int16_t i = 0; i < ic; ++i) {
                 const Native x = (i + 0.5L) / scale;
-                for (std::int16_t l = 0; l <= lastSample; ++l) a.sine.push_back(Bits((ic * x - l) * NativePi));
+                for (std::int16_t l = 0; l <= lastSample; ++l) a.sine.push_back(BitsOf((ic * x - l) * NativePi));
             }
         }
-        for (std::int16_t i = 0; i < ic; ++i) a.sine.push_back(Bits((i + 0.5L) * NativePi / (ic / 2.0L)));
+        for (std::int16_t i = 0; i < ic; ++i) a.sine.push_back(BitsOf((i + 0.5L) * NativePi / (ic / 2.0L)));
     }
     // The 2-D demonstrations: the 8 x 8 patterns, the gratings and the phase
     // object, and the 16 x 16 sinc interpolation.
     const std::int16_t grid = 8;
-    for (std::int16_t i = 0; i < grid; ++i) a.sine.push_back(Bits(i * NativeTwoPi / grid));
+    for (std::int16_t i = 0; i < grid; ++i) a.sine.push_back(BitsOf(i * NativeTwoPi / grid));
     for (std::int16_t j = 0; j < 16; ++j) {
-        a.cosine.push_back(Bits(j * NativePi));
-        a.cosine.push_back(Bits((j + 1) * NativePi));
+        a.cosine.push_back(BitsOf(j * NativePi));
+        a.cosine.push_back(BitsOf((j + 1) * NativePi));
     }
     const std::int16_t n = 16;
     for (std::int16_t i = 0; i < n; ++i) {
         const Native x = (static_cast<Native>(i) + 0.5L) / static_cast<Native>(n);
-        for (std::int16_t p = 0; p < n; ++p) a.sine.push_back(Bits((n * x - p) * NativePi));
+        for (std::int16_t p = 0; p < n; ++p) a.sine.push_back(BitsOf((n * x - p) * NativePi));
     }
     // The transform's twiddle angles, formed at Real precision.
     const double twoPi = Real(NativeTwoPi).ToDouble();
@@ -287,8 +270,8 @@ ProgramArguments EnumerateProgramArguments() {
         const double step = real_arithmetic::Div(twoPi, length);
         for (std::int16_t t = 0; t < length / 2; ++t) {
             const Native angle = real_arithmetic::Mul(t, step);
-            a.sine.push_back(Bits(angle));
-            a.cosine.push_back(Bits(angle));
+            a.sine.push_back(BitsOf(angle));
+            a.cosine.push_back(BitsOf(angle));
         }
     }
     a.evaluations = a.sine.size() + a.cosine.size();
@@ -432,7 +415,7 @@ std::vector<X87Bits> RandomArguments(std::size_t count, unsigned seed) {
         } else {
             // Uniform, with the bits below the double's filled in.
             const Native x = uniform(gen) + static_cast<Native>(gen() >> 53) * 0x1p-64L;
-            v.push_back(Bits(x));
+            v.push_back(BitsOf(x));
         }
     }
     return v;
@@ -479,7 +462,7 @@ TEST(ExtendedSine, CLibraryOnProgramArguments) {
     for (Function f : {Function::Sine, Function::Cosine}) {
         const std::vector<X87Bits>& args = f == Function::Sine ? a.sine : a.cosine;
         const Tally t = CheckAll(args, f, [f](X87Bits x) {
-            return Bits(f == Function::Sine ? std::sin(NativeFromBits(x)) : std::cos(NativeFromBits(x)));
+            return BitsOf(f == Function::Sine ? std::sin(NativeFromBits(x)) : std::cos(NativeFromBits(x)));
         });
         EXPECT_EQ(t.compared + t.flagged, args.size());
         EXPECT_GT(t.compared, 0u);
@@ -492,8 +475,8 @@ TEST(ExtendedSine, CLibraryOnProgramArguments) {
 // the slow one gives the same rounding at every precision.
 TEST(ExtendedSine, FastEvaluationStaysWithinItsBound) {
     std::vector<X87Bits> args = RandomArguments(40000 / Thinning, 99u);
-    for (int k = 1; k <= 300; ++k) args.push_back(Bits(k * NativePi));
-    for (int k = 1; k <= 256; ++k) args.push_back(Bits(k / 256.0L + 0x1p-10L));  // table points and between
+    for (int k = 1; k <= 300; ++k) args.push_back(BitsOf(k * NativePi));
+    for (int k = 1; k <= 256; ++k) args.push_back(BitsOf(k / 256.0L + 0x1p-10L));  // table points and between
     std::size_t decided = 0;
     for (const X87Bits& x : args) {
         for (Function f : {Function::Sine, Function::Cosine}) {
@@ -539,7 +522,7 @@ TEST(ExtendedSineTables, EntriesAreTheRoundedSeries) {
     for (int j = 1; j < extended_sine_detail::TableEntries; ++j) {
         U128 sine, cosine;
         extended_sine_detail::TableEntry(j, sine, cosine);
-        const X87Bits x = Bits(j / 256.0L);
+        const X87Bits x = BitsOf(j / 256.0L);
         for (Function f : {Function::Sine, Function::Cosine}) {
             const extended_sine_detail::Wide w = extended_sine_detail::Slow(x, f, 4);
             // The series to 128 bits below the point: shift by the exponent.

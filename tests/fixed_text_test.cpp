@@ -4,6 +4,9 @@
 #include <random>
 
 #include "common/fixed_text.h"
+#include "common/x87_native.h"
+#include "tests/support/fixed_text_reference.h"
+#include "tests/support/x87_operands.h"
 
 namespace {
 
@@ -59,19 +62,90 @@ TEST(FixedText, SignificantDigitsAreTakenBeforeTheDecimals) {
     EXPECT_EQ(FixedText(0.144999999999999L, 4, 2), "0.14");
 }
 
-TEST(FixedText, IntegerPathAgreesWithTheDecimalStringPath) {
+TEST(FixedText, AgreesWithTheDecimalConversionOfTheCLibrary) {
     std::mt19937_64 rng(2024);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> scale(-25, 25);
-    for (int k = 0; k < 300000; ++k) {
+    for (long k = 0; k < SweepCount(300000); ++k) {
         // Random values of every magnitude, and values on and next to ties of
         // the last decimal.
         Extended v = static_cast<Extended>(unit(rng)) * std::pow(10.0L, scale(rng));
         if (k % 3 == 1) v = std::nearbyint(v * 1000.0L) / 1000.0L + 0.0005L;
         if (k % 3 == 2) v = std::nextafter(std::nearbyint(v * 100.0L) / 100.0L + 0.005L, 0.0L);
         for (int d : {0, 2, 3}) {
-            ASSERT_EQ(FixedText(v, 5, d), FixedTextFromDecimalString(v, 5, d)) << static_cast<double>(v) << " " << d;
+            ASSERT_EQ(FixedText(v, 5, d), ReferenceFixedText(v, 5, d)) << static_cast<double>(v) << " " << d;
         }
+    }
+}
+
+// The 18 significant digits of any finite value, from the least denormal to
+// the largest value, against the C library's.
+TEST(FixedText, SignificantDigitsAgreeWithTheCLibraryOverTheWholeRange) {
+    OperandSource source(41);
+    for (long k = 0; k < SweepCount(200000); ++k) {
+        X87Bits v = source.Canonical();
+        if ((v.signExponent & 0x7fff) == 0x7fff) continue;
+        SignificantDigits got{};
+        SignificantDigits want{};
+        const bool ok = SignificantDigitsOf(v, got);
+        ASSERT_EQ(ok, ReferenceSignificantDigits(NativeFromBits(v), want)) << Hex(v);
+        if (!ok) continue;
+        ASSERT_EQ(got.digits, want.digits) << Hex(v);
+        ASSERT_EQ(got.exponent10, want.exponent10) << Hex(v);
+    }
+}
+
+// Values whose decimal expansion continues, after 18 digits, with exactly a
+// 5: v = o 2^(k - 18) for an odd o such that v has 18 digits before the tie
+// (k >= 17), or o 5^(17 - k) has (k < 17). With them their neighbours one
+// unit of the last place away.
+TEST(FixedText, TiesOfTheEighteenthDigitGoToEvenAsInTheCLibrary) {
+    OperandSource source(42);
+    for (long n = 0; n < SweepCount(60000); ++n) {
+        const int k = -7 + static_cast<int>(source.Next() % 26);  // the decimal exponent, -7 .. 18
+        // 2R + 1 = o * 5^(17 - k) with 10^17 <= R < 10^18, or o = 2R + 1 times 5^(k - 17).
+        unsigned __int128 low = 2 * static_cast<unsigned __int128>(100000000000000000u);
+        unsigned __int128 high = 10 * low;
+        unsigned __int128 scale = 1;
+        for (int j = k; j < 17; ++j) scale *= 5;
+        low /= scale;
+        high /= scale;
+        if (high <= low + 2) continue;
+        std::uint64_t o = static_cast<std::uint64_t>(low + 1 + source.Next() % static_cast<std::uint64_t>(high - low - 1)) | 1;
+        if (k > 17) o *= 5;  // v = (2R + 1) * 5
+        const int lz = std::countl_zero(o);
+        // v = o * 2^(k - 18): o's leading bit at 63 - lz.
+        const X87Bits tie = PowerOfTwo(k - 18 + 63 - lz, o << lz, source.Next() & 1);
+        for (int step = -1; step <= 1; ++step) {
+            const X87Bits v{tie.significand + static_cast<std::uint64_t>(step), tie.signExponent};
+            SignificantDigits got{};
+            SignificantDigits want{};
+            ASSERT_TRUE(SignificantDigitsOf(v, got));
+            ASSERT_TRUE(ReferenceSignificantDigits(NativeFromBits(v), want));
+            ASSERT_EQ(got.digits, want.digits) << Hex(v);
+            ASSERT_EQ(got.exponent10, want.exponent10) << Hex(v);
+            const int decimals = static_cast<int>(source.Next() % 13);
+            ASSERT_EQ(FixedTextFromBits(v, 6, decimals), ReferenceFixedText(NativeFromBits(v), 6, decimals)) << Hex(v);
+        }
+    }
+}
+
+// The whole text from the bits: random values over the whole range, and the
+// program's range, with 0 to 12 decimals; values on ties of the last decimal.
+TEST(FixedText, TextFromTheBitsAgreesWithTheCLibrary) {
+    OperandSource source(43);
+    for (long k = 0; k < SweepCount(300000); ++k) {
+        X87Bits v = k % 16 == 0 ? source.Canonical() : source.NearOne();
+        const int decimals = static_cast<int>(source.Next() % 13);
+        if (k % 4 == 1) {
+            // (m + 1/2) 10^-decimals, rounded to 80 bits: a tie of the last
+            // decimal once taken to 18 digits.
+            const long double m = static_cast<long double>(source.Next() % 2000000) - 1000000.0L;
+            v = BitsOf((m + 0.5L) / std::pow(10.0L, decimals));
+        }
+        const int width = static_cast<int>(source.Next() % 12);
+        ASSERT_EQ(FixedTextFromBits(v, width, decimals), ReferenceFixedText(NativeFromBits(v), width, decimals))
+            << Hex(v) << " " << decimals;
     }
 }
 
