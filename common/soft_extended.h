@@ -421,7 +421,11 @@ public:
 
     // Nearest double, ties to even, with the double's denormals, overflow to
     // infinity, NaNs quieted and their significand cut to 52 bits.
-    [[gnu::always_inline]] double ToDouble() const noexcept { return __builtin_bit_cast(double, soft_extended_detail::DoubleBits(bits_)); }
+    [[gnu::always_inline]] double ToDouble() const noexcept {
+        return __builtin_bit_cast(double, soft_extended_detail::DoubleBits(bits_));
+    }
+    // The same, for static_cast<double> as written for long double.
+    [[gnu::always_inline]] explicit operator double() const noexcept { return ToDouble(); }
 
     // Cut toward zero. Out of range the result saturates to the nearest end of
     // the integer type; a NaN (or an invalid operand) gives 0.

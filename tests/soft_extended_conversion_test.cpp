@@ -81,7 +81,7 @@ TEST(SoftExtendedConversionPortable, DoublesAndIntegersRoundTrip) {
         const double d = __builtin_bit_cast(double, bits);
         const bool nan = (bits & 0x7FF0000000000000u) == 0x7FF0000000000000u && (bits << 12) != 0;
         // Widening is exact and narrowing gives the double back (a NaN quieted).
-        const std::uint64_t back = DoubleBits(SoftExtended(d));
+        const std::uint64_t back = __builtin_bit_cast(std::uint64_t, static_cast<double>(SoftExtended(d)));
         ASSERT_EQ(back, nan ? bits | (std::uint64_t{1} << 51) : bits);
         const auto i = static_cast<std::int64_t>(source.Next()) >> (source.Next() % 64);
         ASSERT_EQ(SoftExtended(i).TruncToInt64(), i);
