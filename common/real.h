@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -19,6 +20,12 @@ class Real {
 public:
     Real() = default;
     Real(Extended v) noexcept { *this = FromExtended(v); }   // NOLINT: implicit by design
+#if FT_SOFT_EXTENDED
+    // What the native long double takes by a standard conversion.
+    template <std::integral T>
+    Real(T v) noexcept : Real(Extended(v)) {}  // NOLINT: implicit by design
+    Real(double v) noexcept : Real(Extended(v)) {}  // NOLINT: implicit by design
+#endif
     operator Extended() const noexcept { return ToExtended(); }  // NOLINT
 
     static Real FromExtended(Extended v) noexcept;

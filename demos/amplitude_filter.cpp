@@ -44,8 +44,8 @@ void AmplitudeFilter() {
             for (std::int16_t j = 7; j <= 8; ++j) FieldA.Im[i][j] = Extended(0);
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) {
-                FieldB.Re[i][j] = FieldB.Re[i][j] * FieldA.Im[i][j];
-                FieldB.Im[i][j] = FieldB.Im[i][j] * FieldA.Im[i][j];
+                FieldB.Re[i][j] = Extended(FieldB.Re[i][j]) * FieldA.Im[i][j];
+                FieldB.Im[i][j] = Extended(FieldB.Im[i][j]) * FieldA.Im[i][j];
             }
         ShowMagnitudePair(FieldA.Im, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
         text::SkipLine();

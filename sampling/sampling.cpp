@@ -53,13 +53,6 @@ void KeepEvenSamples(Grid& grid, std::int16_t n) {
 void SincReconstruct(Grid& grid, std::int16_t n) {
     if (!IsCount(n)) return;
 
-    constexpr std::int16_t Block = 4;
-
-    // The samples at entry.
-    double samples[GridMax][GridMax];
-    for (std::int16_t p = 0; p < n; ++p)
-        for (std::int16_t q = 0; q < n; ++q) samples[p][q] = static_cast<double>(static_cast<Extended>(grid[p][q]));
-
     Extended argument[GridMax][GridMax];
     Extended weight[GridMax][GridMax];
     for (std::int16_t i = 0; i < n; ++i) {
@@ -72,6 +65,29 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
                 weight[i][p] = Sinc(argument[i][p]);
         }
     }
+
+#if FT_SOFT_EXTENDED
+    // The software arithmetic gains nothing from the splitting below: the
+    // terms are formed as written, from the tabulated weights.
+    Extended samples[GridMax][GridMax];
+    for (std::int16_t p = 0; p < n; ++p)
+        for (std::int16_t q = 0; q < n; ++q) samples[p][q] = grid[p][q];
+    for (std::int16_t i = 0; i < n; ++i)
+        for (std::int16_t j = 0; j < n; ++j) {
+            Extended sum = 0;
+            for (std::int16_t p = 0; p < n; ++p) {
+                const Extended wi = weight[i][p];
+                for (std::int16_t q = 0; q < n; ++q) sum = samples[p][q] * wi * weight[j][q] + sum;
+            }
+            grid[i][j] = sum;
+        }
+#else
+    constexpr std::int16_t Block = 4;
+
+    // The samples at entry.
+    double samples[GridMax][GridMax];
+    for (std::int16_t p = 0; p < n; ++p)
+        for (std::int16_t q = 0; q < n; ++q) samples[p][q] = static_cast<double>(static_cast<Extended>(grid[p][q]));
 
     // weight[J][Q] = high[Q][J] + low[Q][J] exactly: the nearest double and the
     // remainder, which has at most 11 significant bits. Columns from n up to
@@ -112,4 +128,5 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
             for (std::int16_t k = 0; k < Block && j0 + k < n; ++k) grid[i][j0 + k] = sums[k];
         }
     }
+#endif
 }
