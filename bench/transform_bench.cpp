@@ -49,13 +49,13 @@ BENCHMARK(BM_FftForward16);
 void BM_SinesAndCosinesOfLength16(benchmark::State& state) {
     for (auto _ : state) {
         const Real twoPi = TwoPi;
-        const Real length = 16.0L;
+        const Real length = 16;
         const Real step = static_cast<Extended>(twoPi) / static_cast<Extended>(length);
         benchmark::DoNotOptimize(step);
         for (int t = 0; t < 8; ++t) {
             const Real angle = static_cast<Extended>(t) * static_cast<Extended>(step);
-            Real s = std::sin(static_cast<Extended>(angle));
-            Real c = std::cos(static_cast<Extended>(angle));
+            Real s = Sin(static_cast<Extended>(angle));
+            Real c = Cos(static_cast<Extended>(angle));
             benchmark::DoNotOptimize(s);
             benchmark::DoNotOptimize(c);
         }

@@ -43,9 +43,33 @@ Extended Cos(Extended x);
 inline Extended Sqrt(Extended x) { return std::sqrt(x); }
 #endif
 
+// Both at once, remembered for the last few hundred arguments: for the
+// transform, whose every call of one length meets the same angles. Fast path
+// of Sin and Cos (pure functions, so the same bits);
+// ExtendedSine.RememberedSineCosineIsSinAndCos proves them equal.
+struct SineCosine {
+    Extended sine, cosine;
+};
+SineCosine RememberedSineCosine(Extended x);
+
 // The value cut toward zero to a whole number; values beyond the 32-bit range
 // give that range's nearer end, NaN gives 0.
-std::int32_t Truncate(Extended x);
+inline std::int32_t Truncate(Extended x) {
+#if FT_SOFT_EXTENDED
+    return x.TruncToInt32();
+#else
+    if (x != x) return 0;
+    if (x >= 2147483647.0L) return INT32_MAX;
+    if (x <= -2147483648.0L) return INT32_MIN;
+    // The nearest double cut toward zero is the whole number or one next to
+    // it; comparing in Extended settles it. Cutting the long double itself
+    // switches the x87 rounding mode twice, three times as slow. Plain form:
+    // that cut; ExtendedTruncate.CutsTowardZero holds this to it.
+    std::int64_t t = static_cast<std::int64_t>(static_cast<double>(x));
+    if (x >= 0 ? t > x : t < x) t += x >= 0 ? -1 : 1;
+    return static_cast<std::int32_t>(t);
+#endif
+}
 
 // The 80-bit values nearest to pi, two pi and 0.01.
 inline const Extended Pi = FromBits({0xC90FDAA22168C235ull, 0x4000});

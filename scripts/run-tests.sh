@@ -16,3 +16,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/with-xvfb.sh ctest --test-dir "$sanitize" --timeout 600 -j "$jobs"
+
+# The software Extended: the program and its tests built with it, and
+# everything the program shows held to the native build, byte for byte.
+soft=${3:-build-soft}
+cmake -S . -B "$soft" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_SOFT_EXTENDED=ON -DFT_BENCH=OFF >/dev/null
+cmake --build "$soft" -j "$jobs"
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+scripts/with-xvfb.sh ctest --test-dir "$soft" --timeout 300 -j "$jobs"
+scripts/compare-builds.sh "$build" "$soft"

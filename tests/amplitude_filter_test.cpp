@@ -80,14 +80,14 @@ TEST(AmplitudeFilter, FilteredImageHasLostEveryOffset) {
     EXPECT_EQ(GridSize, 16);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
-            const Extended want = std::cos(i * 3.14159265358979323846L) + std::cos(j * 3.14159265358979323846L);
-            ASSERT_NEAR(static_cast<Extended>(FieldA.Re[i][j]), want, 1e-9L) << i << "," << j;
-            ASSERT_NEAR(static_cast<Extended>(FieldA.Im[i][j]), 0.0L, 1e-9L) << i << "," << j;
+            const double want = (i % 2 ? -1 : 1) + (j % 2 ? -1 : 1);  // cos(i pi) + cos(j pi)
+            ASSERT_NEAR(FieldA.Re[i][j].ToDouble(), want, 1e-9) << i << "," << j;
+            ASSERT_NEAR(FieldA.Im[i][j].ToDouble(), 0.0, 1e-9) << i << "," << j;
         }
     // FieldB keeps the filtered spectrum: the two edge terms only.
-    EXPECT_NEAR(static_cast<Extended>(FieldB.Re[0][8]), 256.0L, 1e-9L);
-    EXPECT_NEAR(static_cast<Extended>(FieldB.Re[8][0]), 256.0L, 1e-9L);
-    EXPECT_EQ(static_cast<Extended>(FieldB.Re[8][8]), 0.0L);
+    EXPECT_NEAR(FieldB.Re[0][8].ToDouble(), 256.0, 1e-9);
+    EXPECT_NEAR(FieldB.Re[8][0].ToDouble(), 256.0, 1e-9);
+    EXPECT_EQ(FieldB.Re[8][8].ToDouble(), 0.0);
 }
 
 TEST(AmplitudeFilter, EnterKeysTypedAheadAreNotLost) {

@@ -10,6 +10,7 @@
 #include "graph/graph.h"
 #include "graph/screen.h"
 #include "shell/shell.h"
+#include "tests/support/extended_values.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/screen_reading.h"
@@ -79,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LevelCase{"AllZero", {0}, {0}, " 0.00", " 0.00", " 0.00"},
                     LevelCase{"ConstantFive", {5}, {15}, " 5.00", " 5.00", " 5.00"},
                     LevelCase{"ConstantMinusFive", {-5}, {15}, "-5.00", "-5.00", "-5.00"},
-                    LevelCase{"SmallRangeAgainstMinimumIsFlat", {1.0L, 1.1L}, {15, 15}, " 1.00", " 1.00", " 1.00"},
+                    LevelCase{"SmallRangeAgainstMinimumIsFlat", {Ext(1.0L), Ext(1.1L)}, {15, 15}, " 1.00", " 1.00", " 1.00"},
                     LevelCase{"ZeroAndThree", {0, 3}, {0, 15}, " 0.00", " 0.20", " 3.00"},
                     LevelCase{"ZeroToThree", {0, 1, 2, 3}, {0, 5, 10, 15}, " 0.00", " 0.20", " 3.00"},
                     LevelCase{"PowerOfTwoRangeTopsAtFourteen", {0, 256}, {0, 14}, " 0.00", "17.07", "256.00"},
                     LevelCase{"NegativeMinimumKeepsItsStep", {-1, 1}, {0, 14}, "-1.00", "-0.87", " 1.00"},
                     LevelCase{"PhaseContrastMagnitudes",
-                              {2, std::sqrt(18.0L), std::sqrt(26.0L)},
+                              {2, Sqrt(Extended(18)), Sqrt(Extended(26))},
                               {0, 10, 15},
                               " 2.00",
                               " 2.21",

@@ -77,9 +77,9 @@ TEST(PhaseContrast, EnterKeysTypedAheadRunItThroughToTheMenu) {
 TEST(PhaseContrast, MakePhaseObjectClearsTheGridAndSetsTheCount) {
     Grid re, im;
     for (auto& row : re)
-        for (auto& v : row) v = 7.0L;
+        for (auto& v : row) v = 7.0;
     for (auto& row : im)
-        for (auto& v : row) v = 7.0L;
+        for (auto& v : row) v = 7.0;
     std::int16_t n = 3;
     MakePhaseObject(re, im, n);
     EXPECT_EQ(n, 16);
@@ -87,11 +87,11 @@ TEST(PhaseContrast, MakePhaseObjectClearsTheGridAndSetsTheCount) {
         for (int j = 0; j < 16; ++j) {
             const Extended r = re[i][j], m = im[i][j];
             if (!Inside(i, j)) {
-                ASSERT_EQ(r, 0.0L) << i << "," << j;
-                ASSERT_EQ(m, 0.0L) << i << "," << j;
+                ASSERT_TRUE(r == 0) << i << "," << j;
+                ASSERT_TRUE(m == 0) << i << "," << j;
             } else {
-                ASSERT_EQ(r, j % 2 == 0 ? 1.0L : 3.0L) << i << "," << j;  // exactly
-                ASSERT_EQ(m, j % 2 == 0 ? 3.0L : 1.0L) << i << "," << j;
+                ASSERT_TRUE(r == (j % 2 == 0 ? 1 : 3)) << i << "," << j;  // exactly
+                ASSERT_TRUE(m == (j % 2 == 0 ? 3 : 1)) << i << "," << j;
             }
         }
 }
@@ -103,10 +103,10 @@ TEST(PhaseContrast, LeavesTheWorkspaceAsDescribed) {
     GridSize = 16;
     con.Run([] { PhaseContrast(); });
     EXPECT_EQ(GridSize, 16);
-    EXPECT_EQ(static_cast<Extended>(FieldB.Im[0][0]), 2.0L);
-    EXPECT_EQ(static_cast<Extended>(FieldB.Im[4][4]), 5.0L);
-    EXPECT_EQ(static_cast<Extended>(FieldB.Im[4][5]), 3.0L);
-    EXPECT_EQ(static_cast<Extended>(FieldA.Im[4][4]), 3.0L);
+    EXPECT_EQ(FieldB.Im[0][0].ToDouble(), 2.0);
+    EXPECT_EQ(FieldB.Im[4][4].ToDouble(), 5.0);
+    EXPECT_EQ(FieldB.Im[4][5].ToDouble(), 3.0);
+    EXPECT_EQ(FieldA.Im[4][4].ToDouble(), 3.0);
 }
 
 }  // namespace

@@ -58,16 +58,16 @@ TEST(SamplingDemo2D1, FourScreens) {
 TEST(SamplingDemo2D1, InterpolationWeightsAlongTheSecondIndex) {
     RunOption('2');
     // FieldB holds r(i) c(j): the column weights c(j) show in the ratios.
-    const auto v = [](int i, int j) { return static_cast<Extended>(FieldB.Re[i][j]); };
-    EXPECT_NEAR(v(4, 0), 1.339L, 0.0005L);
-    EXPECT_NEAR(v(4, 14), v(4, 0), 1e-12L);
-    EXPECT_NEAR(v(4, 1) / v(4, 0), 0.913L / 1.147L, 0.001L);
-    EXPECT_NEAR(v(4, 13) / v(4, 0), 0.913L / 1.147L, 0.001L);
-    EXPECT_NEAR(v(4, 15) / v(4, 0), 0.490L / 1.147L, 0.001L);
+    const auto v = [](int i, int j) { return FieldB.Re[i][j].ToDouble(); };
+    EXPECT_NEAR(v(4, 0), 1.339, 0.0005);
+    EXPECT_NEAR(v(4, 14), v(4, 0), 1e-12);
+    EXPECT_NEAR(v(4, 1) / v(4, 0), 0.913 / 1.147, 0.001);
+    EXPECT_NEAR(v(4, 13) / v(4, 0), 0.913 / 1.147, 0.001);
+    EXPECT_NEAR(v(4, 15) / v(4, 0), 0.490 / 1.147, 0.001);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
-            ASSERT_EQ(static_cast<Extended>(FieldB.Im[i][j]), 0.0L);
-            ASSERT_EQ(static_cast<Extended>(FieldA.Im[i][j]), 0.0L);
+            ASSERT_EQ(FieldB.Im[i][j].ToDouble(), 0.0);
+            ASSERT_EQ(FieldA.Im[i][j].ToDouble(), 0.0);
         }
     EXPECT_EQ(GridSize, 16);
 }
@@ -89,7 +89,7 @@ TEST(SamplingDemo2D2, FourScreens) {
     // The interpolation rises above the pattern's own largest magnitude of 2.
     EXPECT_TRUE(LabelIs(f[3], 1, 15, " 2.48"));
     EXPECT_GE(CellLevel(f[3], 1, 16, 12, 12), 14);
-    EXPECT_NEAR(std::fabs(static_cast<Extended>(FieldB.Re[12][12])), 2.483L, 0.0005L);  // a magnitude
+    EXPECT_NEAR(std::fabs(FieldB.Re[12][12].ToDouble()), 2.483, 0.0005);  // a magnitude
 }
 
 TEST(SamplingDemos, KeysTypedAheadDoNotSkipAScreen) {

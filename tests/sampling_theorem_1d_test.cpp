@@ -121,11 +121,11 @@ std::string DirectRetrievedList(int samples, int intermediate) {
     const int last = (intermediate - 1) / step;
     const int divisor = intermediate / step;
     Extended sampled[200];
-    for (int i = 0; i <= last; ++i) sampled[i] = std::sin(i * TwoPi / divisor);
+    for (int i = 0; i <= last; ++i) sampled[i] = Sin(i * TwoPi / divisor);
     std::string out;
     for (int i = 0; i < intermediate; ++i) {
-        const Extended x = (i + 0.5L) / (intermediate * step);
-        Extended v = 0.0L;
+        const Extended x = (Extended(i) + 0.5) / (intermediate * step);
+        Extended v = 0;
         for (int l = 0; l <= last; ++l) v = Sinc((intermediate * x - l) * Pi) * sampled[l] + v;
         out += FixedText(v, 5, 3) + " ";
     }

@@ -8,19 +8,19 @@
 
 namespace {
 
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b) { return BitsOf(a) == BitsOf(b); }
 
 // The remembered values are Sinc's, bit for bit: for the arguments of the 1-D
 // demonstration's sums (met again and again), for arguments that share a slot
 // of the table and take turns in it, and for zero of both signs.
 TEST(Sinc, RememberedIsSinc) {
-    std::vector<Extended> arguments = {0.0L, -0.0L};
+    std::vector<Extended> arguments = {Extended(0.0), Extended(-0.0)};
     for (int intermediate : {10, 150, 200})
         for (int step : {1, 2, 7}) {
             const Extended scale = intermediate * step;
             for (int i = 0; i < intermediate; ++i)
                 for (int l = 0; l < intermediate / step; ++l)
-                    arguments.push_back((intermediate * ((i + 0.5L) / scale) - l) * Pi);
+                    arguments.push_back((intermediate * ((Extended(i) + 0.5) / scale) - l) * Pi);
         }
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> uniform(-700.0, 700.0);

@@ -1,6 +1,8 @@
 #include "transform/fft.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "common/sinc.h"
 #include "transform/fft_detail.h"
@@ -14,6 +16,28 @@ namespace {
 using namespace real_arithmetic;
 
 constexpr std::int16_t MaxLength = 256;
+
+// The sine and cosine of an angle rounded to Real (as doubles), remembered by
+// the angle's bits: every call of one length meets the same angles. Plain
+// form: Real(Sin(angle)) and Real(Cos(angle)) afresh; the transform tests
+// (against direct sums and a second formulation, byte for byte) and
+// ExtendedSine.RememberedSineCosineIsSinAndCos hold it to that.
+struct TwiddleValues {
+    std::uint64_t angle;
+    bool used;
+    double sine, cosine;
+};
+
+const TwiddleValues& TwiddlesOf(double angle) {
+    static TwiddleValues table[256];
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
+    TwiddleValues& e = table[(bits * 0x9E3779B97F4A7C15ull) >> 56];
+    if (!e.used || e.angle != bits) {
+        const SineCosine both = RememberedSineCosine(angle);
+        e = {bits, true, Real(both.sine).ToDouble(), Real(both.cosine).ToDouble()};
+    }
+    return e;
+}
 
 bool IsPowerOfTwoUpTo(std::int16_t n, std::int16_t max) {
     return n >= 1 && n <= max && (n & (n - 1)) == 0;
@@ -73,9 +97,9 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
     const double step = Div(twoPi, length);
     for (std::int16_t t = 0; t < n / 2; ++t) {
         const double angle = Mul(t, step);
-        const double sinReal = Real(Sin(angle)).ToDouble();
-        sine[t] = s < 0 ? -sinReal : sinReal;  // the product with s = +-1, which is exact
-        cosine[t] = Real(Cos(angle)).ToDouble();
+        const TwiddleValues& v = TwiddlesOf(angle);
+        sine[t] = s < 0 ? -v.sine : v.sine;  // the product with s = +-1, which is exact
+        cosine[t] = v.cosine;
     }
 
     // The butterflies run on the values as doubles, each of them a Real.

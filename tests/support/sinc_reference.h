@@ -15,9 +15,9 @@ inline void SincReconstructDirect(Grid& grid, std::int16_t n) {
         for (std::int16_t j = 0; j < GridMax; ++j) s[i][j] = grid[i][j];
     for (std::int16_t i = 0; i < n; ++i) {
         for (std::int16_t j = 0; j < n; ++j) {
-            const Extended x = (i + 0.5L) / n;
-            const Extended y = (j + 0.5L) / n;
-            Extended sum = 0.0L;
+            const Extended x = (Extended(i) + 0.5) / n;
+            const Extended y = (Extended(j) + 0.5) / n;
+            Extended sum = 0;
             for (std::int16_t p = 0; p < n; ++p) {
                 for (std::int16_t q = 0; q < n; ++q) {
                     const Extended a = (n * x - p) * Pi;
