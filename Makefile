@@ -36,8 +36,14 @@ test: build-all
 	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
 
 # The window benchmarks use the desktop where there is one, else a private X server.
+# The same arithmetic-bound benchmarks again with the software Extended.
+SOFT_BENCH_BUILD ?= build-soft-bench
 bench: build-all
 	@if [ -n "$$DISPLAY" ]; then ./$(BUILD)/ft-bench; else scripts/with-xvfb.sh ./$(BUILD)/ft-bench; fi
+	@cmake -S . -B $(SOFT_BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_SOFT_EXTENDED=ON -DFT_TESTS=OFF >/dev/null
+	@cmake --build $(SOFT_BENCH_BUILD) -j $(JOBS) --target ft-bench
+	@./$(SOFT_BENCH_BUILD)/ft-bench --benchmark_filter='SamplingTheorem1D|AllGraphicsOptions|ShowMagnitudePair|SincReconstruct16|Fft'
+
 
 fuzz: setup-fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -46,4 +52,4 @@ fuzz: setup-fuzz
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft $(SOFT_BENCH_BUILD)
