@@ -1,10 +1,12 @@
-// The program: the devices it shows its screens on, then the menu.
+// The program: its command line, the devices it shows its screens on, then the menu.
+#include "app/arguments.h"
 #include "graph/screen.h"
 #include "screens/terminal_screen.h"
 #include "screens/window.h"
 #include "shell/menu.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (const auto status = app::HandleArguments(argc, argv)) return *status;
     // A window where there is a desktop, else the terminal itself.
     graph::SetProbes({screens::WindowProbe(), screens::TerminalProbe()});
     MainMenu();

@@ -30,10 +30,12 @@ void PrepareEnvironment(const std::vector<std::string>& unset, const std::vector
     }
 }
 
-[[noreturn]] void ExecProgram() {
+[[noreturn]] void ExecProgram(const std::vector<std::string>& arguments = {}) {
     const std::string path = ProgramPath();
-    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    ::execv(path.c_str(), argv);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
     ::_exit(127);
 }
 
@@ -94,7 +96,7 @@ Finished RunWithPipes(const PipeOptions& o) {
         ::dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
         PrepareEnvironment(o.unsetEnv, o.setEnv);
-        ExecProgram();
+        ExecProgram(o.arguments);
     }
     ::close(in[0]);
     ::close(out[1]);

@@ -25,6 +25,7 @@ struct Finished {
 };
 
 struct PipeOptions {
+    std::vector<std::string> arguments;  // after the program's name
     std::string input;
     bool closeInput = true;     // end of input after `input`
     bool closeOutput = false;   // standard output is a pipe nobody reads

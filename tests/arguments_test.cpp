@@ -1,0 +1,66 @@
+// The built program's command line: --help and --version answer without
+// starting the menu, anything else is refused on standard error.
+#include <gtest/gtest.h>
+
+#include "tests/support/child_process.h"
+
+namespace {
+
+using support::PipeOptions;
+using support::RunWithPipes;
+
+const std::string Usage =
+    "Usage: fourier-tutor [--help | --version]\n"
+    "\n"
+    "Demonstrations of the sampling theorem and of Fourier optics, chosen from\n"
+    "a menu: a sine wave sampled and rebuilt, 2-D sampling, phase contrast,\n"
+    "an amplitude filter. The pictures appear in a window where there is a\n"
+    "desktop, else inside the terminal.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "See fourier-tutor(1).\n";
+
+std::string Refusal(const std::string& argument) {
+    return "fourier-tutor: unexpected argument '" + argument + "' (see fourier-tutor --help)\n";
+}
+
+struct ArgumentCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// A menu session waits on standard input: were the menu started, its text
+// would be in the output and the status that of option 0.
+TEST(ProgramArguments, AnswerOrRefuseWithoutStartingTheMenu) {
+    const ArgumentCase cases[] = {
+        {{"--help"}, 0, Usage, ""},
+        {{"--version"}, 0, "fourier-tutor " FT_PROJECT_VERSION "\n", ""},
+        {{"-h"}, 2, "", Refusal("-h")},
+        {{"--helpx"}, 2, "", Refusal("--helpx")},
+        {{"-"}, 2, "", Refusal("-")},
+        {{""}, 2, "", Refusal("")},
+        {{"1"}, 2, "", Refusal("1")},
+        {{"--help", "extra"}, 2, "", Refusal("extra")},
+        {{"--version", "--help"}, 2, "", Refusal("--help")},
+        {{"first", "--help"}, 2, "", Refusal("first")},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.arguments) shown += " '" + a + "'";
+        SCOPED_TRACE("arguments:" + shown);
+        PipeOptions o;
+        o.arguments = c.arguments;
+        o.input = "0\n";
+        const auto f = RunWithPipes(o);
+        ASSERT_FALSE(f.timedOut);
+        EXPECT_EQ(f.status, c.status);
+        EXPECT_EQ(f.out, c.out);
+        EXPECT_EQ(f.err, c.err);
+    }
+}
+
+}  // namespace
