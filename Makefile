@@ -1,14 +1,18 @@
 # make run: installs what is missing, builds and starts the program.
 # make test: the same set-up, then every test (also with sanitizers).
 # make bench: the benchmarks.
+# make install: the program, its desktop entry, icon, metadata, manual page and
+#   README under PREFIX (DESTDIR for staging); never installs Debian packages.
+# make package: the Debian package, in $(BUILD).
 # make fuzz: the fuzzer of the program's input for FUZZ_SECONDS (clang, libFuzzer).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all run test bench fuzz build setup setup-test setup-fuzz clean
+.PHONY: all run test bench fuzz build setup setup-test setup-fuzz clean install package
 
 all: build
 
@@ -34,6 +38,18 @@ build-all: setup-test
 
 test: build-all
 	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
+
+# Builds only what is missing, offline: an existing build folder is used as it is.
+install:
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DFT_TESTS=OFF -DFT_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target fourier-tutor
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package:
+	@scripts/setup.sh --package
+	@$(MAKE) --no-print-directory build
+	@cd $(BUILD) && cpack
 
 # The window benchmarks use the desktop where there is one, else a private X server.
 # The same arithmetic-bound benchmarks again with the software Extended.

@@ -9,7 +9,11 @@ fuzz=(clang libclang-rt-14-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # Everything the tests need, the fuzzer's compiler too, so that one package
   # list update serves the whole run.
-  packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux "${fuzz[@]}")
+  packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux "${fuzz[@]}"
+            desktop-file-utils appstream mandoc lintian dpkg-dev)
+fi
+if [[ "${1:-}" == "--package" ]]; then
+  packages+=(dpkg-dev)  # dpkg-shlibdeps computes the package's dependencies
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=("${fuzz[@]}")
