@@ -9,6 +9,8 @@ jobs=$(nproc)
 
 export CTEST_OUTPUT_ON_FAILURE=1
 scripts/with-xvfb.sh ctest --test-dir "$build" --timeout 300 -j "$jobs"
+# make install and make package, from the optimised build.
+scripts/install-test.sh "$build"
 
 cmake -S . -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFT_SANITIZE=ON -DFT_BENCH=OFF >/dev/null
 cmake --build "$sanitize" -j "$jobs"
