@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,12 +31,30 @@ void PrepareEnvironment(const std::vector<std::string>& unset, const std::vector
     }
 }
 
+// Starts the built program with its arguments; a program built for another
+// machine is started through the emulator the build names (its words, then
+// the program).
 [[noreturn]] void ExecProgram(const std::vector<std::string>& arguments = {}) {
     const std::string path = ProgramPath();
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<std::string> words;
+#ifdef FT_EMULATOR
+    const std::string emulator = FT_EMULATOR;
+    for (std::size_t at = 0; at < emulator.size();) {
+        const std::size_t end = std::min(emulator.find(' ', at), emulator.size());
+        if (end > at) words.push_back(emulator.substr(at, end - at));
+        at = end + 1;
+    }
+#endif
+    words.push_back(path);
+    for (const auto& a : arguments) words.push_back(a);
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    ::execv(path.c_str(), argv.data());
+#ifdef FT_EMULATOR
+    ::execvp(argv[0], argv.data());
+#else
+    ::execv(argv[0], argv.data());
+#endif
     ::_exit(127);
 }
 
