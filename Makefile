@@ -1,5 +1,8 @@
 # make run: installs what is missing, builds and starts the program.
-# make test: the same set-up, then every test (also with sanitizers).
+# make test: the same set-up, then every test (also with sanitizers, and the
+# 64-bit ARM build under qemu).
+# make test-arm64: the 64-bit ARM build's tests under qemu, and its option 1
+# compared with the native program's.
 # make bench: the benchmarks.
 # make install: the program, its desktop entry, icon, metadata, manual page and
 #   README under PREFIX (DESTDIR for staging); never installs Debian packages.
@@ -8,11 +11,12 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+ARM_BUILD ?= build-arm64
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all run test bench fuzz build setup setup-test setup-fuzz clean install package
+.PHONY: all run test test-arm64 native-program bench fuzz build build-all setup setup-test setup-fuzz clean install package
 
 all: build
 
@@ -38,6 +42,22 @@ build-all: setup-test
 
 test: build-all
 	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
+	@$(MAKE) --no-print-directory test-arm64
+
+# The native program, for the comparison; an existing build keeps its options.
+native-program: setup
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DFT_TESTS=OFF -DFT_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target fourier-tutor
+
+# Cross-compiled with the software Extended and without the screen devices; the
+# test program and the program itself run under qemu.
+test-arm64: setup-test native-program
+	@cmake -S . -B $(ARM_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_DEVICES=OFF -DFT_BENCH=OFF >/dev/null
+	@cmake --build $(ARM_BUILD) -j $(JOBS)
+	@CTEST_OUTPUT_ON_FAILURE=1 ctest --test-dir $(ARM_BUILD) --timeout 300 -j $(JOBS)
+	@scripts/compare-arm64.sh $(BUILD) $(ARM_BUILD)
 
 # Builds only what is missing, offline: an existing build folder is used as it is.
 install:
@@ -68,4 +88,4 @@ fuzz: setup-fuzz
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-soft $(SOFT_BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(ARM_BUILD) build-soft $(SOFT_BENCH_BUILD)

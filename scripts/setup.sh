@@ -7,10 +7,11 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev zlib1g-dev)
 # Debian's clang and its libFuzzer runtime (libclang_rt.fuzzer).
 fuzz=(clang libclang-rt-14-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  # Everything the tests need, the fuzzer's compiler too, so that one package
-  # list update serves the whole run.
+  # Everything the tests need, the fuzzer's compiler and the 64-bit ARM cross
+  # compiler with qemu to run its programs too, so that one package list update
+  # serves the whole run.
   packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux "${fuzz[@]}"
-            desktop-file-utils appstream mandoc lintian dpkg-dev)
+             g++-aarch64-linux-gnu qemu-user desktop-file-utils appstream mandoc lintian dpkg-dev)
 fi
 if [[ "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev)  # dpkg-shlibdeps computes the package's dependencies
