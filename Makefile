@@ -58,6 +58,7 @@ test-arm64: setup-test native-program
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 	@CTEST_OUTPUT_ON_FAILURE=1 ctest --test-dir $(ARM_BUILD) --timeout 300 -j $(JOBS)
 	@scripts/compare-arm64.sh $(BUILD) $(ARM_BUILD)
+	@[ ! -x $(BUILD)/ft-screens-dump ] || scripts/compare-builds.sh $(BUILD) $(ARM_BUILD) "qemu-aarch64 -L /usr/aarch64-linux-gnu"
 
 # Builds only what is missing, offline: an existing build folder is used as it is.
 install:
