@@ -66,22 +66,6 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
         }
     }
 
-#if FT_SOFT_EXTENDED
-    // The software arithmetic gains nothing from the splitting below: the
-    // terms are formed as written, from the tabulated weights.
-    Extended samples[GridMax][GridMax];
-    for (std::int16_t p = 0; p < n; ++p)
-        for (std::int16_t q = 0; q < n; ++q) samples[p][q] = grid[p][q];
-    for (std::int16_t i = 0; i < n; ++i)
-        for (std::int16_t j = 0; j < n; ++j) {
-            Extended sum = 0;
-            for (std::int16_t p = 0; p < n; ++p) {
-                const Extended wi = weight[i][p];
-                for (std::int16_t q = 0; q < n; ++q) sum = samples[p][q] * wi * weight[j][q] + sum;
-            }
-            grid[i][j] = sum;
-        }
-#else
     constexpr std::int16_t Block = 4;
 
     // The samples at entry.
@@ -108,10 +92,10 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
 
     for (std::int16_t i = 0; i < n; ++i) {
         for (std::int16_t j0 = 0; j0 < n; j0 += Block) {
-            Extended sum0 = 0.0L;
-            Extended sum1 = 0.0L;
-            Extended sum2 = 0.0L;
-            Extended sum3 = 0.0L;
+            Extended sum0 = 0;
+            Extended sum1 = 0;
+            Extended sum2 = 0;
+            Extended sum3 = 0;
             for (std::int16_t p = 0; p < n; ++p) {
                 const Extended wi = weight[i][p];
                 for (std::int16_t q = 0; q < n; ++q) {
@@ -128,5 +112,4 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
             for (std::int16_t k = 0; k < Block && j0 + k < n; ++k) grid[i][j0 + k] = sums[k];
         }
     }
-#endif
 }
