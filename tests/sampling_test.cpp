@@ -10,6 +10,7 @@
 #include "common/real.h"
 #include "common/sinc.h"
 #include "sampling/sampling.h"
+#include "tests/support/extended_values.h"
 #include "tests/support/sinc_reference.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST(SamplingTest, ExpandByTwoThenKeepEvenSamples) {
     for (int i = 0; i < GridMax; ++i)
         for (int j = 0; j < GridMax; ++j) {
             const bool even = i % 2 == 0 && j % 2 == 0;
-            const Real want = even ? a.g[i / 2][j / 2] : Real(0.0L);
+            const Real want = even ? a.g[i / 2][j / 2] : Real(Extended(0));
             EXPECT_TRUE(SameBits(b.g[i][j], want)) << i << "," << j;
         }
 }
@@ -87,7 +88,7 @@ TEST(SamplingTest, KeepEvenSamplesSizes) {
         for (int i = 0; i < GridMax; ++i)
             for (int j = 0; j < GridMax; ++j) {
                 const bool zeroed = i < reach && j < reach && (i % 2 == 1 || j % 2 == 1);
-                const Real want = zeroed ? Real(0.0L) : before.g[i][j];
+                const Real want = zeroed ? Real(Extended(0)) : before.g[i][j];
                 EXPECT_TRUE(SameBits(b.g[i][j], want)) << "n = " << n << " at " << i << "," << j;
             }
     }
@@ -95,14 +96,14 @@ TEST(SamplingTest, KeepEvenSamplesSizes) {
 
 TEST(SamplingTest, KeepEvenSamplesOneStillTreatsABlock) {
     Board b;
-    Fill(b, 5.0L);
+    Fill(b, Ext(5.0L));
     KeepEvenSamples(b.g, 1);
-    EXPECT_EQ(static_cast<Extended>(b.g[0][0]), 5.0L);
-    EXPECT_EQ(static_cast<Extended>(b.g[1][0]), 0.0L);
-    EXPECT_EQ(static_cast<Extended>(b.g[0][1]), 0.0L);
-    EXPECT_EQ(static_cast<Extended>(b.g[1][1]), 0.0L);
-    EXPECT_EQ(static_cast<Extended>(b.g[2][0]), 5.0L);
-    EXPECT_EQ(static_cast<Extended>(b.g[0][2]), 5.0L);
+    EXPECT_EQ(b.g[0][0].ToDouble(), 5.0);
+    EXPECT_EQ(b.g[1][0].ToDouble(), 0.0);
+    EXPECT_EQ(b.g[0][1].ToDouble(), 0.0);
+    EXPECT_EQ(b.g[1][1].ToDouble(), 0.0);
+    EXPECT_EQ(b.g[2][0].ToDouble(), 5.0);
+    EXPECT_EQ(b.g[0][2].ToDouble(), 5.0);
 }
 
 // ---- SincReconstruct ----
@@ -110,45 +111,45 @@ TEST(SamplingTest, KeepEvenSamplesOneStillTreatsABlock) {
 // The one-dimensional weight of a sample d spacings before the output point
 // (I + 1/2): sinc(pi (d + 1/2)) = (-1)^d / (pi (d + 1/2)).
 Extended Weight(int d) {
-    const Extended sign = (d % 2 == 0) ? 1.0L : -1.0L;
-    return sign / (Pi * (d + 0.5L));
+    const Extended sign = (d % 2 == 0) ? 1 : -1;
+    return sign / (Pi * (Extended(d) + 0.5));
 }
 
 TEST(SamplingTest, SincReconstructAllZero) {
     Board b;
-    Fill(b, 0.0L);
+    Fill(b, Ext(0.0L));
     SincReconstruct(b.g, 16);
     for (int i = 0; i < GridMax; ++i)
-        for (int j = 0; j < GridMax; ++j) EXPECT_EQ(static_cast<Extended>(b.g[i][j]), 0.0L) << i << "," << j;
+        for (int j = 0; j < GridMax; ++j) EXPECT_EQ(b.g[i][j].ToDouble(), 0.0) << i << "," << j;
 }
 
 struct ValueAt {
     int i;
     int j;
-    Extended value;  // to three decimals
+    double value;  // to three decimals
 };
 
 TEST(SamplingTest, SincReconstructImpulse) {
     Board b;
-    Fill(b, 0.0L);
-    b.g[0][0] = 1.0L;
+    Fill(b, Ext(0.0L));
+    b.g[0][0] = Ext(1.0L);
     SincReconstruct(b.g, 16);
-    for (const ValueAt& v : {ValueAt{0, 0, 0.405L}, ValueAt{1, 0, -0.135L}, ValueAt{0, 1, -0.135L},
-                             ValueAt{1, 1, 0.045L}})
-        EXPECT_NEAR(static_cast<Extended>(b.g[v.i][v.j]), v.value, 0.0005L) << v.i << "," << v.j;
+    for (const ValueAt& v : {ValueAt{0, 0, 0.405}, ValueAt{1, 0, -0.135}, ValueAt{0, 1, -0.135},
+                             ValueAt{1, 1, 0.045}})
+        EXPECT_NEAR(b.g[v.i][v.j].ToDouble(), static_cast<double>(v.value), 0.0005) << v.i << "," << v.j;
     // Everywhere: the product of the two one-dimensional weights.
     for (int i = 0; i < GridMax; ++i)
         for (int j = 0; j < GridMax; ++j)
-            EXPECT_NEAR(static_cast<Extended>(b.g[i][j]), Weight(i) * Weight(j), 1e-12L) << i << "," << j;
+            EXPECT_NEAR(b.g[i][j].ToDouble(), static_cast<double>(Weight(i) * Weight(j)), 1e-12) << i << "," << j;
 }
 
 TEST(SamplingTest, SincReconstructAllOnes) {
     Board b;
-    Fill(b, 1.0L);
+    Fill(b, Ext(1.0L));
     SincReconstruct(b.g, 16);
-    for (const ValueAt& v : {ValueAt{0, 0, 1.316L}, ValueAt{7, 7, 0.922L}, ValueAt{8, 8, 1.082L},
-                             ValueAt{15, 15, 0.240L}})
-        EXPECT_NEAR(static_cast<Extended>(b.g[v.i][v.j]), v.value, 0.0005L) << v.i << "," << v.j;
+    for (const ValueAt& v : {ValueAt{0, 0, 1.316}, ValueAt{7, 7, 0.922}, ValueAt{8, 8, 1.082},
+                             ValueAt{15, 15, 0.240}})
+        EXPECT_NEAR(b.g[v.i][v.j].ToDouble(), static_cast<double>(v.value), 0.0005) << v.i << "," << v.j;
 }
 
 // Random samples against the closed form of the interpolation sum; the
@@ -165,11 +166,11 @@ TEST(SamplingTest, SincReconstructMatchesInterpolationSum) {
                     EXPECT_TRUE(SameBits(b.g[i][j], s.g[i][j])) << "n = " << n << " wrote " << i << "," << j;
                     continue;
                 }
-                Extended want = 0.0L;
+                Extended want = 0;
                 for (int p = 0; p < n; ++p)
                     for (int q = 0; q < n; ++q)
                         want += static_cast<Extended>(s.g[p][q]) * Weight(i - p) * Weight(j - q);
-                EXPECT_NEAR(static_cast<Extended>(b.g[i][j]), want, 1e-11L) << "n = " << n << " at " << i << "," << j;
+                EXPECT_NEAR(b.g[i][j].ToDouble(), static_cast<double>(want), 1e-11) << "n = " << n << " at " << i << "," << j;
             }
     }
 }
@@ -184,19 +185,19 @@ struct GridCase {
 const GridCase GridCases[] = {
     {"impulse at [0][0]",
      [](Board& b) {
-         Fill(b, 0.0L);
-         b.g[0][0] = 1.0L;
+         Fill(b, Ext(0.0L));
+         b.g[0][0] = Ext(1.0L);
      }},
     {"impulse at [3][4]",
      [](Board& b) {
-         Fill(b, 0.0L);
-         b.g[3][4] = -2.5L;
+         Fill(b, Ext(0.0L));
+         b.g[3][4] = Ext(-2.5L);
      }},
-    {"all ones", [](Board& b) { Fill(b, 1.0L); }},
+    {"all ones", [](Board& b) { Fill(b, Ext(1.0L)); }},
     {"random", [](Board& b) { FillRandom(b, 77u); }},
     {"random, large", [](Board& b) {
          FillRandom(b, 78u);
-         b.g[2][9] = 1.0e6L;
+         b.g[2][9] = Ext(1.0e6L);
      }},
 };
 
@@ -228,7 +229,7 @@ TEST(SamplingTest, SincReconstructBitIdenticalOnManyRandomGrids) {
             Board fast;
             for (int i = 0; i < GridMax; ++i)
                 for (int j = 0; j < GridMax; ++j)
-                    fast.g[i][j] = std::ldexp(static_cast<Extended>(mantissa(gen)), exponent(gen));
+                    fast.g[i][j] = Extended(std::ldexp(mantissa(gen), exponent(gen)));
             Board direct = fast;
             SincReconstruct(fast.g, n);
             SincReconstructDirect(direct.g, n);
@@ -249,8 +250,8 @@ TEST(SamplingTest, SincReconstructBitIdenticalWhereRowsCancel) {
     for (std::int16_t n : {15, 14, 13, 12, 11, 10, 9, 7, 6, 5, 3}) {
         for (int row = 0; row < n; ++row) {
             Board fast;
-            Fill(fast, 0.0L);
-            fast.g[0][0] = 1.0L;
+            Fill(fast, Ext(0.0L));
+            fast.g[0][0] = Ext(1.0L);
             fast.g[1][0] = -Weight(row) / Weight(row - 1);
             Board direct = fast;
             SincReconstruct(fast.g, n);
@@ -258,7 +259,7 @@ TEST(SamplingTest, SincReconstructBitIdenticalWhereRowsCancel) {
             for (int j = 0; j < n; ++j)
                 EXPECT_TRUE(SameBits(fast.g[row][j], direct.g[row][j])) << "n = " << n << " at " << row << "," << j;
             // The cancellation is real: the row is far below its two terms.
-            EXPECT_LT(std::fabs(static_cast<Extended>(direct.g[row][0])), 1e-9L * std::fabs(Weight(row) * Weight(0)))
+            EXPECT_LT(std::fabs(direct.g[row][0].ToDouble()), 1e-9 * std::fabs(static_cast<double>(Weight(row) * Weight(0))))
                 << "n = " << n << ", row " << row;
         }
     }
