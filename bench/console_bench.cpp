@@ -32,56 +32,11 @@ void BM_SamplingTheorem1D_200_200(benchmark::State& state) {
 }
 BENCHMARK(BM_SamplingTheorem1D_200_200)->Unit(benchmark::kMicrosecond);
 
-// From the start of the program to its menu on the screen, with "0" piped in;
-// also the peak resident memory of the text-mode program.
-void BM_StartUpToMenu(benchmark::State& state) {
-    const std::string path = support::ProgramPath();
-    long peakKb = 0;
-    for (auto _ : state) {
-        int in[2], out[2];
-        if (::pipe(in) || ::pipe(out)) {
-            state.SkipWithError("pipe");
-            return;
-        }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-            ::unsetenv("DISPLAY");
-            ::unsetenv("WAYLAND_DISPLAY");
-            char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-            ::execv(path.c_str(), argv);
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        (void)!::write(in[1], "0\n", 2);
-        ::close(in[1]);
-        std::string shown;
-        char buf[1024];
-        while (shown.find("Option:  ") == std::string::npos) {
-            const ssize_t n = ::read(out[0], buf, sizeof buf);
-            if (n <= 0) break;
-            shown.append(buf, n);
-        }
-        state.PauseTiming();
-        ::close(out[0]);
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
-        if (usage.ru_maxrss > peakKb) peakKb = usage.ru_maxrss;
-        state.ResumeTiming();
-    }
-    state.counters["peak_rss_kB"] = static_cast<double>(peakKb);
-}
-BENCHMARK(BM_StartUpToMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Runs the program on `input` through pipes, writing the input while reading
-// the output; false when it did not end normally.
-bool RunPiped(const std::string& path, const std::string& input, std::size_t& outBytes) {
+// Starts the text-mode program (no display in its environment) with its
+// input and output on pipes; -1 when the pipes could not be made.
+pid_t StartOnPipes(const std::string& path, int& inWrite, int& outRead) {
     int in[2], out[2];
-    if (::pipe(in) || ::pipe(out)) return false;
+    if (::pipe(in) || ::pipe(out)) return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(in[0], 0);
@@ -95,31 +50,75 @@ bool RunPiped(const std::string& path, const std::string& input, std::size_t& ou
     }
     ::close(in[0]);
     ::close(out[1]);
-    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    inWrite = in[1];
+    outRead = out[0];
+    return pid;
+}
+
+// From the start of the program to its menu on the screen, with "0" piped in;
+// also the peak resident memory of the text-mode program.
+void BM_StartUpToMenu(benchmark::State& state) {
+    const std::string path = support::ProgramPath();
+    long peakKb = 0;
+    for (auto _ : state) {
+        int inWrite, outRead;
+        const pid_t pid = StartOnPipes(path, inWrite, outRead);
+        if (pid < 0) {
+            state.SkipWithError("pipe");
+            return;
+        }
+        (void)!::write(inWrite, "0\n", 2);
+        ::close(inWrite);
+        std::string shown;
+        char buf[1024];
+        while (shown.find("Option:  ") == std::string::npos) {
+            const ssize_t n = ::read(outRead, buf, sizeof buf);
+            if (n <= 0) break;
+            shown.append(buf, n);
+        }
+        state.PauseTiming();
+        ::close(outRead);
+        int status = 0;
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        if (usage.ru_maxrss > peakKb) peakKb = usage.ru_maxrss;
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_kB"] = static_cast<double>(peakKb);
+}
+BENCHMARK(BM_StartUpToMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs the program on `input` through pipes, writing the input while reading
+// the output; false when it did not end normally.
+bool RunPiped(const std::string& path, const std::string& input, std::size_t& outBytes) {
+    int inWrite, outRead;
+    const pid_t pid = StartOnPipes(path, inWrite, outRead);
+    if (pid < 0) return false;
+    ::fcntl(inWrite, F_SETFL, O_NONBLOCK);
     std::size_t written = 0;
     outBytes = 0;
     bool open = true;
     static char buf[1 << 16];
     while (open) {
-        pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-        ::poll(fds, in[1] >= 0 ? 2 : 1, -1);
+        pollfd fds[2] = {{outRead, POLLIN, 0}, {inWrite, POLLOUT, 0}};
+        ::poll(fds, inWrite >= 0 ? 2 : 1, -1);
         if (fds[0].revents & (POLLIN | POLLHUP)) {
-            const ssize_t n = ::read(out[0], buf, sizeof buf);
+            const ssize_t n = ::read(outRead, buf, sizeof buf);
             if (n > 0) outBytes += static_cast<std::size_t>(n);
             else open = false;
         }
-        if (in[1] >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
+        if (inWrite >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = ::write(inWrite, input.data() + written, input.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
             if (n < 0 && errno != EAGAIN) written = input.size();
             if (written == input.size()) {
-                ::close(in[1]);
-                in[1] = -1;
+                ::close(inWrite);
+                inWrite = -1;
             }
         }
     }
-    if (in[1] >= 0) ::close(in[1]);
-    ::close(out[0]);
+    if (inWrite >= 0) ::close(inWrite);
+    ::close(outRead);
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status);
