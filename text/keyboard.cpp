@@ -13,8 +13,13 @@ namespace {
 constexpr int PumpSliceMs = 10;
 
 // Constant-initialised (no constructor runs), so it is there before anything
-// that might use it, and asking for it costs nothing.
-constinit Keyboard theKeyboard;
+// that might use it, and asking for it costs nothing; where the library's
+// vector cannot be built at compile time (libc++ 14, WebAssembly), an ordinary
+// static that nothing uses before main.
+#if __cpp_lib_constexpr_vector >= 201907L
+constinit
+#endif
+    Keyboard theKeyboard;
 }  // namespace
 
 Keyboard& TheKeyboard() { return theKeyboard; }

@@ -30,7 +30,7 @@ struct TwiddleValues {
 
 const TwiddleValues& TwiddlesOf(double angle) {
     static TwiddleValues table[256];
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
+    const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, angle);
     TwiddleValues& e = table[(bits * 0x9E3779B97F4A7C15ull) >> 56];
     if (!e.used || e.angle != bits) {
         const SineCosine both = RememberedSineCosine(angle);

@@ -20,22 +20,22 @@ constexpr std::uint64_t SmallestReal = std::uint64_t{1023 - 128} << 52;  // 2^-1
 
 // Rounds x to a Real; `exactBelow` when the exact value lies nearer zero than x.
 inline double Round(double x, bool exactBelow) {
-    const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t b = __builtin_bit_cast(std::uint64_t, x);
     if (__builtin_expect((b << 1) < (SmallestReal << 1), 0)) return 0.0;  // below Real's range
     // Magnitude half up (ties away from zero), or down where the exact value
     // lay below a midpoint.
-    if ((b & Dropped) == Half && exactBelow) return std::bit_cast<double>(b & ~Dropped);
-    return std::bit_cast<double>((b + Half) & ~Dropped);
+    if ((b & Dropped) == Half && exactBelow) return __builtin_bit_cast(double, b & ~Dropped);
+    return __builtin_bit_cast(double, (b + Half) & ~Dropped);
 }
 
 // Round(x, false): x off every midpoint, or the exact value on one.
 inline double RoundAway(double x) {
-    const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t b = __builtin_bit_cast(std::uint64_t, x);
     if (__builtin_expect((b << 1) < (SmallestReal << 1), 0)) return 0.0;
-    return std::bit_cast<double>((b + Half) & ~Dropped);
+    return __builtin_bit_cast(double, (b + Half) & ~Dropped);
 }
 
-inline bool AtMidpoint(double x) { return (std::bit_cast<std::uint64_t>(x) & Dropped) == Half; }
+inline bool AtMidpoint(double x) { return (__builtin_bit_cast(std::uint64_t, x) & Dropped) == Half; }
 
 // Whether x + error (the exact value) lies nearer zero than x.
 inline bool Below(double x, double error) { return error != 0 && std::signbit(error) != std::signbit(x); }
