@@ -19,6 +19,7 @@
 #include "text/process.h"
 #include "text/signals.h"
 #include "text/terminal_io.h"
+#include "text/terminal_output.h"
 
 namespace text {
 namespace {
@@ -30,39 +31,6 @@ public:
     bool ClearScreen() override { return true; }
     bool SetBackground(int) override { return true; }
     bool ResetColours() override { return true; }
-};
-
-// The PC console's colours as exact RGB where the terminal announces 24-bit
-// colour, else as the 256-colour set's fixed entries, which no theme remaps.
-class TerminalOutput final : public Output {
-public:
-    explicit TerminalOutput(bool trueColour) : trueColour_(trueColour) {}
-    bool Write(std::string_view text) override { return text::WriteAll(STDOUT_FILENO, text); }
-    bool ClearScreen() override { return Write(std::string(CursorHome) + std::string(EraseScreen)); }
-    bool SetBackground(int colour) override {
-        background_ = colour & 7;
-        return Write(Sgr());
-    }
-    bool ResetColours() override {
-        background_ = 0;
-        return Write(Sgr());
-    }
-
-private:
-    std::string Sgr() const {
-        // The eight background colours of the text console, and light grey text.
-        static const unsigned char rgb[8][3] = {{0, 0, 0},     {0, 0, 170},   {0, 170, 0},   {0, 170, 170},
-                                                {170, 0, 0},   {170, 0, 170}, {170, 85, 0},  {170, 170, 170}};
-        static const int indexed[8] = {16, 19, 34, 37, 124, 127, 130, 248};  // the same in the 256-colour set
-        const auto* bg = rgb[background_];
-        const std::string foreground = trueColour_ ? DirectColour(170, 170, 170) : IndexedColour(248);
-        const std::string background =
-            trueColour_ ? DirectColour(bg[0], bg[1], bg[2]) : IndexedColour(indexed[background_]);
-        return SelectGraphicRendition(std::string(ResetParameter) + ";" + std::string(ForegroundParameter) + foreground +
-                                      ";" + std::string(BackgroundParameter) + background);
-    }
-    bool trueColour_;
-    int background_ = 0;
 };
 
 // Bytes from a pipe or a file, as they come. Nothing read here counts as a key
@@ -177,7 +145,9 @@ void UseStandardStreams() {
     static Registration* const restore = new Registration(text::AddCleanup(RestoreTerminal));
     (void)restore;
     std::unique_ptr<Output> out;
-    if (ttyOut) out = std::make_unique<TerminalOutput>(text::TrueColourAnnounced());
+    if (ttyOut)
+        out = std::make_unique<TerminalOutput>(text::TrueColourAnnounced(),
+                                               [](std::string_view b) { return text::WriteAll(STDOUT_FILENO, b); });
     else out = std::make_unique<PlainOutput>();
     const bool colours = ttyOut;
     UseDevices(std::move(out), StandardInput());
