@@ -13,6 +13,17 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux "${fuzz[@]}"
              g++-aarch64-linux-gnu qemu-user desktop-file-utils appstream mandoc lintian dpkg-dev)
 fi
+# The web page: Debian's emscripten and, for its tests and benchmark, Debian's
+# chromium; Node.js and npm only where no node and npm are found.
+web=(emscripten)
+command -v node >/dev/null || web+=(nodejs)
+command -v npm >/dev/null || web+=(npm)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=("${web[@]}" chromium)
+fi
+if [[ "${1:-}" == "--web" ]]; then
+  packages+=("${web[@]}")
+fi
 if [[ "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev)  # dpkg-shlibdeps computes the package's dependencies
 fi

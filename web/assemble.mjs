@@ -1,0 +1,48 @@
+// Puts the web page together from its template: build/fourier-tutor.html with
+// every style, script and the WebAssembly inside it, and build/site/ with the
+// same as separate files for a web server.
+// Usage: node assemble.mjs <web sources> <build folder> <node_modules>
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const [source, build, modules] = process.argv.slice(2);
+const read = (path) => readFileSync(path, 'utf8');
+const xterm = join(modules, '@xterm', 'xterm');
+const styles = [join(xterm, 'css', 'xterm.css'), join(source, 'page.css')];
+const template = read(join(source, 'page.html'));
+
+// Inside a script element nothing may close it early.
+const inline = (text) => text.replace(/<\/(script)/gi, '<\\/$1');
+
+function page(head, body) {
+  for (const marker of ['<!-- styles -->', '<!-- scripts -->'])
+    if (!template.includes(marker)) throw new Error(`page.html lacks ${marker}`);
+  // Replaced by functions: the texts hold '$' patterns of their own.
+  return template.replace('<!-- styles -->', () => head).replace('<!-- scripts -->', () => body);
+}
+
+const notice = `<!-- The terminal component, xterm.js:\n${read(join(xterm, 'LICENSE')).replace(/--/g, '- -')}-->\n`;
+const single = page(
+  `${notice}<style>\n${styles.map(read).join('\n')}</style>`,
+  [join(xterm, 'lib', 'xterm.js'), join(build, 'fourier-tutor-inline.js'), join(source, 'page.js')]
+    .map((path) => `<script>\n${inline(read(path))}\n</script>`)
+    .join('\n'),
+);
+writeFileSync(join(build, 'fourier-tutor.html'), single);
+
+const site = join(build, 'site');
+mkdirSync(site, { recursive: true });
+copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'xterm.css'));
+copyFileSync(join(source, 'page.css'), join(site, 'page.css'));
+copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'xterm.js'));
+copyFileSync(join(build, 'fourier-tutor.js'), join(site, 'fourier-tutor.js'));
+copyFileSync(join(build, 'fourier-tutor.wasm'), join(site, 'fourier-tutor.wasm'));
+copyFileSync(join(source, 'page.js'), join(site, 'page.js'));
+copyFileSync(join(xterm, 'LICENSE'), join(site, 'xterm-LICENSE'));
+writeFileSync(
+  join(site, 'index.html'),
+  page(
+    '<link rel="stylesheet" href="xterm.css">\n<link rel="stylesheet" href="page.css">',
+    ['xterm.js', 'fourier-tutor.js', 'page.js'].map((s) => `<script src="${s}"></script>`).join('\n'),
+  ),
+);
