@@ -7,16 +7,21 @@
 # make install: the program, its desktop entry, icon, metadata, manual page and
 #   README under PREFIX (DESTDIR for staging); never installs Debian packages.
 # make package: the Debian package, in $(BUILD).
+# make web: the program as a web page, build-web/fourier-tutor.html (one
+#   self-contained file) and build-web/site/ (the same as files for a server).
+# make test-web: the page's tests in headless Chromium, held to the native program.
 # make fuzz: the fuzzer of the program's input for FUZZ_SECONDS (clang, libFuzzer).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 ARM_BUILD ?= build-arm64
+WEB_BUILD ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all run test test-arm64 native-program bench fuzz build build-all setup setup-test setup-fuzz clean install package
+.PHONY: all run test test-arm64 test-web web native-program bench fuzz build build-all setup setup-test setup-fuzz setup-web\
+	clean install package
 
 all: build
 
@@ -28,6 +33,9 @@ setup-test:
 
 setup-fuzz:
 	@scripts/setup.sh --fuzz
+
+setup-web:
+	@scripts/setup.sh --web
 
 build: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_TESTS=OFF -DFT_BENCH=OFF >/dev/null
@@ -43,6 +51,7 @@ build-all: setup-test
 test: build-all
 	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
 	@$(MAKE) --no-print-directory test-arm64
+	@$(MAKE) --no-print-directory test-web
 
 # The native program, for the comparison; an existing build keeps its options.
 native-program: setup
@@ -59,6 +68,20 @@ test-arm64: setup-test native-program
 	@CTEST_OUTPUT_ON_FAILURE=1 ctest --test-dir $(ARM_BUILD) --timeout 300 -j $(JOBS)
 	@scripts/compare-arm64.sh $(BUILD) $(ARM_BUILD)
 	@[ ! -x $(BUILD)/ft-screens-dump ] || scripts/compare-builds.sh $(BUILD) $(ARM_BUILD) "qemu-aarch64 -L /usr/aarch64-linux-gnu"
+
+# Debian's emscripten runs its tools with Debian's node modules, also where
+# another Node.js comes first on PATH.
+web: setup-web
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DFT_TESTS=OFF -DFT_BENCH=OFF >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web: $(WEB_BUILD)/fourier-tutor.html ($$(stat -c %s $(WEB_BUILD)/fourier-tutor.html) bytes), and $(WEB_BUILD)/site/"
+
+# The page against the native program and its in-process frames (from the
+# optimised test build).
+test-web: build-all
+	@$(MAKE) --no-print-directory web
+	@FT_BUILD=$(BUILD) FT_WEB_BUILD=$(WEB_BUILD) node --test --test-reporter=spec tests/web/page_test.mjs
 
 # Builds only what is missing, offline: an existing build folder is used as it is.
 install:
@@ -80,6 +103,8 @@ bench: build-all
 	@cmake -S . -B $(SOFT_BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_SOFT_EXTENDED=ON -DFT_TESTS=OFF >/dev/null
 	@cmake --build $(SOFT_BENCH_BUILD) -j $(JOBS) --target ft-bench
 	@./$(SOFT_BENCH_BUILD)/ft-bench --benchmark_filter='SamplingTheorem1D|AllGraphicsOptions|ShowMagnitudePair|SincReconstruct16|Fft'
+	@$(MAKE) --no-print-directory web
+	@node bench/web_bench.mjs $(WEB_BUILD)
 
 
 fuzz: setup-fuzz
@@ -89,4 +114,4 @@ fuzz: setup-fuzz
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(ARM_BUILD) build-soft $(SOFT_BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(ARM_BUILD) build-soft $(SOFT_BENCH_BUILD) $(WEB_BUILD)

@@ -1,0 +1,360 @@
+// The web page in headless Chromium, opened from a file: address, held to the
+// native program: option 1's text byte for byte as the program writes it on a
+// terminal (and as the page's terminal then shows it), every graphics screen
+// pixel for pixel as the native build draws it, and the ways out.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { extname, join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launch, nativeBuild, openPage, pageUrl, settled, type, webBuild } from './browser.mjs';
+
+// The native program on a pseudo-terminal, each step typed once it waits:
+// what it wrote and its exit status ('running' when left waiting).
+function native(steps, { running = false } = {}) {
+  const out = execFileSync(join(nativeBuild, 'ft-pty-transcript'), [...(running ? ['--running'] : []), ...steps], {
+    encoding: 'latin1',
+    timeout: 60000,
+  });
+  const end = out.lastIndexOf('\n', out.length - 2);
+  return { bytes: out.slice(0, end), status: out.slice(end + 1, -1) };
+}
+
+// The same steps in the page: what the program wrote there and how it ended.
+async function inPage(browser, steps) {
+  const { page, requests, errors } = await openPage(browser);
+  for (const step of steps) await type(page, step);
+  const result = await page.evaluate(() => ({
+    bytes: fourierTutor.transcript(),
+    lines: fourierTutor.state.running ? fourierTutor.lines() : fourierTutor.state.finalLines,
+    running: fourierTutor.state.running,
+    status: fourierTutor.state.status,
+  }));
+  return { page, requests, errors, ...result };
+}
+
+// Native bytes as the page's terminal component shows them.
+async function rendered(page, bytes) {
+  return page.evaluate(async (b) => {
+    const t = new Terminal({ cols: 80, rows: 25, scrollback: 10000 });
+    await new Promise((resolve) => t.write(Uint8Array.from(b, (c) => c.charCodeAt(0)), resolve));
+    const out = [];
+    for (let y = 0; y < t.buffer.active.length; y++) out.push(t.buffer.active.getLine(y).translateToString(true));
+    t.dispose();
+    return out;
+  }, bytes);
+}
+
+// Every frame of options 2 to 5, as the native build draws them in process.
+const FrameSize = 640 * 480;
+const screensPerOption = { 2: 4, 3: 4, 4: 4, 5: 8 };
+function nativeFrames() {
+  const dump = execFileSync(join(nativeBuild, 'ft-screens-dump'), { maxBuffer: 64 << 20 });
+  const frames = {};
+  let at = 0;
+  for (const [option, count] of Object.entries(screensPerOption)) {
+    frames[option] = [];
+    for (let k = 0; k < count; k++, at += FrameSize) frames[option].push(dump.subarray(at, at + FrameSize));
+  }
+  return frames;
+}
+
+// The canvas read back, one palette index per pixel (255 for a colour that is
+// none of the 16).
+async function canvasIndices(page) {
+  const text = await page.evaluate(() => {
+    const palette = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0],
+      [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
+      [255, 255, 85], [255, 255, 255]];
+    const index = new Map(palette.map(([r, g, b], k) => [(r << 16) | (g << 8) | b, k]));
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const out = new Uint8Array(data.length / 4);
+    for (let p = 0; p < out.length; p++) {
+      const k = index.get((data[4 * p] << 16) | (data[4 * p + 1] << 8) | data[4 * p + 2]);
+      out[p] = k === undefined ? 255 : k;
+    }
+    let s = '';
+    for (let k = 0; k < out.length; k += 8192) s += String.fromCharCode.apply(null, out.subarray(k, k + 8192));
+    return s;
+  });
+  return Buffer.from(text, 'latin1');
+}
+
+function assertSameFrame(actual, expected, what) {
+  assert.equal(actual.length, expected.length, `${what}: size`);
+  const first = actual.findIndex((v, k) => v !== expected[k]);
+  assert.equal(first, -1, `${what}: first different pixel at x ${first % 640}, y ${Math.floor(first / 640)}`);
+}
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
+
+describe('the terminal', () => {
+  // [name, steps]; each pair of counts ends with its lists on the screen.
+  const cases = [
+    ['the menu and option 0', ['0\r']],
+    ['5 samples, 10 values', ['1\r', '5\r', '10\r']],
+    ['4 samples, 10 values', ['1\r', '4\r', '10\r']],
+    ['10 samples, 10 values', ['1\r', '10\r', '10\r']],
+    ['1 sample, 1 value', ['1\r', '1\r', '1\r']],
+    ['200 samples, 200 values', ['1\r', '200\r', '200\r']],
+    ['7 samples, 150 values', ['1\r', '7\r', '150\r']],
+    ['fewer values than samples, asked again', ['1\r', '200\r', '1\r', '200\r']],
+    ['a letter at a prompt: the run-time error report', ['1\r', 'x\r']],
+    ['Ctrl-C at the menu', ['\x03']],
+    ['Ctrl-C at a prompt, after Backspace editing', ['1\r', '12\x7f\x7f5', '\x03']],
+  ];
+  for (const [name, steps] of cases) {
+    test(name, async () => {
+      const ends = name.includes('option 0') || name.includes('error') || name.includes('Ctrl-C');
+      const expected = native(steps, { running: !ends });
+      const got = await inPage(browser, steps);
+      try {
+        assert.equal(got.bytes, expected.bytes, 'the bytes the program wrote');
+        assert.deepEqual(got.lines, await rendered(got.page, expected.bytes), "the page's terminal");
+        if (ends) {
+          assert.equal(got.running, false);
+          assert.equal(String(got.status), expected.status, 'the exit status');
+        } else {
+          assert.equal(got.running, true);
+        }
+        assert.deepEqual(got.errors, []);
+      } finally {
+        await got.page.close();
+      }
+    });
+  }
+});
+
+describe('the canvas', () => {
+  let frames;
+  before(() => {
+    frames = nativeFrames();
+  });
+
+  test('every screen of options 2 to 5 equals the native frame, pixel for pixel', async () => {
+    const { page, errors } = await openPage(browser);
+    try {
+      for (const option of Object.keys(screensPerOption)) {
+        await type(page, `${option}\r`);
+        for (let k = 0; k < screensPerOption[option]; k++) {
+          assert.equal(await page.evaluate(() => fourierTutor.state.canvasShown), true);
+          assertSameFrame(await canvasIndices(page), frames[option][k], `option ${option}, screen ${k + 1}`);
+          await type(page, '\r');
+        }
+        // The menu again, in the terminal.
+        assert.equal(await page.evaluate(() => fourierTutor.state.canvasShown), false);
+        assert.equal((await page.evaluate(() => fourierTutor.lines())).includes('Option:  '), true);
+      }
+      // Shown at scale 1 here: 640 x 480 CSS pixels.
+      await type(page, '2\r');
+      const box = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+      assert.deepEqual([box.width, box.height], [640, 480]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('keys typed ahead during a screen are thrown away', async () => {
+    const { page } = await openPage(browser);
+    try {
+      await type(page, '2\r');
+      // Three Enters at once: the first ends screen 1, the others were typed
+      // ahead of screen 2 and go.
+      await type(page, '\r\r\r');
+      assert.equal(await page.evaluate(() => fourierTutor.state.presents), 2);
+      assertSameFrame(await canvasIndices(page), frames[2][1], 'option 2, screen 2');
+      await type(page, '\r');
+      assertSameFrame(await canvasIndices(page), frames[2][2], 'option 2, screen 3');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('real key presses: Enter on the canvas, Ctrl-C there stops with "^C"', async () => {
+    const { page } = await openPage(browser);
+    try {
+      await page.keyboard.type('4');
+      await page.keyboard.press('Enter');
+      await settled(page);
+      assertSameFrame(await canvasIndices(page), frames[4][0], 'option 4, screen 1');
+      await page.keyboard.press('Enter');
+      await settled(page);
+      assertSameFrame(await canvasIndices(page), frames[4][1], 'option 4, screen 2');
+      await page.keyboard.down('Control');
+      await page.keyboard.press('c');
+      await page.keyboard.up('Control');
+      await settled(page);
+      const state = await page.evaluate(() => ({ ...fourierTutor.state, runs: undefined, lines: fourierTutor.lines() }));
+      assert.equal(state.running, false);
+      assert.equal(state.status, 255);
+      assert.equal(state.canvasShown, false);
+      assert.ok(state.lines.includes('^C'), state.lines.join('\n'));
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('the page', () => {
+  test('the canvas takes the largest whole scale that fits, and a fraction below 1', async () => {
+    // [viewport, CSS size of the canvas]: whole device pixels per pixel where one fits
+    const cases = [
+      [{ width: 1024, height: 768 }, [640, 480]],
+      [{ width: 1400, height: 1000 }, [1280, 960]],
+      [{ width: 2000, height: 1000 }, [1280, 960]],
+      [{ width: 1000, height: 1600 }, [640, 480]],
+      [{ width: 336, height: 600 }, [320, 240]],
+      [{ width: 800, height: 640, deviceScaleFactor: 2 }, [640, 480]],
+      [{ width: 660, height: 496, deviceScaleFactor: 2 }, [640, 480]],
+      [{ width: 500, height: 400, deviceScaleFactor: 2 }, [320, 240]],  // one device pixel per pixel: crisp
+    ];
+    const { page } = await openPage(browser);
+    try {
+      await type(page, '4\r');
+      for (const [viewport, size] of cases) {
+        await page.setViewport(viewport);
+        await page.waitForFunction(
+          (w) => document.getElementById('screen').getBoundingClientRect().width === w,
+          { timeout: 5000 },
+          size[0],
+        ).catch(() => {});
+        const box = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+        assert.deepEqual([box.width, box.height], size, JSON.stringify(viewport));
+        const rendering = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering);
+        assert.equal(rendering, 'pixelated');
+      }
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('the bell rings once for an option that names no demonstration', async () => {
+    const { page } = await openPage(browser);
+    try {
+      await type(page, '9\r');
+      assert.equal(await page.evaluate(() => fourierTutor.state.bells), 1);
+      assert.equal(await page.evaluate(() => fourierTutor.lines()[7]), 'Option:  ');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('says how the program ended and starts it again on Enter', async () => {
+    const { page } = await openPage(browser);
+    try {
+      await type(page, '0\r');
+      const lines = await page.evaluate(() => fourierTutor.lines().filter((l) => l));
+      assert.deepEqual(lines.slice(-2), ['fourier-tutor ended with exit status 0.', 'Press Enter to start it again.']);
+      await type(page, 'x');  // anything but Enter leaves it ended
+      assert.equal(await page.evaluate(() => fourierTutor.state.started), 1);
+      await page.keyboard.press('Enter');
+      await settled(page);
+      const again = await page.evaluate(() => ({ started: fourierTutor.state.started, lines: fourierTutor.lines() }));
+      assert.equal(again.started, 2);
+      assert.equal(again.lines[7], 'Option:  ');
+      // The new run works as the first did.
+      await type(page, '1\r');
+      await type(page, '5\r');
+      await type(page, '10\r');
+      assert.equal(
+        await page.evaluate(() => fourierTutor.transcript(1)),
+        native(['1\r', '5\r', '10\r'], { running: true }).bytes,
+      );
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('an error in the page stops the program with a message, and Enter starts it again', async () => {
+    const { page } = await openPage(browser);
+    try {
+      // The canvas cannot take frames any more.
+      await page.evaluate(() => {
+        window.ImageData = undefined;
+      });
+      await type(page, '2\r');
+      const state = await page.evaluate(() => ({ error: fourierTutor.state.error, running: fourierTutor.state.running,
+        lines: fourierTutor.lines().filter((l) => l) }));
+      assert.equal(state.running, false);
+      assert.match(state.error, /^The program stopped on an error: .*ImageData/);
+      assert.equal(state.lines.at(-1), 'Press Enter to start it again.');
+      await type(page, '\r');
+      assert.equal(await page.evaluate(() => fourierTutor.state.running), true);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('served as separate files from a web server, it works the same', async () => {
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+    const server = createServer(async (request, response) => {
+      const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
+      try {
+        const body = await readFile(join(webBuild, 'site', name.replace(/\.\./g, '')));
+        response.writeHead(200, { 'content-type': types[extname(name)] || 'application/octet-stream' });
+        response.end(body);
+      } catch {
+        response.writeHead(404);
+        response.end();
+      }
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width: 1024, height: 768 });
+      await page.goto(`http://127.0.0.1:${server.address().port}/?record`);
+      await settled(page);
+      await type(page, '5\r');
+      assertSameFrame(await canvasIndices(page), nativeFrames()[5][0], 'option 5, screen 1');
+    } finally {
+      await page.close();
+      server.close();
+    }
+  });
+
+  test('on a tablet, a row of on-screen keys types into the program', async () => {
+    const page = await browser.newPage();
+    try {
+      await page.emulate({
+        viewport: { width: 1024, height: 768, isMobile: true, hasTouch: true },
+        userAgent: await browser.userAgent(),
+      });
+      await page.goto(pageUrl());
+      await settled(page);
+      const shown = await page.evaluate(() => !document.getElementById('keys').hidden);
+      assert.equal(shown, true);
+      for (const key of ['1', 'Enter', '5', '0', 'Backspace', 'Enter']) {
+        await page.tap(`#keys button[aria-label="${key}"]`);
+        await settled(page);
+      }
+      assert.equal(await page.evaluate(() => fourierTutor.lines()[0].trimEnd()),
+        'How many samples of the sine wave do you want to take?  5');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('asks for nothing from the network and stores nothing', async () => {
+    const { page, requests } = await openPage(browser);
+    try {
+      await type(page, '5\r');
+      await type(page, '\r');
+      assert.deepEqual(requests.filter((url) => !url.startsWith('file:') && !url.startsWith('data:')), []);
+      assert.equal(requests.filter((url) => url.startsWith('file:')).length, 1, requests.join('\n'));
+      const stored = await page.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]);
+      assert.deepEqual(stored, [0, 0, '']);
+    } finally {
+      await page.close();
+    }
+  });
+});
