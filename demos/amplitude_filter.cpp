@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "common/sinc.h"
+#include "demos/captions.h"
 #include "demos/demos.h"
 #include "demos/workspace.h"
 #include "display/display.h"
@@ -29,12 +30,14 @@ void AmplitudeFilter() {
             }
         TransformIntoB();
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+        CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 1);
         text::SkipLine();
 
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Re[i][j] = FieldA.Re[i][j] + Extended(12);
         TransformIntoB();
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+        CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 2);
         text::SkipLine();
 
         // The mask: ones, with the 2 x 2 block around zero frequency blocked.
@@ -48,12 +51,14 @@ void AmplitudeFilter() {
                 FieldB.Im[i][j] = Extended(FieldB.Im[i][j]) * FieldA.Im[i][j];
             }
         ShowMagnitudePair(FieldA.Im, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+        CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 3);
         text::SkipLine();
 
         FieldA = FieldB;
         Fft2D(FieldA.Re, FieldA.Im, GridSize, GridSize, 1);
         CentreQuadrants(FieldA.Re, FieldA.Im, GridSize);
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+        CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 4);
         text::SkipLine();
     }
 }

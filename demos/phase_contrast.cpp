@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "common/sinc.h"
+#include "demos/captions.h"
 #include "demos/demos.h"
 #include "demos/workspace.h"
 #include "display/display.h"
@@ -26,6 +27,7 @@ void PhaseContrast() {
     MakePhaseObject(FieldA.Re, FieldA.Im, GridSize);
 
     ShowRealPair(FieldA.Re, FieldA.Im, GridSize);
+    CaptionScreen(Demonstration::PhaseContrast, 1);
     text::SkipLine();
 
     for (std::int16_t i = 0; i < GridSize; ++i)
@@ -34,6 +36,7 @@ void PhaseContrast() {
             FieldB.Im[i][j] = Extended(0);
         }
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    CaptionScreen(Demonstration::PhaseContrast, 2);
     text::SkipLine();
 
     FieldB = FieldA;
@@ -41,7 +44,9 @@ void PhaseContrast() {
         for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = FieldB.Im[i][j] + Extended(2);
 
     ShowRealPair(FieldB.Re, FieldB.Im, GridSize);
+    CaptionScreen(Demonstration::PhaseContrast, 3);
     text::SkipLine();
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    CaptionScreen(Demonstration::PhaseContrast, 4);
     text::SkipLine();
 }

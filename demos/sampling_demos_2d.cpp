@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "common/sinc.h"
+#include "demos/captions.h"
 #include "demos/demos.h"
 #include "demos/workspace.h"
 #include "display/display.h"
@@ -15,6 +16,8 @@ enum class Pattern { AlongFirstIndex, AlongBothIndices };
 
 // The four screens that both demonstrations show after their pattern.
 void RunSamplingDemo(Pattern pattern) {
+    const Demonstration demonstration =
+        pattern == Pattern::AlongFirstIndex ? Demonstration::SamplingDemo1 : Demonstration::SamplingDemo2;
     OpenGraphics();
 
     GridSize = 8;
@@ -28,12 +31,14 @@ void RunSamplingDemo(Pattern pattern) {
         }
 
     ShowRealPair(FieldA.Re, FieldA.Im, GridSize);
+    CaptionScreen(demonstration, 1);
     WaitForEnter();
 
     FieldB = FieldA;
     Fft2D(FieldB.Re, FieldB.Im, GridSize, GridSize, 0);
     CentreQuadrants(FieldB.Re, FieldB.Im, GridSize);
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    CaptionScreen(demonstration, 2);
     WaitForEnter();
 
     GridSize = 16;
@@ -43,6 +48,7 @@ void RunSamplingDemo(Pattern pattern) {
     KeepEvenSamples(FieldB.Re, GridSize);
     KeepEvenSamples(FieldB.Im, GridSize);
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    CaptionScreen(demonstration, 3);
     WaitForEnter();
 
     FieldB = FieldA;
@@ -50,6 +56,7 @@ void RunSamplingDemo(Pattern pattern) {
     for (std::int16_t i = 0; i < GridSize; ++i)
         for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = Extended(0);
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
+    CaptionScreen(demonstration, 4);
     WaitForEnter();
 }
 

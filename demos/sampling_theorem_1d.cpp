@@ -14,13 +14,15 @@ constexpr std::int16_t TableSize = 200;
 std::string Number(Extended v) { return FixedText(v, 5, 3); }
 
 // Asks until the reply is a count from `low` to `high`: below 1 the divisions
-// of the demonstration are undefined, above 200 the tables overflow.
+// of the demonstration are undefined, above 200 the tables overflow; a reply
+// that is no whole number gets the same hint.
 std::int16_t AskCount(const char* question, std::int16_t low, std::int16_t high) {
     for (;;) {
         text::WriteText(question);
-        const std::int32_t reply = text::ReadInteger();
+        std::int32_t reply = 0;
+        const bool number = text::TryReadInteger(reply);
         text::SkipLine();
-        if (reply >= low && reply <= high) return static_cast<std::int16_t>(reply);
+        if (number && reply >= low && reply <= high) return static_cast<std::int16_t>(reply);
         text::WriteText("Please type a whole number from " + std::to_string(low) + " to " +
                            std::to_string(high) + ".");
         text::WriteLineEnd();

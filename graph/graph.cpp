@@ -42,6 +42,7 @@ struct State {
     std::vector<Text> texts;
     int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
     std::vector<Line> lines;
+    std::string caption;
     bool changed = false;  // drawn on since the device was last shown the frame
     bool detected = false;
     std::unique_ptr<Device> device;
@@ -163,7 +164,15 @@ void Present() {
     State& s = S();
     if (!s.open || !s.changed) return;
     s.changed = false;
+    s.device->Caption(s.caption);
     s.device->Present(s.frame, s.texts, s.lines);
+}
+
+void SetCaption(std::string caption) {
+    State& s = S();
+    if (caption == s.caption) return;
+    s.caption = std::move(caption);
+    s.changed = true;
 }
 
 void SetProbes(std::vector<Probe> probes) { S().probes = std::move(probes); }
@@ -176,6 +185,7 @@ void ResetDetection() {
     s.frame.fill(0);
     s.texts.clear();
     s.lines.clear();
+    s.caption.clear();
     s.changed = false;
     s.drawing = DrawingState{};
     s.result = grOk;
@@ -216,6 +226,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driv
     s.frame.fill(0);
     s.texts.clear();
     s.lines.clear();
+    s.caption.clear();
     s.changed = true;
     s.drawing = graph::DrawingState{};
     mode = VgaHiMode;

@@ -59,12 +59,19 @@ public:
     virtual void Present(const Frame& frame, std::span<const Text> texts, std::span<const Line> lines) = 0;
     // Hides the screen again (the text console is back).
     virtual void Close() = 0;
+    // What the screen shows, said outside the frame (a window's title, a line
+    // beside the picture); empty for none. Given before each Present.
+    virtual void Caption(const std::string& caption) { (void)caption; }
 };
 
 // The detection tries these in order, once per run, and keeps the first device
 // that a probe returns; without probes there is no graphics screen.
 using Probe = std::function<std::unique_ptr<Device>()>;
 void SetProbes(std::vector<Probe> probes);
+
+// The caption of the screen now drawn, for the device to show beside the frame
+// from the next Present on; opening the screen clears it.
+void SetCaption(std::string caption);
 
 // Shows the framebuffer on the open device when anything has been drawn since
 // it was last shown (the keyboard wait calls this each time the program blocks

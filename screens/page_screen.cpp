@@ -1,6 +1,7 @@
 #include "screens/page_screen.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The page's side (web/library.js).
@@ -8,6 +9,8 @@ extern "C" {
 void ft_page_show_canvas(int shown);
 // Puts 640 x 480 pixels of RGBA on the canvas.
 void ft_page_present(const std::uint8_t* rgba);
+// The line above the canvas (UTF-8; empty for none).
+void ft_page_caption(const char* text);
 }
 
 namespace screens {
@@ -32,6 +35,7 @@ public:
         ft_page_present(rgba_.data());
     }
     void Close() override { ft_page_show_canvas(0); }
+    void Caption(const std::string& caption) override { ft_page_caption(caption.c_str()); }
 
 private:
     std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(graph::Width * graph::Height * 4);

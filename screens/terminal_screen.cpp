@@ -74,6 +74,16 @@ void OnResize(int) {
     }
 }
 
+// The first `columns` characters of a UTF-8 text (one column each).
+std::string FitToColumns(const std::string& text, int columns) {
+    std::size_t end = 0;
+    for (int shown = 0; end < text.size() && shown < columns; ++shown) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
 // Back to the text screen: the cursor shown, the alternate screen left.
 const std::string LeaveSequence = std::string(text::ShowCursor) + std::string(text::LeaveAlternateScreen);
 
@@ -111,6 +121,8 @@ public:
 
     void Close() override { Leave(); }
 
+    void Caption(const std::string& caption) override { caption_ = caption; }
+
     // The resize notices, as a source the keyboard waits on.
     int Fd() const override { return resizePipe[0]; }
     Pump Move(text::Keyboard&) override {
@@ -137,31 +149,50 @@ private:
         const Size size = TerminalSize();
         const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : reportedWidth_;
         const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : reportedHeight_;
+        const bool knownPixels = pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0;
+        // The caption goes on the row below the picture, which is made to
+        // leave one row free for it where that can be done; it never covers
+        // the picture.
+        const int cellHeight = knownPixels ? pixelHeight / size.rows : 0;
+        int captionRow = 0;
         std::string bytes;
         switch (graphics_) {
             case Graphics::Sixel: {
                 int scale = 1;
-                if (pixelWidth > 0 && pixelHeight > 0)
-                    scale = std::clamp(std::min(pixelWidth / Width, pixelHeight / Height), 1, MaxSixelScale);
+                const int room = pixelHeight - (caption_.empty() ? 0 : cellHeight);
+                if (knownPixels) scale = std::clamp(std::min(pixelWidth / Width, room / Height), 1, MaxSixelScale);
+                if (knownPixels && cellHeight > 0 && Height * scale <= room)
+                    captionRow = (Height * scale + cellHeight - 1) / cellHeight + 1;
                 bytes = std::string(text::CursorHome) + EncodeSixel(last_, scale);
                 break;
             }
             case Graphics::Kitty: {
                 int columns = 0, rows = 0;
-                if (pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0) {
+                if (knownPixels) {
                     // The largest picture of the frame's proportions that fits, in cells.
-                    const double fit = std::min(static_cast<double>(pixelWidth) / Width,
-                                                static_cast<double>(pixelHeight) / Height);
+                    const int room = pixelHeight - (caption_.empty() || size.rows < 2 ? 0 : cellHeight);
+                    const double fit =
+                        std::min(static_cast<double>(pixelWidth) / Width, static_cast<double>(room) / Height);
                     columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
                     rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
+                    if (rows < size.rows) captionRow = rows + 1;
                 }
                 bytes = std::string(text::CursorHome) + EncodeKitty(last_, columns, rows);
                 break;
             }
-            case Graphics::TextCells:
-                bytes = EncodeTextCells(last_, std::max(size.columns, MinColumns),
-                                                 std::max(size.rows, MinRows), text::TrueColourAnnounced(), texts_, lines_);
+            case Graphics::TextCells: {
+                int rows = std::max(size.rows, MinRows);
+                if (!caption_.empty() && size.rows > MinRows) captionRow = rows--;
+                bytes = EncodeTextCells(last_, std::max(size.columns, MinColumns), rows, text::TrueColourAnnounced(),
+                                        texts_, lines_);
                 break;
+            }
+        }
+        if (!caption_.empty() && captionRow > 0 && captionRow <= size.rows) {
+            bytes += text::ResetAttributes;
+            text::AppendCursorTo(bytes, captionRow, 1);
+            bytes += text::EraseLineRight;
+            bytes += FitToColumns(caption_, size.columns);
         }
         Write(bytes);
     }
@@ -171,6 +202,7 @@ private:
     Frame last_{};
     std::vector<Text> texts_;
     std::vector<Line> lines_;
+    std::string caption_;
     bool haveFrame_ = false;
     bool open_ = false;
     // While the picture is on the terminal: its resize notices are a key source,

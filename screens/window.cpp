@@ -12,6 +12,7 @@
 #include <cstring>
 #include <csignal>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graph/screen.h"
@@ -53,6 +54,9 @@ using graph::Width;
     X(SDL_SetRenderDrawColor) \
     X(SDL_SetTextureScaleMode) \
     X(SDL_SetWindowMinimumSize) \
+    X(SDL_SetWindowSize) \
+    X(SDL_SetWindowTitle) \
+    X(SDL_GetWindowSize) \
     X(SDL_ShowWindow) \
     X(SDL_StartTextInput) \
     X(SDL_UnlockTexture) \
@@ -99,6 +103,9 @@ struct Window {
     // Destroyed by another program: from then on it is only forgotten (any
     // request naming it would fail), and a new one is made when wanted.
     bool gone = false;
+    bool goneTold = false;  // the keyboard has had the Escape for it
+    std::string title = Title;
+    int minimumWidth = Width, minimumHeight = Height;
 };
 
 Window& W() {
@@ -180,6 +187,13 @@ int InitialScale() {
     return 1;
 }
 
+// One pixel per pixel at the least, so that the legend's digits stay legible,
+// where the desktop has room for it; a quarter of that on a smaller one.
+bool DesktopHoldsFrame() {
+    SDL_Rect usable;
+    return Sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0 || (usable.w >= Width && usable.h >= Height);
+}
+
 bool Make(Window& w) {
     const int scale = InitialScale();
     w.window = Sdl().SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width * scale,
@@ -197,7 +211,11 @@ bool Make(Window& w) {
         return false;
     }
     Sdl().SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
-    Sdl().SDL_SetWindowMinimumSize(w.window, Width / 4, Height / 4);
+    if (!DesktopHoldsFrame()) {
+        w.minimumWidth = Width / 4;
+        w.minimumHeight = Height / 4;
+    }
+    Sdl().SDL_SetWindowMinimumSize(w.window, w.minimumWidth, w.minimumHeight);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (Sdl().SDL_GetWindowWMInfo(w.window, &info) && info.subsystem == SDL_SYSWM_X11) w.xid = info.info.x11.window;
@@ -315,6 +333,17 @@ void TakeText(const char* text, text::Keyboard& keyboard) {
     }
 }
 
+constexpr std::uint8_t Escape = 27;
+
+// Where nothing holds the window to its minimum size (no window manager), it
+// goes back to it.
+void KeepMinimumSize(Window& w) {
+    int width = 0, height = 0;
+    Sdl().SDL_GetWindowSize(w.window, &width, &height);
+    if (width < w.minimumWidth || height < w.minimumHeight)
+        Sdl().SDL_SetWindowSize(w.window, std::max(width, w.minimumWidth), std::max(height, w.minimumHeight));
+}
+
 class WindowDevice final : public graph::Device, public text::KeySource {
 public:
     ~WindowDevice() override { Close(); }
@@ -351,6 +380,15 @@ public:
         Show(w);
     }
 
+    // The caption is the window's title.
+    void Caption(const std::string& caption) override {
+        Window& w = W();
+        const std::string title = caption.empty() ? Title : caption;
+        if (!w.window || w.gone || title == w.title) return;
+        w.title = title;
+        Sdl().SDL_SetWindowTitle(w.window, title.c_str());
+    }
+
     void Close() override {
         Window& w = W();
         if (!w.open) return;
@@ -370,15 +408,21 @@ public:
             switch (e.type) {
                 case SDL_KEYDOWN: TakeKeyDown(e.key.keysym, keyboard); break;
                 case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
-                case SDL_QUIT: keyboard.RequestBreak(); break;
+                // The close request comes as a window event too (below); this
+                // one follows it when the last window closes.
+                case SDL_QUIT: break;
                 case SDL_SYSWMEVENT:
                     if (Destroyed(e, w)) w.gone = true;
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
-                        case SDL_WINDOWEVENT_CLOSE: keyboard.RequestBreak(); break;
-                        case SDL_WINDOWEVENT_EXPOSED:
-                        case SDL_WINDOWEVENT_SIZE_CHANGED: exposed = true; break;
+                        // Closing the window is the way back to the menu, as Escape.
+                        case SDL_WINDOWEVENT_CLOSE: keyboard.Push(Escape, true); break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            KeepMinimumSize(w);
+                            exposed = true;
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
                         default: break;
                     }
                     break;
@@ -386,8 +430,12 @@ public:
             }
         }
         // Destroyed by another program: as if its close request had come.
-        if (w.gone) keyboard.RequestBreak();
-        else if (exposed && w.open) Show(w);  // once for a burst of exposures
+        if (w.gone) {
+            if (!w.goneTold) keyboard.Push(Escape, true);
+            w.goneTold = true;
+        } else if (exposed && w.open) {
+            Show(w);  // once for a burst of exposures
+        }
         return Pump::Ok;
     }
 

@@ -63,6 +63,7 @@ void MainMenu() {
                 text::WriteChar(Bell);
                 break;
         }
+        text::EscapeLeaves(false);  // the demonstration is over, however it ended
         RestoreCrtMode();
         text::SetTextMode(BlackAndWhite80);
     }

@@ -19,6 +19,9 @@ void OpenGraphics() {
         text::WriteLineEnd();
         text::Exit(1);
     }
+    // From here until the menu is back, Escape (or closing the window) leads
+    // back to the menu.
+    text::EscapeLeaves(true);
     DrawFrames();
 }
 
@@ -28,6 +31,14 @@ void DrawFrames() {
 }
 
 void WaitForEnter() {
-    while (text::KeyWaiting()) text::ReadKey();
+    // An Escape among the keys thrown away counts: the way back to the menu.
+    while (text::KeyWaiting()) {
+        const char key = text::ReadKey();
+        if (key == 0) {
+            if (text::KeyWaiting()) text::ReadKey();  // the scan code of an extended key
+        } else if (key == 27) {
+            text::Leave();
+        }
+    }
     text::SkipLine();
 }

@@ -2,7 +2,8 @@
 // opening of the graphics screen with its two image frames.
 #pragma once
 
-// Throws away every key typed ahead, then waits for a line ended by Enter.
+// Throws away every key typed ahead (an Escape among them leads back to the
+// menu), then waits for a line ended by Enter.
 void WaitForEnter();
 
 // Opens the graphics screen and draws the two box outlines, or stops the

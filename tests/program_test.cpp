@@ -82,21 +82,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ProgramCase{"BackspaceIsKept", "1\n5\n10\b\n\n0\n", 0, MenuText() + FiveOfTen + "\a" + MenuText()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Program, LetterAtTheCountPromptIsRunTimeError106) {
+// A typo at a count prompt is no run-time error: the hint, the question again.
+TEST(Program, ALetterAtTheCountPromptIsAskedAgain) {
     PipeOptions o;
-    o.input = "1\nA\n";
+    o.input = "1\nA\n5\n10\n\n0\n";
     const auto f = RunWithPipes(o);
-    EXPECT_EQ(f.status, 106);
-    EXPECT_TRUE(std::regex_match(
-        f.out, std::regex(std::regex_replace(MenuText(), std::regex("[.?]"), "\\$&") +
-                          "How many samples of the sine wave do you want to take\\?  \n"
-                          "Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+    EXPECT_EQ(f.status, 0);
+    EXPECT_NE(f.out.find("How many samples of the sine wave do you want to take?  "
+                         "Please type a whole number from 1 to 200.\n"
+                         "How many samples of the sine wave do you want to take?  "
+                         "How many intermediate values do you want estimate?  \n"),
+              std::string::npos)
         << f.out;
 }
 
 TEST(Program, TheReportLocationIsStable) {
     PipeOptions o;
-    o.input = "1\nA\n";
+    o.input = "1\n5\n";
     EXPECT_EQ(RunWithPipes(o).out, RunWithPipes(o).out);
 }
 

@@ -70,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "Please type a whole number from 1 to 200.\n" + AskSamples +
                      "Please type a whole number from 1 to 200.\n" + AskSamples +
                      "Please type a whole number from 1 to 200.\n" + AskSamples + AskIntermediate +
+                     "Please type a whole number from 5 to 200.\n" + AskIntermediate + FiveOfTen},
+        // Not a whole number: the same line, and the question again, at either prompt.
+        DemoCase{"RepliesThatAreNoNumber",
+                 {"five\r", "5x\r", "-\r", "$\r", "5\r", "five\r", "5x\r", "-\r", "$\r", "10\r", "\r"},
+                 AskSamples + "Please type a whole number from 1 to 200.\n" + AskSamples +
+                     "Please type a whole number from 1 to 200.\n" + AskSamples +
+                     "Please type a whole number from 1 to 200.\n" + AskSamples +
+                     "Please type a whole number from 1 to 200.\n" + AskSamples + AskIntermediate +
+                     "Please type a whole number from 5 to 200.\n" + AskIntermediate +
+                     "Please type a whole number from 5 to 200.\n" + AskIntermediate +
+                     "Please type a whole number from 5 to 200.\n" + AskIntermediate +
                      "Please type a whole number from 5 to 200.\n" + AskIntermediate + FiveOfTen}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,15 +94,6 @@ TEST(SamplingTheorem1D, ThreeOfTenTakesFourSamples) {
     // arithmetic (its sign is the rounding's).
     EXPECT_TRUE(std::regex_match(t.substr(start, t.find('\n', start) - start),
                                  std::regex("0\\.000  0\\.866  -0\\.866  -?0\\.000  ")));
-}
-
-TEST(SamplingTheorem1D, LetterAtTheCountPromptIsRunTimeError106) {
-    MemoryConsole con(false);
-    con.Keys().Batch("five\r");
-    EXPECT_EQ(con.Run([] { SamplingTheorem1D(); }), 106);
-    EXPECT_TRUE(std::regex_match(con.Out().text,
-                                 std::regex("How many samples of the sine wave do you want to take\\?  \nRuntime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
-        << con.Out().text;
 }
 
 TEST(SamplingTheorem1D, EnterTypedDuringThePrintingEndsTheDemonstration) {

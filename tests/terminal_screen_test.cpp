@@ -292,10 +292,17 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
         con.Run([] { MainMenu(); });
     }
     const auto frames = screen->frames;
+    const auto captions = screen->captions;
     graph::ResetDetection();
     ASSERT_EQ(frames.size(), 4u);
 
     constexpr int Columns = 100, Rows = 40;
+    // The last row of the pane, where the caption goes, below the picture.
+    const auto lastRow = [](const std::string& text) {
+        std::string rest = text;
+        while (!rest.empty() && rest.back() == '\n') rest.pop_back();
+        return rest.substr(rest.rfind('\n') + 1);
+    };
     const std::string tmux = "tmux -L fourier-tutor-test-" + std::to_string(::getpid()) + " -f /dev/null ";
     CommandOutput(tmux + "new-session -d -x " + std::to_string(Columns) + " -y " + std::to_string(Rows) +
         " 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " + support::ProgramPath() + "' 2>&1");
@@ -304,15 +311,28 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     EXPECT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
     CommandOutput(tmux + "send-keys 4 Enter");
     for (int k = 0; k < 4; ++k) {
-        EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[k], Columns, Rows); }))
+        // The picture leaves the last row to the caption.
+        EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[k], Columns, Rows - 1); }))
             << "screen " << k + 1;
+        // Its first 100 characters (one column each).
+        std::string caption;
+        for (std::size_t at = 0, shown = 0; at < captions[k].size() && shown < Columns; ++shown) {
+            do caption += captions[k][at++];
+            while (at < captions[k].size() && (static_cast<unsigned char>(captions[k][at]) & 0xc0) == 0x80);
+        }
+        ASSERT_FALSE(caption.empty());
+        EXPECT_TRUE(Eventually([&] {
+            std::string row = lastRow(plain());
+            row.erase(row.find_last_not_of(' ') + 1);
+            return row == caption.substr(0, caption.find_last_not_of(' ') + 1);
+        })) << lastRow(plain()) << "\n" << caption;
         if (k == 0) {
             // A new size while the program waits: the picture is drawn anew to fit.
             CommandOutput(tmux + "resize-window -x 130 -y 46");
-            EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], 130, 46); }))
+            EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], 130, 45); }))
                 << "after resizing";
             CommandOutput(tmux + "resize-window -x " + std::to_string(Columns) + " -y " + std::to_string(Rows));
-            EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], Columns, Rows); }));
+            EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], Columns, Rows - 1); }));
         }
         CommandOutput(tmux + "send-keys Enter");
     }
@@ -356,6 +376,25 @@ TEST(TerminalScreenOnAPty, TypedKeysDrawNoPicture) {
     const auto f = p.Wait();
     EXPECT_EQ(f.status, 0);
     EXPECT_EQ(Count(f.out, pictureStart), 4u);
+}
+
+// Esc on a screen: the demonstration ends, the menu is back; its last screens
+// are never drawn. The caption stands on the row below the picture.
+TEST(TerminalScreenOnAPty, EscOnScreen2OfOption5BringsTheMenuBack) {
+    support::PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("5\r");
+    ASSERT_TRUE(p.Expect("\x1b[25;1H\x1b[KAmplitude Filter - screen 1 of 8: "));
+    p.Type("\r");
+    ASSERT_TRUE(p.Expect("Amplitude Filter - screen 2 of 8: "));
+    ASSERT_TRUE(p.Idle());
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(f.out.find("screen 3 of 8"), std::string::npos);
+    EXPECT_EQ(f.out.find("^C"), std::string::npos);
 }
 
 // On a terminal that answers as one showing sixel images with room for the

@@ -33,7 +33,10 @@ TEST(Terminal, RawModeWhileRunningAndRestoredAfterQuit) {
     // Light grey on black, explicitly, before the first menu; plain colours at the end.
     EXPECT_NE(f.out.find("\x1b[0;38;5;248;48;5;16m"), std::string::npos);
     EXPECT_NE(f.out.find("\x1b[H\x1b[2J0.  Quit\r\n"), std::string::npos);
-    EXPECT_EQ(f.out.substr(f.out.size() - 4), "\x1b[0m");
+    // The program's name as the terminal's title, the terminal's own saved
+    // before and taken back at the end.
+    EXPECT_EQ(f.out.find("\x1b[22;0t\x1b]0;fourier-tutor\x07"), 0u) << f.out.substr(0, 40);
+    EXPECT_EQ(f.out.substr(f.out.size() - 11), "\x1b[0m\x1b[23;0t");
 }
 
 TEST(Terminal, TrueColourWhereAnnounced) {
@@ -73,14 +76,20 @@ TEST(Terminal, OptionOneWithEchoThenTheBell) {
     ExpectRestored(p);
 }
 
-TEST(Terminal, RunTimeErrorRestores) {
+// A typo at a count prompt: the hint and the question again; the title and
+// the modes come back after Ctrl-C there too.
+TEST(Terminal, ATypoIsAskedAgain) {
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("1\r");
     ASSERT_TRUE(p.Expect("take?  "));
     p.Type("q\r");
-    ASSERT_TRUE(p.Expect("q\r\nRuntime error 106 at "));
-    EXPECT_EQ(p.Wait().status, 106);
+    ASSERT_TRUE(p.Expect("q\r\nPlease type a whole number from 1 to 200.\r\nHow many samples of the sine wave do you want "
+                         "to take?  "));
+    p.Type("\x03");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 255);
+    EXPECT_EQ(f.out.substr(f.out.size() - 11), "\x1b[0m\x1b[23;0t");
     ExpectRestored(p);
 }
 

@@ -26,10 +26,11 @@ namespace {
 using namespace support;
 
 // The program's window, while it is mapped: found by the process that owns it,
-// so that no other window of the same name can stand in for it.
+// so that no other window can stand in for it (its title is the caption of the
+// screen it shows).
 std::string VisibleWindow(pid_t pid) {
     std::string id = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
-                                   " --name '^fourier-tutor$' 2>/dev/null");
+                                   " --name '.' 2>/dev/null");
     const auto nl = id.find('\n');
     return nl == std::string::npos ? "" : id.substr(0, nl);
 }
@@ -74,8 +75,12 @@ bool Shows(const Shot& s, const graph::Frame& f) {
 }
 
 
-// The frames that an option draws, from the program's own code.
-std::vector<graph::Frame> OptionFrames(char option, int screens) {
+// The frames that an option draws, from the program's own code, and their captions.
+struct Drawn {
+    std::vector<graph::Frame> frames;
+    std::vector<std::string> captions;
+};
+Drawn OptionFrames(char option, int screens) {
     auto screen = InstallMemoryScreen();
     {
         MemoryConsole con(true);
@@ -86,7 +91,13 @@ std::vector<graph::Frame> OptionFrames(char option, int screens) {
     }
     graph::ResetDetection();
     graph::SetProbes({screens::WindowProbe()});
-    return screen->frames;
+    return {screen->frames, screen->captions};
+}
+
+std::string WindowName(const std::string& id) {
+    std::string name = CommandOutput("xdotool getwindowname " + id + " 2>/dev/null");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
 }
 
 struct WindowCase {
@@ -101,7 +112,7 @@ class WindowProgram : public testing::TestWithParam<WindowCase> {};
 TEST_P(WindowProgram, EveryScreenInARealWindow) {
     if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
     const WindowCase& c = GetParam();
-    const auto frames = OptionFrames(c.option, c.screens);
+    const auto [frames, captions] = OptionFrames(c.option, c.screens);
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.screens));
 
     PtyChild p({"WAYLAND_DISPLAY"});
@@ -113,6 +124,8 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
     for (int k = 0; k < c.screens; ++k) {
         ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[k]); }, std::chrono::seconds(40)))
             << "screen " << k + 1;
+        // The caption of the screen is the window's title.
+        EXPECT_EQ(WindowName(id), captions[k]);
         CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
     }
     ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)))
@@ -123,38 +136,55 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
 }
 
 // The window closed by the window manager, or destroyed by another program:
-// either way the program stops as after Ctrl-C, its clean-ups run and no X
-// error is reported.
+// either way the demonstration ends and the menu is back in the terminal, the
+// program still running, and no X error is reported; Esc on a screen does the
+// same.
+enum class Way { Escape, CloseRequest, Destroyed };
 struct WindowEnd {
     const char* name;
-    bool destroy;
+    Way how;
+    char option;
+    int screen;  // the screen on view when it happens
 };
 
 void PrintTo(const WindowEnd& c, std::ostream* os) { *os << c.name; }
 
 class WindowGone : public testing::TestWithParam<WindowEnd> {};
 
-TEST_P(WindowGone, EndsWithCaretC) {
+TEST_P(WindowGone, BringsTheMenuBack) {
     if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    const WindowEnd& c = GetParam();
     PtyChild p({"WAYLAND_DISPLAY"});
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
+    p.Type(std::string(1, c.option) + "\r");
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
         << "no window appeared";
-    if (GetParam().destroy) CommandOutput("xdotool windowclose " + id + " 2>&1");
-    else ASSERT_TRUE(RequestClose(std::stoul(id)));
+    for (int k = 1; k < c.screen; ++k) {
+        const std::string before = WindowName(id);
+        CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+        ASSERT_TRUE(Eventually([&] { return WindowName(id) != before; }, std::chrono::seconds(40)));
+    }
+    ASSERT_TRUE(Eventually([&] { return WindowName(id).find(" of ") != std::string::npos; }, std::chrono::seconds(40)));
+    switch (c.how) {
+        case Way::Escape: CommandOutput("xdotool windowfocus --sync " + id + " key Escape 2>/dev/null"); break;
+        case Way::CloseRequest: ASSERT_TRUE(RequestClose(std::stoul(id))); break;
+        case Way::Destroyed: CommandOutput("xdotool windowclose " + id + " 2>&1"); break;
+    }
+    ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));
+    EXPECT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)));
+    p.Type("0\r");
     const auto f = p.Wait(std::chrono::seconds(40));
     ASSERT_FALSE(f.timedOut);
-    EXPECT_EQ(f.status, 255);
-    EXPECT_NE(f.out.find("^C\r\n"), std::string::npos) << f.out.substr(f.out.size() > 500 ? f.out.size() - 500 : 0);
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(f.out.find("^C"), std::string::npos);
     EXPECT_EQ(f.out.find("X Error"), std::string::npos) << f.out.substr(f.out.find("X Error"));
-    const termios now = p.Modes();
-    EXPECT_EQ(now.c_lflag, p.ModesAtStart().c_lflag);  // the clean-ups ran
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, WindowGone,
-                         testing::Values(WindowEnd{"CloseRequest", false}, WindowEnd{"Destroyed", true}),
+                         testing::Values(WindowEnd{"EscapeOnScreen2OfOption5", Way::Escape, '5', 2},
+                                         WindowEnd{"CloseRequestOnScreen1OfOption4", Way::CloseRequest, '4', 1},
+                                         WindowEnd{"DestroyedOnScreen1OfOption4", Way::Destroyed, '4', 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Program, WindowProgram,

@@ -25,6 +25,7 @@
 #include "graph/graph.h"
 #include "text/keyboard.h"
 #include "graph/screen.h"
+#include "tests/support/child_process.h"
 #include "screens/window.h"
 #include "tests/helpers/x_client.h"
 
@@ -215,19 +216,13 @@ TEST_F(WindowTest, AResizedWindowKeepsTheFrameCentredBetweenBlackBars) {
             << s.width << "x" << s.height;
     }
 
-    // Too small for scale 1: scaled down with its proportions, bars at the sides.
-    Xdotool("windowsize " + id_ + " 960 240");
-    EXPECT_EQ(EventuallyShows(id_, 960, 240,
-                              [](int x, int y) -> std::optional<screen::Rgb> {
-                                  if (x < 320 || x >= 640) return screen::Rgb{0, 0, 0};
-                                  // Away from the edges of the colour blocks the card shows
-                                  // each block's colour; the finer details may go either way.
-                                  const int fx = (x - 320) * 2, fy = y * 2;
-                                  if (fy >= 302 && fy <= 337 && fx % 40 >= 2 && fx % 40 <= 37)
-                                      return screen::Palette[static_cast<std::size_t>(fx / 40)];
-                                  return std::nullopt;
-                              }),
-              "");
+    // Never smaller than one pixel per pixel on a desktop that has room: the
+    // minimum size is the window's hint, and held where nothing enforces it.
+    Xdotool("windowsize " + id_ + " 300 200");
+    EXPECT_EQ(EventuallyShows(id_, 640, 480, Shown(frame, 1, 0, 0)), "");
+    EXPECT_NE(support::CommandOutput("xprop -id " + id_ + " WM_NORMAL_HINTS").find("minimum size: 640 by 480"),
+              std::string::npos)
+        << support::CommandOutput("xprop -id " + id_ + " WM_NORMAL_HINTS");
 
     Xdotool("windowsize " + id_ + " " + std::to_string(before.width) + " " + std::to_string(before.height));
     EXPECT_TRUE(Eventually([&] { return Capture(id_).width == before.width; }));
@@ -296,27 +291,41 @@ INSTANTIATE_TEST_SUITE_P(
 struct Breaking {
     const char* name;
     std::string xdotool;  // arguments with "%w" for the window; empty: a close request
+    bool breaks;          // Ctrl-C: a break; closing the window: one Escape, the way back to the menu
 };
 void PrintTo(const Breaking& b, std::ostream* os) { *os << b.name; }
 class WindowBreakTest : public WindowTest, public ::testing::WithParamInterface<Breaking> {};
 
-TEST_P(WindowBreakTest, RequestsABreak) {
+TEST_P(WindowBreakTest, BreaksOrLeaves) {
     auto& keyboard = text::TheKeyboard();
     ASSERT_FALSE(keyboard.BreakRequested());
     std::string command = GetParam().xdotool;
     for (std::size_t at; (at = command.find("%w")) != std::string::npos;) command.replace(at, 2, id_);
     if (command.empty()) ASSERT_TRUE(support::RequestClose(Id()));
     else Xdotool(command);
-    EXPECT_TRUE(Eventually([&] { return keyboard.BreakRequested(); }));
-    EXPECT_TRUE(keyboard.Empty()) << "a break puts no key into the buffer";
+    if (GetParam().breaks) {
+        EXPECT_TRUE(Eventually([&] { return keyboard.BreakRequested(); }));
+        EXPECT_TRUE(keyboard.Empty()) << "a break puts no key into the buffer";
+        return;
+    }
+    EXPECT_TRUE(Eventually([&] {
+        (void)keyboard.Poll();
+        return !keyboard.Empty();
+    }));
+    for (int k = 0; k < 5; ++k) (void)keyboard.Poll();  // a window that is gone tells it once
+    ASSERT_EQ(keyboard.Size(), 1u);
+    const auto key = keyboard.Take();
+    EXPECT_EQ(key.code, 27);
+    EXPECT_TRUE(key.typed);
+    EXPECT_FALSE(keyboard.BreakRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(Breaks, WindowBreakTest,
-                         ::testing::Values(Breaking{"CtrlC", "key --window %w ctrl+c"},
-                                           Breaking{"CtrlBreak", "key --window %w ctrl+Pause"},
-                                           Breaking{"WindowClosed", ""},
+                         ::testing::Values(Breaking{"CtrlC", "key --window %w ctrl+c", true},
+                                           Breaking{"CtrlBreak", "key --window %w ctrl+Pause", true},
+                                           Breaking{"WindowClosed", "", false},
                                            // Destroyed by another program: the same as its close request.
-                                           Breaking{"WindowDestroyed", "windowclose %w"}),
+                                           Breaking{"WindowDestroyed", "windowclose %w", false}),
                          [](const ::testing::TestParamInfo<Breaking>& info) { return std::string(info.param.name); });
 
 // ---- Losing the display ----

@@ -1,5 +1,6 @@
 #include "text/console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +24,9 @@ struct State {
     bool echoSuppressed = false;
     // Echo of typed keys not yet shown.
     std::string echo;
+    // The way back from a graphics screen (EscapeLeaves, Leave).
+    bool escapeLeaves = false;
+    bool leaving = false;
 };
 
 // At namespace scope: asked for at every key, it must cost nothing to reach.
@@ -112,6 +116,8 @@ bool NextKey(text::Keyboard::Key& key, Where where) {
     return true;
 }
 
+constexpr std::uint8_t Escape = 27;
+
 // Keys typed on an interactive keyboard are echoed, unless a picture is on the terminal.
 bool Echo(const text::Keyboard::Key& key) { return key.typed && !S().echoSuppressed; }
 
@@ -125,6 +131,10 @@ void ReadLine(Where where) {
     State& s = S();
     s.line.clear();
     s.pos = 0;
+    if (s.leaving) {  // on the way back to the menu: every line is there at once, empty
+        s.haveLine = true;
+        return;
+    }
     text::Keyboard::Key key{};
     for (;;) {
         if (!NextKey(key, where)) {
@@ -150,6 +160,11 @@ void ReadLine(Where where) {
                 if (Echo(key)) EchoText("\b \b");
             }
             continue;
+        }
+        if (c == Escape && s.escapeLeaves) {
+            s.leaving = true;
+            s.line.clear();
+            break;
         }
         if (c < 32) continue;
         s.line.push_back(static_cast<char>(c));
@@ -243,7 +258,11 @@ void SkipLine(Where where) {
     s.pos = 0;
 }
 
-std::int32_t ReadInteger(Where where) {
+namespace {
+
+// The next token of the line as a number: false when it is none (the token is
+// taken all the same).
+bool ParseInteger(std::int32_t& result, Where where) {
     State& s = S();
     for (;;) {
         if (!s.haveLine) ReadLine(where);
@@ -264,7 +283,7 @@ std::int32_t ReadInteger(Where where) {
         base = 16;
         ++k;
     }
-    if (k == token.size()) RunTimeError(BadNumber, where);
+    if (k == token.size()) return false;
     std::int64_t value = 0;
     constexpr std::int64_t Limit = std::int64_t{1} << 40;  // far beyond every count; keeps the sum in range
     for (; k < token.size(); ++k) {
@@ -273,18 +292,37 @@ std::int32_t ReadInteger(Where where) {
         if (c >= '0' && c <= '9') digit = c - '0';
         else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else RunTimeError(BadNumber, where);
+        else return false;
         value = value * base + digit;
         if (value > Limit) value = Limit;
     }
     if (negative) value = -value;
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<std::int32_t>(value);
+    result = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    return true;
 }
+
+}  // namespace
+
+std::int32_t ReadInteger(Where where) {
+    std::int32_t value = 0;
+    if (!ParseInteger(value, where)) RunTimeError(BadNumber, where);
+    return value;
+}
+
+bool TryReadInteger(std::int32_t& value, Where where) { return ParseInteger(value, where); }
+
+void EscapeLeaves(bool on) {
+    S().escapeLeaves = on;
+    if (!on) S().leaving = false;
+}
+
+void Leave() { S().leaving = true; }
+
+bool Leaving() { return S().leaving; }
 
 bool KeyWaiting(Where where) {
     (void)where;
+    if (S().leaving) return false;  // nothing more is waited for
     // Keys behind the one at the front cannot change the answer: the devices
     // are pumped only when the buffer is empty.
     if (Kb().Empty()) CheckBreak();

@@ -69,6 +69,19 @@ void SkipLine(Where where = Where::current());
 // are skipped; it ends at a blank, control character or line end. Decimal, or
 // '$' and hexadecimal digits. Values beyond the 32-bit range saturate.
 std::int32_t ReadInteger(Where where = Where::current());
+// The same, false (instead of the run-time error 106) when the reply is no
+// number; the token is taken all the same.
+bool TryReadInteger(std::int32_t& value, Where where = Where::current());
+
+// The way back from a graphics screen. While EscapeLeaves is on, a typed
+// Escape in a line being read ends that line at once, and from then on every
+// line read is there at once, empty, and no key counts as waiting (the rest of
+// the demonstration runs through to the menu unseen), until EscapeLeaves goes
+// off. Leave() starts the same, for an Escape found among keys thrown away.
+void EscapeLeaves(bool on);
+void Leave();
+bool Leaving();
+
 // True when a key typed ahead is waiting; never waits.
 bool KeyWaiting(Where where = Where::current());
 // One key without echo; an extended key gives 0, then its scan code.

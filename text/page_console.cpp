@@ -62,14 +62,15 @@ void UsePageConsole() {
     static PageKeys keys;
     UseDevices(std::make_unique<TerminalOutput>(true, WriteToPage), &keys);
     // As on a terminal: the colours go back to the terminal's own at the end.
-    static Registration* const restore =
-        new Registration(AddCleanup([](bool) { WriteToPage(ResetAttributes); }));
+    static Registration* const restore = new Registration(
+        AddCleanup([](bool) { WriteToPage(std::string(ResetAttributes) + std::string(PopTitle)); }));
     (void)restore;
     // The page is told the status, then the program's stack is left at once.
     SetExitHook([](int status) {
         ft_page_ended(status);
         emscripten_force_exit(status);
     });
+    WriteText(std::string(PushTitle) + std::string(SetProgramTitle));
     SetTextMode(2);
 }
 

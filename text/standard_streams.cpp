@@ -109,7 +109,8 @@ Saved saved;
 
 void RestoreTerminal(bool) {
     if (saved.colours) {
-        (void)!::write(STDOUT_FILENO, ResetAttributes.data(), ResetAttributes.size());
+        const std::string restore = std::string(ResetAttributes) + std::string(PopTitle);
+        (void)!::write(STDOUT_FILENO, restore.data(), restore.size());
     }
     if (saved.haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.original);
 }
@@ -151,7 +152,11 @@ void UseStandardStreams() {
     else out = std::make_unique<PlainOutput>();
     const bool colours = ttyOut;
     UseDevices(std::move(out), StandardInput());
-    if (colours) SetTextMode(2);
+    if (colours) {
+        // The program's name as the terminal's title while it runs.
+        WriteText(std::string(PushTitle) + std::string(SetProgramTitle));
+        SetTextMode(2);
+    }
 }
 
 }  // namespace text

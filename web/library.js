@@ -20,6 +20,9 @@ mergeInto(LibraryManager.library, {
   ft_page_present: function (rgba) {
     Module.page.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
   },
+  ft_page_caption: function (text) {
+    Module.page.caption(UTF8ToString(text));
+  },
   ft_page_ended: function (status) {
     Module.page.ended(status);
   },

@@ -16,6 +16,7 @@
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const keysRow = document.getElementById('keys');
+  const captionLine = document.getElementById('caption');
   // What the program wrote, run by run, kept only when the address asks for
   // it (?record): the tests compare it with what the native program writes.
   const recording = new URLSearchParams(location.search).has('record');
@@ -39,6 +40,7 @@
     canvasShown: false,
     presents: 0,       // frames put on the canvas
     bells: 0,          // bells rung
+    caption: '',       // the line above the canvas
     presentedAt: 0,    // when the last frame was put on the canvas (performance.now())
     waitedAt: 0,       // when the program last began to wait for a key
     firstWaitAt: 0,    // when it first did after the page opened (the menu is shown)
@@ -110,6 +112,7 @@
       state.canvasShown = shown;
       canvas.hidden = !shown;
       terminalBox.hidden = shown;
+      if (!shown) page.caption('');
       if (!shown) {
         context.fillStyle = '#000';
         context.fillRect(0, 0, Width, Height);
@@ -121,6 +124,13 @@
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), Width, Height), 0, 0);
       state.presents++;
       state.presentedAt = performance.now();
+    },
+    // What the screen shows, on the line above the canvas.
+    caption(text) {
+      state.caption = text;
+      captionLine.textContent = text;
+      captionLine.hidden = text === '';
+      fit();
     },
     ended(status) {
       state.status = status;
@@ -276,12 +286,17 @@
     }
   }
   terminal.onBell(bell);
+  // The program names itself in the terminal's title: the page's title.
+  terminal.onTitleChange((title) => {
+    document.title = title || 'fourier-tutor';
+  });
 
   // ---- Fitting to the window -----------------------------------------------
 
   function fit() {
     const availableWidth = window.innerWidth - 16;
-    const availableHeight = window.innerHeight - 16 - (keysRow.hidden ? 0 : keysRow.offsetHeight);
+    const availableHeight = window.innerHeight - 16 - (keysRow.hidden ? 0 : keysRow.offsetHeight) -
+      (captionLine.hidden ? 0 : captionLine.offsetHeight + 6);
     if (state.canvasShown) {
       // The largest whole number of device pixels per pixel that fits, else a
       // fraction of one.

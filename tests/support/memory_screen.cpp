@@ -12,6 +12,7 @@ bool MemoryScreen::Open() {
 void MemoryScreen::Present(const graph::Frame& frame, std::span<const graph::Text> texts,
                            std::span<const graph::Line> lines) {
     ++log_->presents;
+    log_->captions.push_back(caption_);
     if (log_->keepFrames) {
         log_->frames.push_back(frame);
         log_->texts.emplace_back(texts.begin(), texts.end());

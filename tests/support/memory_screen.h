@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graph/screen.h"
@@ -20,6 +21,7 @@ struct MemoryScreenLog {
     // The texts and lines each Present was given (kept with the frames).
     std::vector<std::vector<graph::Text>> texts;
     std::vector<std::vector<graph::Line>> lines;
+    std::vector<std::string> captions;  // the caption of each Present
 };
 
 class MemoryScreen final : public graph::Device {
@@ -29,8 +31,10 @@ public:
     void Present(const graph::Frame& frame, std::span<const graph::Text> texts,
                  std::span<const graph::Line> lines) override;
     void Close() override;
+    void Caption(const std::string& caption) override { caption_ = caption; }
 
 private:
+    std::string caption_;
     std::shared_ptr<MemoryScreenLog> log_;
 };
 

@@ -108,13 +108,13 @@ describe('the terminal', () => {
     ['200 samples, 200 values', ['1\r', '200\r', '200\r']],
     ['7 samples, 150 values', ['1\r', '7\r', '150\r']],
     ['fewer values than samples, asked again', ['1\r', '200\r', '1\r', '200\r']],
-    ['a letter at a prompt: the run-time error report', ['1\r', 'x\r']],
+    ['a word at a prompt: the hint and the question again', ['1\r', 'five\r', '5\r', '10\r']],
     ['Ctrl-C at the menu', ['\x03']],
     ['Ctrl-C at a prompt, after Backspace editing', ['1\r', '12\x7f\x7f5', '\x03']],
   ];
   for (const [name, steps] of cases) {
     test(name, async () => {
-      const ends = name.includes('option 0') || name.includes('error') || name.includes('Ctrl-C');
+      const ends = name.includes('option 0') || name.includes('Ctrl-C');
       const expected = native(steps, { running: !ends });
       const got = await inPage(browser, steps);
       try {
@@ -164,6 +164,33 @@ describe('the canvas', () => {
     }
   });
 
+  test('the caption above the canvas; Esc on screen 2 of option 5 brings the menu back', async () => {
+    const { page } = await openPage(browser);
+    try {
+      await type(page, '5\r');
+      await type(page, '\r');
+      const shown = await page.evaluate(() => {
+        const line = document.getElementById('caption');
+        const box = line.getBoundingClientRect();
+        return { text: line.textContent, hidden: line.hidden, bottom: box.bottom,
+          top: document.getElementById('screen').getBoundingClientRect().top };
+      });
+      assert.equal(shown.hidden, false);
+      assert.match(shown.text, /^Amplitude Filter - screen 2 of 8: .+\. Enter: next, Esc: back to the menu$/);
+      assert.ok(shown.bottom <= shown.top, 'the caption stands above the canvas');
+      await page.keyboard.press('Escape');
+      await settled(page);
+      const after = await page.evaluate(() => ({ canvas: fourierTutor.state.canvasShown, presents: fourierTutor.state.presents,
+        caption: document.getElementById('caption').hidden, lines: fourierTutor.lines() }));
+      assert.deepEqual([after.canvas, after.presents, after.caption], [false, 2, true]);
+      assert.equal(after.lines[7], 'Option:  ');
+      await type(page, '0\r');
+      assert.equal(await page.evaluate(() => fourierTutor.state.status), 0);
+    } finally {
+      await page.close();
+    }
+  });
+
   test('keys typed ahead during a screen are thrown away', async () => {
     const { page } = await openPage(browser);
     try {
@@ -194,7 +221,7 @@ describe('the canvas', () => {
       await page.keyboard.press('c');
       await page.keyboard.up('Control');
       await settled(page);
-      const state = await page.evaluate(() => ({ ...fourierTutor.state, runs: undefined, lines: fourierTutor.lines() }));
+      const state = await page.evaluate(() => ({ ...fourierTutor.state, runs: undefined, lines: fourierTutor.state.finalLines }));
       assert.equal(state.running, false);
       assert.equal(state.status, 255);
       assert.equal(state.canvasShown, false);
@@ -210,12 +237,12 @@ describe('the page', () => {
     // [viewport, CSS size of the canvas]: whole device pixels per pixel where one fits
     const cases = [
       [{ width: 1024, height: 768 }, [640, 480]],
-      [{ width: 1400, height: 1000 }, [1280, 960]],
-      [{ width: 2000, height: 1000 }, [1280, 960]],
+      [{ width: 1400, height: 1040 }, [1280, 960]],
+      [{ width: 2000, height: 1040 }, [1280, 960]],
       [{ width: 1000, height: 1600 }, [640, 480]],
       [{ width: 336, height: 600 }, [320, 240]],
       [{ width: 800, height: 640, deviceScaleFactor: 2 }, [640, 480]],
-      [{ width: 660, height: 496, deviceScaleFactor: 2 }, [640, 480]],
+      [{ width: 660, height: 540, deviceScaleFactor: 2 }, [640, 480]],
       [{ width: 500, height: 400, deviceScaleFactor: 2 }, [320, 240]],  // one device pixel per pixel: crisp
     ];
     const { page } = await openPage(browser);

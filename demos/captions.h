@@ -1,0 +1,16 @@
+// What each graphics screen of the demonstrations shows, said outside the
+// frame by the screen device (a window's title, a line beside the picture):
+// the option's name, "screen k of N", what the two images show and the keys.
+#pragma once
+
+#include <string>
+
+enum class Demonstration { SamplingDemo1, SamplingDemo2, PhaseContrast, AmplitudeFilter };
+
+// The number of screens of a demonstration, and the caption of its screen k
+// (from 1).
+int ScreenCount(Demonstration demonstration);
+std::string CaptionText(Demonstration demonstration, int screen);
+
+// Gives the screen now drawn its caption.
+void CaptionScreen(Demonstration demonstration, int screen);

@@ -1,0 +1,141 @@
+// What a graphics screen says about itself, and the way back from it: Esc (or
+// a closed window, which gives the keyboard an Escape) ends the demonstration
+// and brings the menu back, the rest of its screens unseen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "demos/captions.h"
+#include "shell/menu.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
+
+namespace {
+
+using namespace support;
+
+struct OptionCase {
+    char option;
+    const char* name;
+    int screens;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << "option " << c.option; }
+
+class Captions : public testing::TestWithParam<OptionCase> {};
+
+// Each screen shown has its caption: the option's name as the menu gives it,
+// its place among the screens, what it shows, and the keys.
+TEST_P(Captions, EveryScreenSaysWhatItShows) {
+    const OptionCase& c = GetParam();
+    auto screen = InstallMemoryScreen();
+    MemoryConsole con(true);
+    con.Keys().Batch(std::string(1, c.option) + "\r");
+    for (int k = 0; k < c.screens; ++k) con.Keys().Batch("\r");
+    con.Keys().Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(screen->captions.size(), static_cast<std::size_t>(c.screens));
+    std::vector<std::string> descriptions;
+    for (int k = 0; k < c.screens; ++k) {
+        const std::string& caption = screen->captions[k];
+        const std::string head =
+            std::string(c.name) + " - screen " + std::to_string(k + 1) + " of " + std::to_string(c.screens) + ": ";
+        ASSERT_EQ(caption.rfind(head, 0), 0u) << caption;
+        const std::string keys =
+            k + 1 < c.screens ? ". Enter: next, Esc: back to the menu" : ". Enter or Esc: back to the menu";
+        ASSERT_GT(caption.size(), head.size() + keys.size() + 20) << caption;
+        EXPECT_EQ(caption.substr(caption.size() - keys.size()), keys) << caption;
+        descriptions.push_back(caption.substr(head.size(), caption.size() - head.size() - keys.size()));
+        for (const char ch : caption) EXPECT_TRUE(ch >= 32 && ch < 127) << caption;
+    }
+    // Two screens of a demonstration that show different things say so.
+    for (int a = 0; a < c.screens; ++a)
+        for (int b = a + 1; b < c.screens; ++b) EXPECT_NE(descriptions[a], descriptions[b]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Captions,
+                         testing::Values(OptionCase{'2', "2-D Sampling Theorem Demo 1", 4},
+                                         OptionCase{'3', "2-D Sampling Theorem Demo 2", 4},
+                                         OptionCase{'4', "Phase Contrast", 4},
+                                         OptionCase{'5', "Amplitude Filter", 8}),
+                         [](const auto& info) { return std::string("Option") + info.param.option; });
+
+TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
+    auto screen = InstallMemoryScreen();
+    MemoryConsole con(false);
+    con.Keys().Batch("9\r").Batch("0\r");  // the screen opened for an unknown option
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    for (const std::string& caption : screen->captions) EXPECT_EQ(caption, "");
+}
+
+// [name, option, batches of typed keys after the option, screens shown]
+struct LeaveCase {
+    const char* name;
+    char option;
+    std::vector<std::string> keys;
+    int shown;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class Leaving : public testing::TestWithParam<LeaveCase> {};
+
+TEST_P(Leaving, EscBringsTheMenuBack) {
+    const LeaveCase& c = GetParam();
+    auto screen = InstallMemoryScreen();
+    MemoryConsole con(true);
+    con.Keys().Batch(std::string(1, c.option) + "\r");
+    for (const std::string& k : c.keys) con.Keys().Batch(k);
+    con.Keys().Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0) << con.Out().text;
+    EXPECT_EQ(screen->presents, c.shown);
+    EXPECT_EQ(screen->closes, screen->opens);
+    // The menu again, once the demonstration is left, and no break.
+    const std::string& t = con.Out().text;
+    EXPECT_NE(t.find("Option:  " + std::string(1, c.option) + "\n"), std::string::npos);
+    EXPECT_EQ(t.find("^C"), std::string::npos);
+    EXPECT_EQ(t.substr(t.size() - 11), "Option:  0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Leaving,
+    testing::Values(
+        // Options 4 and 5 read a line after each screen; Esc in it leaves.
+        LeaveCase{"Option5Screen2", '5', {"\r", "\x1b"}, 2},
+        LeaveCase{"Option4Screen1", '4', {"\x1b"}, 1},
+        LeaveCase{"Option4EscAfterTyping", '4', {"\r", "12\x1b"}, 2},
+        // Options 2 and 3 throw typed-ahead keys away first: an Esc among them counts.
+        LeaveCase{"Option2Screen3", '2', {"\r", "\r", "\x1b"}, 3},
+        LeaveCase{"Option3EscTypedAhead", '3', {"\r\x1b\r"}, 1},
+        LeaveCase{"Option2LastScreen", '2', {"\r", "\r", "\r", "\x1b"}, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Escape from a pipe or a file is a byte of the line, as every byte there: it
+// leads nowhere.
+TEST(Leaving, PipedEscapeIsNoWayBack) {
+    auto screen = InstallMemoryScreen();
+    MemoryConsole con(false);
+    con.Keys().Batch("4\r").Batch("\x1b\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(screen->presents, 4);
+}
+
+// Ctrl-C on a screen still stops the program.
+TEST(Leaving, CtrlCStillStops) {
+    auto screen = InstallMemoryScreen();
+    MemoryConsole con(true);
+    con.Keys().Batch("5\r").Batch("\x03");
+    EXPECT_EQ(con.Run([] { MainMenu(); }), 255);
+    EXPECT_NE(con.Out().text.find("^C\n"), std::string::npos);
+}
+
+// After leaving, the next demonstration runs whole: nothing of the way back stays.
+TEST(Leaving, TheNextDemonstrationRunsWhole) {
+    auto screen = InstallMemoryScreen();
+    MemoryConsole con(true);
+    con.Keys().Batch("4\r").Batch("\x1b").Batch("2\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(screen->presents, 1 + 4);
+}
+
+}  // namespace
