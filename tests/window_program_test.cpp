@@ -159,7 +159,8 @@ TEST_P(WindowGone, BringsTheMenuBack) {
     p.Type(std::string(1, c.option) + "\r");
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
-        << "no window appeared";
+        << "no window appeared; the program showed:\n"
+        << p.Shown().substr(p.Shown().size() > 2000 ? p.Shown().size() - 2000 : 0);
     for (int k = 1; k < c.screen; ++k) {
         const std::string before = WindowName(id);
         CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
