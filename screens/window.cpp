@@ -319,7 +319,7 @@ void TakeKeyDown(const SDL_Keysym& key, text::Keyboard& keyboard) {
         case SDLK_RETURN: case SDLK_KP_ENTER: keyboard.Push(13, true); return;
         case SDLK_BACKSPACE: keyboard.Push(8, true); return;
         case SDLK_TAB: keyboard.Push(9, true); return;
-        case SDLK_ESCAPE: keyboard.Push(27, true); return;
+        case SDLK_ESCAPE: keyboard.Push(text::Keyboard::Escape, true); return;
         default: break;
     }
     if (const int scan = ScanCodeOf(key)) keyboard.PushExtended(static_cast<std::uint8_t>(scan), true);
@@ -332,8 +332,6 @@ void TakeText(const char* text, text::Keyboard& keyboard) {
         if (c >= 0x20 && c < 0x7f) keyboard.Push(c, true);
     }
 }
-
-constexpr std::uint8_t Escape = 27;
 
 // Where nothing holds the window to its minimum size (no window manager), it
 // goes back to it.
@@ -417,7 +415,7 @@ public:
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         // Closing the window is the way back to the menu, as Escape.
-                        case SDL_WINDOWEVENT_CLOSE: keyboard.Push(Escape, true); break;
+                        case SDL_WINDOWEVENT_CLOSE: keyboard.Push(text::Keyboard::Escape, true); break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             KeepMinimumSize(w);
                             exposed = true;
@@ -431,7 +429,7 @@ public:
         }
         // Destroyed by another program: as if its close request had come.
         if (w.gone) {
-            if (!w.goneTold) keyboard.Push(Escape, true);
+            if (!w.goneTold) keyboard.Push(text::Keyboard::Escape, true);
             w.goneTold = true;
         } else if (exposed && w.open) {
             Show(w);  // once for a burst of exposures

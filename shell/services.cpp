@@ -36,7 +36,7 @@ void WaitForEnter() {
         const char key = text::ReadKey();
         if (key == 0) {
             if (text::KeyWaiting()) text::ReadKey();  // the scan code of an extended key
-        } else if (key == 27) {
+        } else if (key == text::Keyboard::Escape) {
             text::Leave();
         }
     }

@@ -116,8 +116,6 @@ bool NextKey(text::Keyboard::Key& key, Where where) {
     return true;
 }
 
-constexpr std::uint8_t Escape = 27;
-
 // Keys typed on an interactive keyboard are echoed, unless a picture is on the terminal.
 bool Echo(const text::Keyboard::Key& key) { return key.typed && !S().echoSuppressed; }
 
@@ -161,7 +159,7 @@ void ReadLine(Where where) {
             }
             continue;
         }
-        if (c == Escape && s.escapeLeaves) {
+        if (c == text::Keyboard::Escape && s.escapeLeaves) {
             s.leaving = true;
             s.line.clear();
             break;

@@ -19,10 +19,9 @@ inline constexpr std::string_view EraseLineRight = "\x1b[K";
 inline constexpr std::string_view ResetAttributes = "\x1b[0m";
 
 // The terminal's title: the one it had saved on its title stack (window and
-// icon title), the program's own set, and the saved one taken back.
-inline constexpr std::string_view PushTitle = "\x1b[22;0t";
-inline constexpr std::string_view SetProgramTitle = "\x1b]0;fourier-tutor\x07";
-inline constexpr std::string_view PopTitle = "\x1b[23;0t";
+// icon title) and the program's own set; then the saved one taken back.
+inline constexpr std::string_view TakeTitle = "\x1b[22;0t\x1b]0;fourier-tutor\x07";
+inline constexpr std::string_view GiveTitleBack = "\x1b[23;0t";
 
 // The alternate screen, which keeps the text screen as it was underneath, and
 // the cursor hidden and shown.

@@ -7,7 +7,7 @@
 namespace text {
 namespace {
 
-constexpr unsigned char Esc = 27;
+constexpr unsigned char Esc = Keyboard::Escape;
 // Longer than any reply to the program's queries or any key's sequence.
 constexpr std::size_t MaxParameters = 256;
 constexpr std::size_t MaxCommandString = 4096;

@@ -42,6 +42,8 @@ public:
 
     // Ctrl-C (character 3) as typed into a device; extended keys as 0 and the scan code.
     static constexpr std::uint8_t CtrlC = 3;
+    // The Escape key: on a graphics screen, the way back to the menu.
+    static constexpr std::uint8_t Escape = 27;
 
     // A typed Ctrl-C is a break at once (keys queued before it are thrown away);
     // an untyped one (a pipe, a file) is a key, a break only when it is read.

@@ -63,14 +63,14 @@ void UsePageConsole() {
     UseDevices(std::make_unique<TerminalOutput>(true, WriteToPage), &keys);
     // As on a terminal: the colours go back to the terminal's own at the end.
     static Registration* const restore = new Registration(
-        AddCleanup([](bool) { WriteToPage(std::string(ResetAttributes) + std::string(PopTitle)); }));
+        AddCleanup([](bool) { WriteToPage(std::string(ResetAttributes) + std::string(GiveTitleBack)); }));
     (void)restore;
     // The page is told the status, then the program's stack is left at once.
     SetExitHook([](int status) {
         ft_page_ended(status);
         emscripten_force_exit(status);
     });
-    WriteText(std::string(PushTitle) + std::string(SetProgramTitle));
+    WriteText(TakeTitle);
     SetTextMode(2);
 }
 

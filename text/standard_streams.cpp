@@ -109,7 +109,7 @@ Saved saved;
 
 void RestoreTerminal(bool) {
     if (saved.colours) {
-        const std::string restore = std::string(ResetAttributes) + std::string(PopTitle);
+        const std::string restore = std::string(ResetAttributes) + std::string(GiveTitleBack);
         (void)!::write(STDOUT_FILENO, restore.data(), restore.size());
     }
     if (saved.haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.original);
@@ -154,7 +154,7 @@ void UseStandardStreams() {
     UseDevices(std::move(out), StandardInput());
     if (colours) {
         // The program's name as the terminal's title while it runs.
-        WriteText(std::string(PushTitle) + std::string(SetProgramTitle));
+        WriteText(TakeTitle);
         SetTextMode(2);
     }
 }

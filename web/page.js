@@ -51,7 +51,6 @@
 
   let queued = [];     // key bytes for the program, oldest first
   let waiter = null;   // the suspended program's wake-up and its timer
-  let runtime = null;  // the running program's module
 
   // ---- The program's side (called from web/library.js) -----------------
 
@@ -77,7 +76,7 @@
   }
   function failure(e) {
     if (e && e.name === 'ExitStatus') return;  // the way out after ended()
-    stopped('The program stopped on an error: ' + (e && e.message ? e.message : String(e)));
+    stopped('The program stopped on an error: ' + (e && e.message ? e.message : String(e)), true);
   }
 
   const page = {
@@ -134,7 +133,7 @@
     },
     ended(status) {
       state.status = status;
-      stopped('fourier-tutor ended with exit status ' + status + '.');
+      stopped('fourier-tutor ended with exit status ' + status + '.', false);
     },
   };
 
@@ -149,13 +148,12 @@
 
   // The program is over (its end, or an error): the terminal shows it, and
   // Enter starts it again.
-  function stopped(message) {
+  function stopped(message, error) {
     if (!state.running) return;
     state.running = false;
-    if (!message.startsWith('fourier-tutor ended')) state.error = message;
+    if (error) state.error = message;
     waiter = null;
     queued = [];
-    runtime = null;
     page.showCanvas(false);
     terminal.write('', () => {
       state.finalLines = lines();
@@ -180,10 +178,8 @@
       page,
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
-      onAbort: (what) => stopped('The program stopped on an error: ' + what),
-    }).then((module) => {
-      runtime = module;
-    }, failure);
+      onAbort: (what) => stopped('The program stopped on an error: ' + what, true),
+    }).catch(failure);
   }
 
   // ---- Keys ----------------------------------------------------------------
