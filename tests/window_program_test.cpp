@@ -159,8 +159,14 @@ TEST_P(WindowGone, BringsTheMenuBack) {
     p.Type(std::string(1, c.option) + "\r");
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
-        << "no window appeared; the program showed:\n"
-        << p.Shown().substr(p.Shown().size() > 2000 ? p.Shown().size() - 2000 : 0);
+        << [&] {
+               // What the program has shown by now (read first), and every window it has.
+               (void)p.Idle(std::chrono::seconds(5));
+               const std::string& shown = p.Shown();
+               return "no window appeared; its windows, mapped or not: " +
+                      CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " --name '' 2>&1") +
+                      "the program showed:\n" + shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
+           }();
     for (int k = 1; k < c.screen; ++k) {
         const std::string before = WindowName(id);
         CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
