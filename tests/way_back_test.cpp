@@ -129,6 +129,22 @@ TEST(Leaving, CtrlCStillStops) {
     EXPECT_NE(con.Out().text.find("^C\n"), std::string::npos);
 }
 
+// A session that ends on a graphics screen (Ctrl-C there) leaves nothing of
+// the way back to the next one in the same process: an Escape typed at its
+// count prompt is no key, as everywhere off the graphics screen.
+TEST(Leaving, ANewSessionStartsWithoutIt) {
+    {
+        auto screen = InstallMemoryScreen();
+        MemoryConsole con(true);
+        con.Keys().Batch("4\r").Batch("\x03");
+        ASSERT_EQ(con.Run([] { MainMenu(); }), 255);
+    }
+    MemoryConsole con(true);
+    con.Keys().Batch("1\r").Batch("\x1b" "5\r").Batch("10\r").Batch("\r").Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_NE(con.Out().text.find("Intermediate values retrieved"), std::string::npos);
+}
+
 // After leaving, the next demonstration runs whole: nothing of the way back stays.
 TEST(Leaving, TheNextDemonstrationRunsWhole) {
     auto screen = InstallMemoryScreen();

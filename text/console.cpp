@@ -347,6 +347,8 @@ void UseDevices(std::unique_ptr<Output> output, text::KeySource* input) {
     s.stopping = false;
     s.echoSuppressed = false;
     s.echo.clear();
+    s.escapeLeaves = false;
+    s.leaving = false;
 }
 
 
