@@ -99,6 +99,10 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     std::uint8_t pattern[16];
     std::memset(pattern, colour, sizeof pattern);
     const int rows = y2 - y1 + 1;
+    if (length == Width) {  // whole rows are one run of pixels
+        std::memset(row, colour, static_cast<std::size_t>(Width) * static_cast<std::size_t>(rows));
+        return;
+    }
     if (length == 16) {  // a cell of a 16 x 16 map, four rows a step
         int y = 0;
         for (; y + 4 <= rows; y += 4, row += 4 * Width) {
@@ -131,6 +135,25 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
 inline void Plot(std::uint8_t* frame, int x, int y, std::uint8_t colour) {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) && static_cast<unsigned>(y) < static_cast<unsigned>(Height))
         frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = colour;
+}
+
+// A glyph turned a quarter turn anticlockwise, as eight masks: mask col has
+// byte r (in memory order) all ones where glyph row r has its dot in column
+// col, so that it covers the eight pixels of one screen row of the character.
+using TurnedGlyph = std::array<std::uint64_t, GlyphSize>;
+const TurnedGlyph& VerticalMasks(unsigned char c) {
+    static const auto* const table = [] {
+        auto* t = new std::array<TurnedGlyph, 256>{};
+        for (int ch = 0; ch < 256; ++ch)
+            for (int col = 0; col < GlyphSize; ++col) {
+                std::uint8_t bytes[8] = {};
+                for (int r = 0; r < GlyphSize; ++r)
+                    if (GlyphOf(static_cast<unsigned char>(ch))[static_cast<std::size_t>(r)] & (0x80u >> col)) bytes[r] = 0xff;
+                std::memcpy(&(*t)[static_cast<std::size_t>(ch)][static_cast<std::size_t>(col)], bytes, 8);
+            }
+        return t;
+    }();
+    return (*table)[c];
 }
 
 // Drawing needs an open screen; otherwise it records the failure and draws nothing.
@@ -305,25 +328,79 @@ void SetFillStyle(std::int16_t pattern, std::int16_t colour) {
     s.drawing.fillColour = static_cast<std::uint8_t>(colour);
 }
 
-void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    if (!graph::Drawable()) return;
-    auto& s = graph::S();
-    const auto& d = s.drawing;
-    graph::Fill(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
+namespace graph {
+namespace {
+
+// A bar in a colour: its pixels, and what it does to the lines and texts.
+void BarIn(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    auto& s = S();
+    Fill(x1, y1, x2, y2, colour);
     const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
     // A bar takes away the lines it covers whole, and is a line itself when
     // it is one pixel wide or high.
-    std::erase_if(s.lines, [&](const graph::Line& l) {
+    std::erase_if(s.lines, [&](const Line& l) {
         return l.x1 >= left && l.x2 <= right && l.y1 >= top && l.y2 <= bottom;
     });
-    graph::NoteLine(left, top, right, bottom);
+    NoteLine(left, top, right, bottom);
     // A bar over a text's corner takes the text away. Most bars (a map's
     // cells) lie above every text: the texts' rows are kept to skip the scan.
     auto& texts = s.texts;
     if (texts.empty() || bottom < s.textsTop || top > s.textsBottom) return;
-    std::erase_if(texts, [&](const graph::Text& t) {
+    std::erase_if(texts, [&](const Text& t) {
         return t.x >= left && t.x <= right && t.y >= top && t.y <= bottom;
     });
+}
+
+}  // namespace
+
+// The cells are written a pixel row at a time: a row of the map is formed
+// once and copied to each pixel row of its cells, since the frame is row-major
+// and the cells do not overlap. Plain form: SetFillStyle and Bar for each cell
+// in turn; GraphTest.CellsAreBarsOneByOne proves them equal, lines and texts
+// included.
+void BarCells(int x0, int y0, int width, int height, int columns, int rows, std::span<const std::uint8_t> colours) {
+    if (!Drawable() || columns <= 0 || rows <= 0) return;
+    if (colours.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) return;
+    const auto colourOf = [&](int c, int r) {
+        return colours[static_cast<std::size_t>(c) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(r)];
+    };
+    const bool onScreen = x0 >= 0 && y0 >= 0 && x0 + columns * width <= Width && y0 + rows * height <= Height;
+    if (width < 2 || height < 2 || !onScreen) {
+        // Cells that are lines, or cut at the screen's edge: one bar each.
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                BarIn(x0 + c * width, y0 + r * height, x0 + (c + 1) * width - 1, y0 + (r + 1) * height - 1,
+                      colourOf(c, r));
+        return;
+    }
+    State& s = S();
+    s.changed = true;
+    const int rowLength = columns * width;
+    std::uint8_t mapRow[Width];
+    std::uint8_t* target = s.frame.data() + static_cast<std::ptrdiff_t>(y0) * Width + x0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) std::memset(mapRow + c * width, colourOf(c, r), static_cast<std::size_t>(width));
+        for (int y = 0; y < height; ++y, target += Width) std::memcpy(target, mapRow, static_cast<std::size_t>(rowLength));
+    }
+    // A line goes when one cell covers it whole; a text when its corner lies
+    // on the map. No cell is a line itself.
+    std::erase_if(s.lines, [&](const Line& l) {
+        if (l.x1 < x0 || l.y1 < y0 || l.x2 >= x0 + rowLength || l.y2 >= y0 + rows * height) return false;
+        return (l.x1 - x0) / width == (l.x2 - x0) / width && (l.y1 - y0) / height == (l.y2 - y0) / height;
+    });
+    const int bottom = y0 + rows * height - 1;
+    if (s.texts.empty() || bottom < s.textsTop || y0 > s.textsBottom) return;
+    std::erase_if(s.texts, [&](const Text& t) {
+        return t.x >= x0 && t.x < x0 + rowLength && t.y >= y0 && t.y <= bottom;
+    });
+}
+
+}  // namespace graph
+
+void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+    if (!graph::Drawable()) return;
+    const auto& d = graph::S().drawing;
+    graph::BarIn(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
 }
 
 // Horizontal text runs left to right from its top-left corner. Vertical text
@@ -349,12 +426,31 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
     std::uint8_t* frame = graph::S().frame.data();
     if (d.textDirection == VertDir && size == 1) {
         // The legend's labels: glyph row r is screen column x + r, glyph column
-        // col lies col rows above the character's bottom. Plain form: the loop
-        // below for every size, each dot a one-pixel fill; TextTest (vertical
-        // cases at size 1) holds both to the placement rule.
+        // col lies col rows above the character's bottom. A character wholly on
+        // the screen is set eight pixels at a time, through the mask of its
+        // dots in each screen row; one at the edge dot by dot. Plain form: the
+        // loop below for every size, each dot a one-pixel fill; TextTest
+        // (vertical cases at size 1, at the screen's edges too) holds both to
+        // the placement rule.
+        const std::uint64_t colours = 0x0101010101010101ull * d.colour;
         for (int c = 0; c < length; ++c) {
-            const auto& glyph = graph::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
+            const unsigned char ch = static_cast<unsigned char>(text[static_cast<std::size_t>(c)]);
             const int bottom = y + length * cell - 1 - c * cell;
+            if (x >= 0 && x + graph::GlyphSize <= graph::Width && bottom - (graph::GlyphSize - 1) >= 0 &&
+                bottom < graph::Height) {
+                const auto& masks = graph::VerticalMasks(ch);
+                for (int col = 0; col < graph::GlyphSize; ++col) {
+                    const std::uint64_t mask = masks[static_cast<std::size_t>(col)];
+                    if (mask == 0) continue;
+                    std::uint8_t* p = frame + static_cast<std::size_t>(bottom - col) * graph::Width + static_cast<std::size_t>(x);
+                    std::uint64_t pixels;
+                    std::memcpy(&pixels, p, 8);
+                    pixels = (pixels & ~mask) | (colours & mask);
+                    std::memcpy(p, &pixels, 8);
+                }
+                continue;
+            }
+            const auto& glyph = graph::GlyphOf(ch);
             for (int r = 0; r < graph::GlyphSize; ++r) {
                 const int px = x + r;
                 if (static_cast<unsigned>(px) >= static_cast<unsigned>(graph::Width)) continue;

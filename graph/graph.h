@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 constexpr std::int16_t DefaultFont = 0;
@@ -53,3 +54,15 @@ void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 // cover x ... x + 7 and y ... y + 8k - 1, the first character at the bottom
 // (y + 8k - 8 ... y + 8k - 1). Sizes above 1 scale these extents.
 void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text);
+
+namespace graph {
+
+// A map of solid cells, each width x height pixels: cell (c, r), for c below
+// columns and r below rows, covers x0 + c * width ... x0 + (c + 1) * width - 1
+// and y0 + r * height ... y0 + (r + 1) * height - 1, in colours[c * rows + r]
+// (column after column). What SetFillStyle(SolidFill, colour) and Bar for
+// each cell in turn would draw, lines and texts included; the fill style stays
+// as it was.
+void BarCells(int x0, int y0, int width, int height, int columns, int rows, std::span<const std::uint8_t> colours);
+
+}  // namespace graph

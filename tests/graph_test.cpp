@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -345,7 +346,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"VerticalDouble", VertDir, 2, 300, 100, "Wq"},
                       TextCase{"HorizontalClipped", HorizDir, 1, 620, -3, "8888"},
                       TextCase{"VerticalClipped", VertDir, 1, 636, 460, "#@$%"},
-                      TextCase{"VerticalAboveTheTop", VertDir, 1, -2, -20, "0123"}),
+                      TextCase{"VerticalAboveTheTop", VertDir, 1, -2, -20, "0123"},
+                      TextCase{"VerticalEveryCharacterAtTheRightEdge", VertDir, 1, 632, -100, [] {
+                                   std::string all;
+                                   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+                                   return all.substr(0, 80);
+                               }()},
+                      TextCase{"VerticalEveryOtherCharacterAtTheBottom", VertDir, 1, 300, 60, [] {
+                                   std::string all;
+                                   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+                                   return all.substr(80);
+                               }()}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GraphTest, AVerticalLabelStaysInItsColumnWithTheFirstCharacterAtTheBottom) {
@@ -503,6 +514,79 @@ TEST_F(GraphTest, AWaitPresentsOnlyWhatWasDrawnSinceTheLastOne) {
 
 // What the device is given besides the pixels: the one-pixel lines and the
 // texts, as drawn and as later drawing takes them away.
+// ---- A map of cells at once ----
+
+struct CellsCase {
+    const char* name;
+    int x0, y0, width, height, columns, rows;
+};
+void PrintTo(const CellsCase& c, std::ostream* os) { *os << c.name; }
+class CellsTest : public GraphTest, public ::testing::WithParamInterface<CellsCase> {
+protected:
+    // The frame, lines and texts after the cells of the case, in seeded
+    // random colours, drawn over lines and texts inside, across and outside
+    // them; by one bar per cell or by BarCells.
+    struct Drawn {
+        Frame frame;
+        std::vector<screen::Line> lines;
+        std::vector<screen::Text> texts;
+        std::uint8_t fillAfter;
+    };
+    Drawn Draw(bool oneByOne) {
+        Open();
+        const CellsCase& c = GetParam();
+        SetFillStyle(SolidFill, 3);
+        Bar(c.x0 + 1, c.y0 + 1, c.x0 + 1, c.y0 + 1);                                 // a dot in cell (0, 0)
+        Bar(c.x0, c.y0 + c.height - 1, c.x0 + c.width - 1, c.y0 + c.height - 1);   // a row of cell (0, 0)
+        Bar(c.x0 + 1, c.y0 + 2, c.x0 + 2 * c.width, c.y0 + 2);                      // across two cells
+        Rectangle(c.x0 - 3, c.y0 - 3, c.x0 + c.columns * c.width + 2, c.y0 + c.rows * c.height + 2);  // around
+        SetTextStyle(DefaultFont, VertDir, 1);
+        OutTextXY(c.x0 + c.width, c.y0 + c.height, "in");
+        OutTextXY(c.x0 + c.columns * c.width, c.y0, "beside");
+        OutTextXY(c.x0 - 1, c.y0 + c.rows * c.height - 1, "before");
+        OutTextXY(c.x0 + c.columns * c.width - 1, c.y0 + c.rows * c.height - 1, "corner");
+        std::mt19937 gen(static_cast<unsigned>(c.width * 100 + c.columns));
+        std::vector<std::uint8_t> colours(static_cast<std::size_t>(c.columns * c.rows));
+        for (auto& colour : colours) colour = static_cast<std::uint8_t>(gen() % 16);
+        SetFillStyle(SolidFill, 9);
+        if (oneByOne) {
+            for (int col = 0; col < c.columns; ++col)
+                for (int row = 0; row < c.rows; ++row) {
+                    SetFillStyle(SolidFill, colours[static_cast<std::size_t>(col * c.rows + row)]);
+                    Bar(c.x0 + col * c.width, c.y0 + row * c.height, c.x0 + (col + 1) * c.width - 1,
+                        c.y0 + (row + 1) * c.height - 1);
+                }
+            SetFillStyle(SolidFill, 9);
+        } else {
+            screen::BarCells(c.x0, c.y0, c.width, c.height, c.columns, c.rows, colours);
+        }
+        Bar(0, 479, 0, 479);  // in the fill style the cells leave
+        screen::Present();
+        return {screen::Current(), log_->lines.back(), log_->texts.back(), At(0, 479)};
+    }
+};
+
+TEST_P(CellsTest, AreBarsOneByOne) {
+    const Drawn bars = Draw(true);
+    const Drawn cells = Draw(false);
+    EXPECT_TRUE(SameFrame(bars.frame, cells.frame));
+    EXPECT_EQ(bars.lines, cells.lines);
+    ASSERT_EQ(bars.texts.size(), cells.texts.size());
+    for (std::size_t k = 0; k < bars.texts.size(); ++k) EXPECT_EQ(bars.texts[k].text, cells.texts[k].text);
+    EXPECT_EQ(cells.fillAfter, 9) << "BarCells keeps the fill style";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CellsTest,
+                         ::testing::Values(CellsCase{"LeftMapOfSixteen", 1, 1, 16, 16, 16, 16},
+                                           CellsCase{"RightMapOfEight", 383, 1, 32, 32, 8, 8},
+                                           CellsCase{"OnePixelWide", 10, 10, 1, 5, 20, 4},
+                                           CellsCase{"OnePixelHigh", 10, 10, 5, 1, 4, 20},
+                                           CellsCase{"CutAtTheRightAndBottom", 600, 450, 16, 16, 4, 4},
+                                           CellsCase{"FromAboveTheTopLeft", -8, -8, 16, 16, 3, 3},
+                                           CellsCase{"OneCell", 100, 100, 2, 2, 1, 1},
+                                           CellsCase{"WholeScreen", 0, 0, 64, 48, 10, 10}),
+                         [](const ::testing::TestParamInfo<CellsCase>& info) { return std::string(info.param.name); });
+
 TEST_F(GraphTest, TheDeviceIsGivenTheLinesAndTextsAsDrawn) {
     using L = screen::Line;
     Open();
