@@ -1,52 +1,198 @@
 #include "display/display.h"
 
-#include <cmath>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <limits>
 
 #include "common/fixed_text.h"
+#include "common/plain_forms.h"
+#include "display/level_map.h"
 #include "graph/graph.h"
 
-namespace {
+namespace level_map {
 
-// Range and step of one image, in Extended.
-struct Scale {
-    Extended min;
-    Extended max;
-    Extended step;
-};
-
-Scale FindStep(Extended min, Extended max) {
+Scale ScaleOf(Extended min, Extended max) {
     Extended step = (max - min) / 15;
     // Flat when the range is small against the minimum (never for a minimum of 0 or below).
     if (step < Hundredth * min) step = 0;
     return {min, max, step};
 }
 
-std::int16_t Level(Extended v, const Scale& s) {
+std::int16_t LevelOf(Extended v, const Scale& s) {
     if (s.step == 0) return s.max == 0 ? 0 : 15;
     const Extended quotient = (v - s.min) / s.step;
     return static_cast<std::int16_t>(Truncate(quotient));  // cut toward zero; it is never negative
 }
 
-std::string Label(const Scale& s, std::int16_t m) { return FixedText(s.min + m * s.step, 5, 2); }
+namespace {
+
+// The Reals in order as whole numbers: a Real is a double whose 13 lowest
+// significand bits are zero, so its magnitude's bits without them count the
+// Reals (and the doubles of that form between them) upwards, with the sign
+// in front.
+std::int64_t KeyOf(double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto magnitude = static_cast<std::int64_t>((bits & ~(std::uint64_t{1} << 63)) >> 13);
+    return (bits >> 63) != 0 ? -magnitude : magnitude;
+}
+
+double DoubleOfKey(std::int64_t key) {
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(key < 0 ? -key : key) << 13;
+    return std::bit_cast<double>(magnitude | (key < 0 ? std::uint64_t{1} << 63 : 0));
+}
+
+}  // namespace
+
+// The level rule is a step function of the value that never goes down, so
+// threshold m is found by a search over the keys between min and max, which
+// starts at the Real nearest min + m * step: the boundary is one or two keys
+// from there, since Real's 40 bits are far coarser than Extended's 64.
+Thresholds::Thresholds(const Scale& scale) {
+    if (scale.step == 0) {
+        flatLevel_ = level_map::LevelOf(Extended(0), scale);
+        return;
+    }
+    const auto levelAt = [&](std::int64_t key) { return level_map::LevelOf(Extended(DoubleOfKey(key)), scale); };
+    const std::int64_t lowest = KeyOf(static_cast<double>(scale.min));  // level 0
+    const std::int64_t highest = KeyOf(static_cast<double>(scale.max));
+    const std::int16_t top = levelAt(highest);
+    least_[0] = -std::numeric_limits<double>::infinity();
+    for (std::int16_t m = 1; m <= 15; ++m) {
+        if (top < m) {
+            least_[static_cast<std::size_t>(m)] = std::numeric_limits<double>::infinity();
+            continue;
+        }
+        // below: a key under level m; atOrAbove: a key at level m or higher.
+        std::int64_t below = lowest, atOrAbove = highest;
+        std::int64_t guess = KeyOf(Real(scale.min + m * scale.step).ToDouble());
+        if (guess <= below) guess = below + 1;
+        if (guess > atOrAbove) guess = atOrAbove;
+        if (levelAt(guess) >= m) {
+            atOrAbove = guess;
+            for (std::int64_t d = 1; guess - d > below; d *= 2) {
+                if (levelAt(guess - d) < m) {
+                    below = guess - d;
+                    break;
+                }
+                atOrAbove = guess - d;
+            }
+        } else {
+            below = guess;
+            for (std::int64_t d = 1; guess + d < atOrAbove; d *= 2) {
+                if (levelAt(guess + d) >= m) {
+                    atOrAbove = guess + d;
+                    break;
+                }
+                below = guess + d;
+            }
+        }
+        while (atOrAbove - below > 1) {
+            const std::int64_t middle = below + (atOrAbove - below) / 2;
+            if (levelAt(middle) >= m) atOrAbove = middle;
+            else below = middle;
+        }
+        least_[static_cast<std::size_t>(m)] = DoubleOfKey(atOrAbove);
+    }
+}
+
+namespace {
+
+using U128 = unsigned __int128;
+
+// The short path of Label for |value| from 2^-20 up to below 2^20: there
+// 100 |value| = significand * 100 / 2^shift with 44 <= shift <= 83, exactly.
+// The general conversion first takes the value to 18 significant digits,
+// which moves 100 |value| by less than 10^-9, then rounds the hundredths half
+// up; so unless the fraction of 100 |value| lies within 2^-29 of a half (and
+// is not exactly a half, which 18 digits hold exactly), the count of
+// hundredths is 100 |value| rounded half up. False where that does not hold.
+bool ShortLabel(Extended value, std::string& out) {
+    const X87Bits bits = BitsOf(value);
+    const bool negative = (bits.signExponent & 0x8000) != 0;
+    const int field = bits.signExponent & 0x7fff;
+    if (field == 0 || (bits.significand >> 63) == 0) return false;  // zero, denormals, invalid: general path
+    const int power = field - 16383;                                 // value in [2^power, 2^(power + 1))
+    std::uint64_t hundredths;
+    if (power < -20) {
+        hundredths = 0;
+    } else if (power < 20) {
+        const int shift = 63 - power;
+        const U128 scaled = static_cast<U128>(bits.significand) * 100u;
+        const auto whole = static_cast<std::uint64_t>(scaled >> shift);
+        const U128 fraction = scaled & ((static_cast<U128>(1) << shift) - 1);
+        const U128 half = static_cast<U128>(1) << (shift - 1);
+        const U128 margin = static_cast<U128>(1) << (shift - 29);
+        const U128 distance = fraction > half ? fraction - half : half - fraction;
+        if (distance != 0 && distance <= margin) return false;
+        hundredths = whole + (fraction >= half ? 1 : 0);
+    } else {
+        return false;
+    }
+    // Sign, whole part, point, two decimals, right-aligned in five.
+    char text[32];
+    char* end = text + sizeof text;
+    char* p = end;
+    std::uint64_t v = hundredths;
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative) *--p = '-';
+    while (end - p < 5) *--p = ' ';
+    out.assign(p, end);
+    return true;
+}
+
+}  // namespace
+
+std::string Label(Extended value) {
+    std::string text;
+    if (ShortLabel(value, text)) return text;
+    return FixedText(value, 5, 2);
+}
+
+}  // namespace level_map
+
+namespace {
+
+using level_map::Scale;
+
+// The colour of each level, as a palette index.
+std::array<std::uint8_t, 16> LevelColours() {
+    std::array<std::uint8_t, 16> colours{};
+    for (std::int16_t m = 0; m < 16; ++m) colours[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(GreyLevelColour(m));
+    return colours;
+}
+
+// The working images as doubles, which every Real is exactly, element [i][j]
+// at i * n + j.
+using Values = std::array<double, GridMax * GridMax>;
 
 // Draws the working images L and R with their legend.
-void DrawPair(const Grid& L, const Grid& R, std::int16_t n) {
-    // Values beyond any Real, so that the first element replaces them.
-    const Extended Beyond = 1e300;
-    Extended maxL = -Beyond, minL = Beyond;
-    Extended maxR = -Beyond, minR = Beyond;
-    for (std::int16_t i = 0; i < n; ++i)
-        for (std::int16_t j = 0; j < n; ++j) {
-            const Extended l = L[i][j];
-            if (l > maxL) maxL = l;
-            if (l < minL) minL = l;
-            const Extended r = R[i][j];
-            if (r > maxR) maxR = r;
-            if (r < minR) minR = r;
-        }
-    const Scale left = FindStep(minL, maxL);
-    const Scale right = FindStep(minR, maxR);
+void DrawPair(const Values& L, const Values& R, std::int16_t n) {
+    const int count = n * n;
+    // The range scan, on the doubles, so that the comparisons are those of
+    // Extended; the first element replaces the values beyond any Real.
+    const double Beyond = 1e300;
+    double maxL = -Beyond, minL = Beyond;
+    double maxR = -Beyond, minR = Beyond;
+    for (int k = 0; k < count; ++k) {
+        const double l = L[static_cast<std::size_t>(k)];
+        if (l > maxL) maxL = l;
+        if (l < minL) minL = l;
+        const double r = R[static_cast<std::size_t>(k)];
+        if (r > maxR) maxR = r;
+        if (r < minR) minR = r;
+    }
+    const Scale left = level_map::ScaleOf(minL, maxL);
+    const Scale right = level_map::ScaleOf(minR, maxR);
+    const bool plain = plain_forms::On();
 
     SetTextStyle(DefaultFont, VertDir, 1);
     // The band is blacked out across the whole width and down to the bottom of
@@ -58,19 +204,80 @@ void DrawPair(const Grid& L, const Grid& R, std::int16_t n) {
     for (std::int16_t m = 0; m <= 15; ++m) {
         SetFillStyle(SolidFill, GreyLevelColour(m));
         Bar(40 * m, 300, 40 * m + 39, 309);
-        OutTextXY(40 * m + 8, 260, Label(left, m));
-        OutTextXY(40 * m + 8, 309, Label(right, m));
+        const Extended leftValue = left.min + m * left.step;
+        const Extended rightValue = right.min + m * right.step;
+        OutTextXY(40 * m + 8, 260, plain ? FixedText(leftValue, 5, 2) : level_map::Label(leftValue));
+        OutTextXY(40 * m + 8, 309, plain ? FixedText(rightValue, 5, 2) : level_map::Label(rightValue));
     }
 
     const std::int16_t h = 256 / n;
-    for (std::int16_t i = 0; i < n; ++i)
-        for (std::int16_t j = 0; j < n; ++j) {
-            SetFillStyle(SolidFill, GreyLevelColour(Level(L[i][j], left)));
-            Bar(i * h + 1, j * h + 1, (i + 1) * h, (j + 1) * h);
-            SetFillStyle(SolidFill, GreyLevelColour(Level(R[i][j], right)));
-            Bar(i * h + 383, j * h + 1, (i + 1) * h + 382, (j + 1) * h);
-        }
+    if (plain) {
+        for (std::int16_t i = 0; i < n; ++i)
+            for (std::int16_t j = 0; j < n; ++j) {
+                const std::size_t k = static_cast<std::size_t>(i * n + j);
+                SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(L[k], left)));
+                Bar(i * h + 1, j * h + 1, (i + 1) * h, (j + 1) * h);
+                SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(R[k], right)));
+                Bar(i * h + 383, j * h + 1, (i + 1) * h + 382, (j + 1) * h);
+            }
+        return;
+    }
+    // The levels from each image's thresholds, and each map drawn whole: the
+    // cells of the two maps do not overlap, so drawing all of the left map
+    // before the right one gives the frame of the interleaved bars. Plain
+    // form: the branch above; DisplayFastPaths tests prove them equal.
+    static const std::array<std::uint8_t, 16> colourOf = LevelColours();
+    const level_map::Thresholds leftLevels(left), rightLevels(right);
+    std::array<std::uint8_t, GridMax * GridMax> leftColours, rightColours;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+        leftColours[k] = colourOf[static_cast<std::size_t>(leftLevels.LevelOfDouble(L[k]))];
+        rightColours[k] = colourOf[static_cast<std::size_t>(rightLevels.LevelOfDouble(R[k]))];
+    }
+    const auto cells = static_cast<std::size_t>(count);
+    graph::BarCells(1, 1, h, h, n, n, std::span(leftColours).first(cells));
+    graph::BarCells(383, 1, h, h, n, n, std::span(rightColours).first(cells));
+    SetFillStyle(SolidFill, rightColours[cells - 1]);  // the fill of the last cell drawn
 }
+
+// A Real's six bytes as a number, to tell equal Reals apart from others.
+std::uint64_t BytesOf(const Real& r) {
+    // A 4-byte and a 2-byte load into registers (six bytes copied into a
+    // wider variable would be read back through a stalled store).
+    std::uint32_t low;
+    std::uint16_t high;
+    std::memcpy(&low, r.Bytes(), 4);
+    std::memcpy(&high, r.Bytes() + 4, 2);
+    return low | (std::uint64_t{high} << 32);
+}
+
+// |re + i im| in Extended, rounded to a Real, as a double.
+inline double Magnitude(const Real& re, const Real& im) {
+    const Extended r = re, i = im;
+    return Real(Sqrt(r * r + i * i)).ToDouble();
+}
+
+// The magnitudes along one column of a field, one element at a time. A zero
+// element (both parts zero: the magnitude is zero) and an element equal to the
+// one before it take no square root: almost half the elements of the
+// program's spectra are zero, and its patterns repeat along columns. Plain
+// form: every magnitude computed afresh; DisplayFastPaths tests prove them
+// equal.
+class ColumnMagnitudes {
+public:
+    double Next(const Real& re, const Real& im) {
+        const std::uint64_t r = BytesOf(re), m = BytesOf(im);
+        if (r != lastRe_ || m != lastIm_) {
+            lastRe_ = r;
+            lastIm_ = m;
+            last_ = (r & 0xff) == 0 && (m & 0xff) == 0 ? 0.0 : Magnitude(re, im);  // exponent bytes 0: zeros
+        }
+        return last_;
+    }
+
+private:
+    std::uint64_t lastRe_ = ~std::uint64_t{0}, lastIm_ = 0;  // no Real has these bytes
+    double last_ = 0;
+};
 
 bool SizeInRange(std::int16_t n) { return n >= 1 && n <= GridMax; }
 
@@ -85,22 +292,32 @@ std::int16_t GreyLevelColour(std::int16_t level) {
 
 void ShowRealPair(const Grid& left, const Grid& right, std::int16_t n) {
     if (!SizeInRange(n)) return;
-    Grid L, R;
-    std::memcpy(L, left, sizeof L);
-    std::memcpy(R, right, sizeof R);
+    Values L, R;
+    for (std::int16_t i = 0; i < n; ++i)
+        for (std::int16_t j = 0; j < n; ++j) {
+            L[static_cast<std::size_t>(i * n + j)] = left[i][j].ToDouble();
+            R[static_cast<std::size_t>(i * n + j)] = right[i][j].ToDouble();
+        }
     DrawPair(L, R, n);
 }
 
 void ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& rightRe, const Grid& rightIm,
                        std::int16_t n) {
     if (!SizeInRange(n)) return;
-    Grid L, R;
-    for (std::int16_t i = 0; i < n; ++i)
+    Values L, R;
+    const bool plain = plain_forms::On();
+    for (std::int16_t i = 0; i < n; ++i) {
+        ColumnMagnitudes left, right;
         for (std::int16_t j = 0; j < n; ++j) {
-            const Extended lr = leftRe[i][j], li = leftIm[i][j];
-            L[i][j] = Sqrt(lr * lr + li * li);
-            const Extended rr = rightRe[i][j], ri = rightIm[i][j];
-            R[i][j] = Sqrt(rr * rr + ri * ri);
+            const auto k = static_cast<std::size_t>(i * n + j);
+            if (plain) {
+                L[k] = Magnitude(leftRe[i][j], leftIm[i][j]);
+                R[k] = Magnitude(rightRe[i][j], rightIm[i][j]);
+            } else {
+                L[k] = left.Next(leftRe[i][j], leftIm[i][j]);
+                R[k] = right.Next(rightRe[i][j], rightIm[i][j]);
+            }
         }
+    }
     DrawPair(L, R, n);
 }
