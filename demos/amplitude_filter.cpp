@@ -22,10 +22,11 @@ void TransformIntoB() {
 
 void AmplitudeFilter() {
     GridSize = 16;
+    const IndexTable cosine(GridSize, [](int k) { return Cos(k * Pi); });
     for (std::int16_t p = 0; p <= 1; ++p) {
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) {
-                FieldA.Re[i][j] = Cos(i * Pi) + Cos(j * Pi) + 2 * p;
+                FieldA.Re[i][j] = cosine(i) + cosine(j) + 2 * p;
                 FieldA.Im[i][j] = Extended(0);
             }
         TransformIntoB();

@@ -16,10 +16,11 @@ void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n) {
             im[i][j] = Extended(0);
         }
     // The object: rows of 1 + 3i and 3 + 1i, all of magnitude sqrt(10).
+    const IndexTable cosine(n + 1, [](int k) { return Cos(k * Pi); });
     for (std::int16_t i = 4; i <= 11; ++i)
         for (std::int16_t j = 4; j <= 11; ++j) {
-            re[i][j] = Cos((j + 1) * Pi) + 2;
-            im[i][j] = Cos(j * Pi) + 2;
+            re[i][j] = cosine(j + 1) + 2;
+            im[i][j] = cosine(j) + 2;
         }
 }
 

@@ -21,12 +21,13 @@ void RunSamplingDemo(Pattern pattern) {
     OpenGraphics();
 
     GridSize = 8;
+    const IndexTable sine(GridSize, [](int k) { return Sin(k * TwoPi / GridSize); });
     for (std::int16_t i = 0; i < GridSize; ++i)
         for (std::int16_t j = 0; j < GridSize; ++j) {
             if (pattern == Pattern::AlongFirstIndex)
-                FieldA.Re[i][j] = Sin(i * TwoPi / GridSize);
+                FieldA.Re[i][j] = sine(i);
             else
-                FieldA.Re[i][j] = Sin(i * TwoPi / GridSize) + Sin(j * TwoPi / GridSize);
+                FieldA.Re[i][j] = sine(i) + sine(j);
             FieldA.Im[i][j] = Extended(0);
         }
 

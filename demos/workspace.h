@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/grid.h"
+#include "common/plain_forms.h"
 
 extern Field FieldA;
 extern Field FieldB;
@@ -15,3 +16,23 @@ extern std::int16_t GridSize;
 // For an odd n the last row and column keep their values; n above 16 is
 // refused and changes nothing.
 void CentreQuadrants(Grid& re, Grid& im, std::int16_t n);
+
+// f(k) for the whole numbers k below count (at most GridMax + 1), each computed once: the
+// demonstrations' patterns take the sine or cosine of a few multiples of one
+// angle in every cell, and again on later screens. Plain form: f called for
+// each cell (what the table gives with the plain forms on);
+// FastPaths.EveryScreenAsThePlainFormsDrawIt proves them equal.
+template <class F>
+class IndexTable {
+public:
+    IndexTable(int count, F f) : f_(f), plain_(plain_forms::On()) {
+        if (!plain_)
+            for (int k = 0; k < count && k <= GridMax; ++k) values_[k] = f_(k);
+    }
+    Extended operator()(int k) const { return plain_ ? f_(k) : values_[k]; }
+
+private:
+    F f_;
+    bool plain_;
+    Extended values_[GridMax + 1]{};
+};

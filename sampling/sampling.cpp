@@ -1,5 +1,6 @@
 #include "sampling/sampling.h"
 
+#include "common/plain_forms.h"
 #include "common/sinc.h"
 
 namespace {
@@ -32,62 +33,107 @@ void KeepEvenSamples(Grid& grid, std::int16_t n) {
     }
 }
 
+namespace {
+
+// The weights of one size, with each split into a double and a small double
+// remainder whose sum, formed in Extended, is the weight again.
+struct Weights {
+    std::int16_t n = 0;  // the size they are for; 0 before the first call
+    Extended weight[GridMax][GridMax];
+    double high[GridMax][GridMax];  // [Q][J], zero for J from n on
+    double low[GridMax][GridMax];
+    Extended along[GridMax][GridMax];  // [Q][J]: weight[J][Q], zero for J from n on
+};
+
 // The weight of sample P at output I is Sinc(a) with a = (n * x - P) * pi and
 // x = (I + 0.5) / n; the same function serves both indices, so it is
-// tabulated once per call. Along a diagonal (I + 1, P + 1) the argument is
-// usually the very same Extended value (always when n is a power of two),
-// and then the weight is taken over instead of evaluating Sinc again.
-//
-// The sum for every output element is formed term by term in the order P
-// (outer), Q (inner) as
-//     sum = S[P][Q] * weight[I][P] * weight[J][Q] + sum
-// (left to right, in Extended), exactly as four nested loops evaluating
-// Sinc inside would form it, so the results are the same bit for bit. Four
-// sums along J advance together so that they stay in registers. Two exact
-// shortcuts keep the loads cheap: a Real is exactly a double, and every
-// weight is split into a double and a small double remainder whose sum,
-// formed in Extended, is the weight again. Plain form: those four nested
-// loops with Sinc inside (some 400 times slower); SamplingTest's
-// SincReconstructBitIdenticalToDirectForm and ...OnManyRandomGrids prove them
-// equal.
-void SincReconstruct(Grid& grid, std::int16_t n) {
-    if (!IsCount(n)) return;
-
+// tabulated once per size and kept for the next call of that size. Along a
+// diagonal (I + 1, P + 1) the argument is usually the very same Extended
+// value (always when n is a power of two), and then the weight is taken over
+// instead of evaluating Sinc again.
+const Weights& WeightsFor(std::int16_t n) {
+    static Weights w;
+    if (w.n == n) return w;
     Extended argument[GridMax][GridMax];
-    Extended weight[GridMax][GridMax];
     for (std::int16_t i = 0; i < n; ++i) {
         const Extended x = (Extended(i) + 0.5) / Extended(n);
         for (std::int16_t p = 0; p < n; ++p) {
             argument[i][p] = (n * x - p) * Pi;
             if (i > 0 && p > 0 && argument[i][p] == argument[i - 1][p - 1])
-                weight[i][p] = weight[i - 1][p - 1];
+                w.weight[i][p] = w.weight[i - 1][p - 1];
             else
-                weight[i][p] = Sinc(argument[i][p]);
+                w.weight[i][p] = Sinc(argument[i][p]);
         }
     }
-
-    constexpr std::int16_t Block = 4;
-
-    // The samples at entry.
-    double samples[GridMax][GridMax];
-    for (std::int16_t p = 0; p < n; ++p)
-        for (std::int16_t q = 0; q < n; ++q) samples[p][q] = static_cast<double>(static_cast<Extended>(grid[p][q]));
-
     // weight[J][Q] = high[Q][J] + low[Q][J] exactly: the nearest double and the
     // remainder, which has at most 11 significant bits. Columns from n up to
     // the end of the last block are zero and their sums are not stored.
-    double high[GridMax][GridMax];
-    double low[GridMax][GridMax];
-    for (std::int16_t q = 0; q < n; ++q) {
+    for (std::int16_t q = 0; q < n; ++q)
         for (std::int16_t j = 0; j < GridMax; ++j) {
-            if (j < n) {
-                high[q][j] = static_cast<double>(weight[j][q]);
-                low[q][j] = static_cast<double>(weight[j][q] - static_cast<Extended>(high[q][j]));
-            } else {
-                high[q][j] = 0.0;
-                low[q][j] = 0.0;
-            }
+            w.high[q][j] = j < n ? static_cast<double>(w.weight[j][q]) : 0.0;
+            w.low[q][j] = j < n ? static_cast<double>(w.weight[j][q] - static_cast<Extended>(w.high[q][j])) : 0.0;
+            w.along[q][j] = j < n ? w.weight[j][q] : Extended(0);
         }
+    w.n = n;
+    return w;
+}
+
+// The plain form: four nested loops evaluating Sinc inside.
+void SincReconstructPlain(Grid& grid, std::int16_t n) {
+    Grid s;
+    for (std::int16_t i = 0; i < GridMax; ++i)
+        for (std::int16_t j = 0; j < GridMax; ++j) s[i][j] = grid[i][j];
+    for (std::int16_t i = 0; i < n; ++i)
+        for (std::int16_t j = 0; j < n; ++j) {
+            const Extended x = (Extended(i) + 0.5) / Extended(n);
+            const Extended y = (Extended(j) + 0.5) / Extended(n);
+            Extended sum = 0;
+            for (std::int16_t p = 0; p < n; ++p)
+                for (std::int16_t q = 0; q < n; ++q) {
+                    const Extended a = (n * x - p) * Pi;
+                    const Extended b = (n * y - q) * Pi;
+                    sum = s[p][q] * Sinc(a) * Sinc(b) + sum;
+                }
+            grid[i][j] = sum;
+        }
+}
+
+}  // namespace
+
+// The sum for every output element is formed term by term in the order P
+// (outer), Q (inner) as
+//     sum = S[P][Q] * weight[I][P] * weight[J][Q] + sum
+// (left to right, in Extended), exactly as the plain form's four nested loops
+// form it, so the results are the same bit for bit. Four sums along J advance
+// together so that they stay in registers; a Real is exactly a double, and
+// on the hardware each weight along J is its double and remainder added in
+// Extended (an 80-bit load costs more than a 64-bit load and an add). A row of
+// samples that is all zero is passed over: its terms are zeros, and adding a
+// zero leaves every sum as it is (a sum starts at +0 and is never -0). Plain
+// form: SincReconstructPlain (some 400 times slower); SamplingTest's
+// SincReconstructBitIdenticalToDirectForm and ...OnManyRandomGrids prove them
+// equal.
+void SincReconstruct(Grid& grid, std::int16_t n) {
+    if (!IsCount(n)) return;
+    if (plain_forms::On()) {
+        SincReconstructPlain(grid, n);
+        return;
+    }
+    const Weights& w = WeightsFor(n);
+
+    constexpr std::int16_t Block = 4;
+
+    // The samples at entry, and the rows that hold any sample other than zero.
+    double samples[GridMax][GridMax];
+    std::int16_t rows[GridMax];
+    std::int16_t rowCount = 0;
+    for (std::int16_t p = 0; p < n; ++p) {
+        bool any = false;
+        for (std::int16_t q = 0; q < n; ++q) {
+            samples[p][q] = grid[p][q].ToDouble();
+            any = any || samples[p][q] != 0;
+        }
+        if (any) rows[rowCount++] = p;
     }
 
     for (std::int16_t i = 0; i < n; ++i) {
@@ -96,16 +142,26 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
             Extended sum1 = 0;
             Extended sum2 = 0;
             Extended sum3 = 0;
-            for (std::int16_t p = 0; p < n; ++p) {
-                const Extended wi = weight[i][p];
+            for (std::int16_t r = 0; r < rowCount; ++r) {
+                const std::int16_t p = rows[r];
+                const Extended wi = w.weight[i][p];
                 for (std::int16_t q = 0; q < n; ++q) {
                     const Extended term = samples[p][q] * wi;
-                    const double* h = &high[q][j0];
-                    const double* l = &low[q][j0];
+#if FT_SOFT_EXTENDED
+                    // The software type reads a weight as it is; an addition costs it more.
+                    const Extended* v = &w.along[q][j0];
+                    sum0 = term * v[0] + sum0;
+                    sum1 = term * v[1] + sum1;
+                    sum2 = term * v[2] + sum2;
+                    sum3 = term * v[3] + sum3;
+#else
+                    const double* h = &w.high[q][j0];
+                    const double* l = &w.low[q][j0];
                     sum0 = term * (static_cast<Extended>(h[0]) + l[0]) + sum0;
                     sum1 = term * (static_cast<Extended>(h[1]) + l[1]) + sum1;
                     sum2 = term * (static_cast<Extended>(h[2]) + l[2]) + sum2;
                     sum3 = term * (static_cast<Extended>(h[3]) + l[3]) + sum3;
+#endif
                 }
             }
             const Extended sums[Block] = {sum0, sum1, sum2, sum3};

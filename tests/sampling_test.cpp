@@ -195,6 +195,14 @@ const GridCase GridCases[] = {
      }},
     {"all ones", [](Board& b) { Fill(b, Ext(1.0L)); }},
     {"random", [](Board& b) { FillRandom(b, 77u); }},
+    {"random, with rows of zeros (passed over)",
+     [](Board& b) {
+         FillRandom(b, 79u);
+         for (int i : {0, 1, 5, 14, 15})
+             for (int j = 0; j < GridMax; ++j) b.g[i][j] = Ext(0.0L);
+         b.g[7][0] = Ext(0.0L);  // a row that is not all zero
+         b.g[8][15] = Ext(0.0L);
+     }},
     {"random, large", [](Board& b) {
          FillRandom(b, 78u);
          b.g[2][9] = Ext(1.0e6L);

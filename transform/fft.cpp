@@ -3,7 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
+#include "common/plain_forms.h"
 #include "common/sinc.h"
 #include "transform/fft_detail.h"
 #include "transform/real_arithmetic.h"
@@ -51,18 +53,48 @@ void SwapReal(Real& a, Real& b) {
     b = t;
 }
 
-void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
-    // A length the arrays cannot hold, or that is no power of two, is ignored.
-    if (!IsPowerOfTwoUpTo(n, MaxLength)) return;
+namespace {
 
+// The twiddle factors of one length and direction, cosine[t] + i sine[t] =
+// exp(s 2 pi i t / n), built from 2 pi taken to Real and the angle t * step
+// (not 2 pi t / n). The angle is a Real, so exactly an Extended; its sine and
+// cosine are the program's own, correctly rounded to Extended, then rounded
+// to Real. The table of the last length and direction is kept for the next
+// call (a two-dimensional transform makes 32 calls of one length).
+struct Twiddles {
+    std::int16_t n = 0;  // 0 before the first call
+    double s = 0;
+    double sine[MaxLength / 2];
+    double cosine[MaxLength / 2];
+};
+
+const Twiddles& TwiddlesFor(std::int16_t n, double s) {
+    static Twiddles table;
+    if (table.n == n && table.s == s) return table;
+    const double twoPi = Real(TwoPi).ToDouble();
+    const double step = Div(twoPi, static_cast<double>(n));
+    for (std::int16_t t = 0; t < n / 2; ++t) {
+        const double angle = Mul(t, step);
+        const TwiddleValues& v = TwiddlesOf(angle);
+        table.sine[t] = s < 0 ? -v.sine : v.sine;  // the product with s = +-1, which is exact
+        table.cosine[t] = v.cosine;
+    }
+    table.n = n;
+    table.s = s;
+    return table;
+}
+
+// The transform of n values held as doubles (each of them a Real), n a power
+// of two up to MaxLength: the whole of Fft but the conversions.
+void FftOfDoubles(double* xr, double* xi, std::int16_t n, std::int16_t flag) {
     const double length = n;
 
     // Direction; the inverse divides its input by n before anything else.
     double s;
     if (flag != 0) {
         for (std::int16_t m = 0; m < n; ++m) {
-            re[m] = Real::FromDouble(Div(re[m].ToDouble(), length));
-            im[m] = Real::FromDouble(Div(im[m].ToDouble(), length));
+            xr[m] = Div(xr[m], length);
+            xi[m] = Div(xi[m], length);
         }
         s = 1.0;
     } else {
@@ -73,8 +105,8 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
     std::int16_t j = 0;
     for (std::int16_t i = 0; i < n - 1; ++i) {
         if (i < j) {
-            SwapReal(re[i], re[j]);
-            SwapReal(im[i], im[j]);
+            std::swap(xr[i], xr[j]);
+            std::swap(xi[i], xi[j]);
         }
         std::int16_t r = n / 2;
         while (r <= j) {
@@ -86,29 +118,7 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
 
     std::int16_t stages = 0;
     for (std::int16_t rest = n; rest > 1; rest /= 2) ++stages;
-
-    // Twiddle tables, cosine[t] + i sine[t] = exp(s 2 pi i t / n), built from
-    // 2 pi taken to Real and the angle t * step (not 2 pi t / n). The angle is
-    // a Real, so exactly an Extended; its sine and cosine are the program's
-    // own, correctly rounded to Extended, then rounded to Real.
-    double sine[MaxLength / 2];
-    double cosine[MaxLength / 2];
-    const double twoPi = Real(TwoPi).ToDouble();
-    const double step = Div(twoPi, length);
-    for (std::int16_t t = 0; t < n / 2; ++t) {
-        const double angle = Mul(t, step);
-        const TwiddleValues& v = TwiddlesOf(angle);
-        sine[t] = s < 0 ? -v.sine : v.sine;  // the product with s = +-1, which is exact
-        cosine[t] = v.cosine;
-    }
-
-    // The butterflies run on the values as doubles, each of them a Real.
-    double xr[MaxLength];
-    double xi[MaxLength];
-    for (std::int16_t m = 0; m < n; ++m) {
-        xr[m] = re[m].ToDouble();
-        xi[m] = im[m].ToDouble();
-    }
+    const Twiddles& twiddles = TwiddlesFor(n, s);
 
     // Butterfly stages of span half = 1, 2, 4, ...; group g of a stage uses
     // the twiddle factor with index g * stride.
@@ -128,8 +138,8 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
         }
         std::int16_t w = stride;
         for (std::int16_t g = 1; g < half; ++g) {
-            const double c = cosine[w];
-            const double sn = sine[w];
+            const double c = twiddles.cosine[w];
+            const double sn = twiddles.sine[w];
             for (std::int16_t k = g; k < n; k += size) {
                 const std::int16_t p = k + half;
                 const double tr = Sub(Mul(xr[p], c), Mul(xi[p], sn));
@@ -144,26 +154,13 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
         size *= 2;
         half *= 2;
     }
-
-    for (std::int16_t m = 0; m < n; ++m) {
-        re[m] = Real::FromExactDouble(xr[m]);
-        im[m] = Real::FromExactDouble(xi[m]);
-    }
 }
 
-void FftForward(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, 0); }
-
-void FftInverse(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, 1); }
-
-void Fft2D(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag) {
-    // Sizes beyond the grid, or no power of two, are ignored.
-    if (!IsPowerOfTwoUpTo(a, GridMax) || !IsPowerOfTwoUpTo(b, GridMax)) return;
-
-    // Each line is copied into the working vectors, transformed there and
-    // copied back.
+// Fft2D as its definition has it: each line copied into the working vectors,
+// transformed there by Fft and copied back.
+void Fft2DByLines(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag) {
     RealVector lineRe;
     RealVector lineIm;
-
     for (std::int16_t p = 0; p < b; ++p) {
         for (std::int16_t q = 0; q < a; ++q) {
             lineRe[q] = re[p][q];
@@ -176,7 +173,6 @@ void Fft2D(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag
             im[p][q] = lineIm[q];
         }
     }
-
     for (std::int16_t q = 0; q < a; ++q) {
         for (std::int16_t p = 0; p < b; ++p) {
             lineRe[p] = re[p][q];
@@ -189,4 +185,66 @@ void Fft2D(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag
             im[p][q] = lineIm[p];
         }
     }
+}
+
+}  // namespace
+
+void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
+    // A length the arrays cannot hold, or that is no power of two, is ignored.
+    if (!IsPowerOfTwoUpTo(n, MaxLength)) return;
+    // The butterflies run on the values as doubles, each of them a Real.
+    double xr[MaxLength];
+    double xi[MaxLength];
+    for (std::int16_t m = 0; m < n; ++m) {
+        xr[m] = re[m].ToDouble();
+        xi[m] = im[m].ToDouble();
+    }
+    FftOfDoubles(xr, xi, n, flag);
+    for (std::int16_t m = 0; m < n; ++m) {
+        re[m] = Real::FromExactDouble(xr[m]);
+        im[m] = Real::FromExactDouble(xi[m]);
+    }
+}
+
+void FftForward(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, 0); }
+
+void FftInverse(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, 1); }
+
+// The lines are transformed on the block held as doubles, converted once:
+// what Fft leaves in a line as Reals it would read back as the same doubles.
+// Plain form: Fft2DByLines; the transform tests (against direct sums, byte
+// for byte) and FastPaths.EveryScreenAsThePlainFormsDrawIt prove them equal.
+void Fft2D(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag) {
+    // Sizes beyond the grid, or no power of two, are ignored.
+    if (!IsPowerOfTwoUpTo(a, GridMax) || !IsPowerOfTwoUpTo(b, GridMax)) return;
+    if (plain_forms::On()) {
+        Fft2DByLines(re, im, a, b, flag);
+        return;
+    }
+    double xr[GridMax][GridMax];
+    double xi[GridMax][GridMax];
+    for (std::int16_t p = 0; p < b; ++p)
+        for (std::int16_t q = 0; q < a; ++q) {
+            xr[p][q] = re[p][q].ToDouble();
+            xi[p][q] = im[p][q].ToDouble();
+        }
+    for (std::int16_t p = 0; p < b; ++p) FftOfDoubles(xr[p], xi[p], a, flag);
+    double lineRe[GridMax];
+    double lineIm[GridMax];
+    for (std::int16_t q = 0; q < a; ++q) {
+        for (std::int16_t p = 0; p < b; ++p) {
+            lineRe[p] = xr[p][q];
+            lineIm[p] = xi[p][q];
+        }
+        FftOfDoubles(lineRe, lineIm, b, flag);
+        for (std::int16_t p = 0; p < b; ++p) {
+            xr[p][q] = lineRe[p];
+            xi[p][q] = lineIm[p];
+        }
+    }
+    for (std::int16_t p = 0; p < b; ++p)
+        for (std::int16_t q = 0; q < a; ++q) {
+            re[p][q] = Real::FromExactDouble(xr[p][q]);
+            im[p][q] = Real::FromExactDouble(xi[p][q]);
+        }
 }
