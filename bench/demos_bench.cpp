@@ -1,14 +1,19 @@
 // Every graphics screen of the program, through the in-memory devices.
 #include <benchmark/benchmark.h>
 
+#include "common/plain_forms.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 
 namespace {
 
-void BM_AllGraphicsOptions(benchmark::State& state) {
+// Options 2 to 5, all 20 screens computed and drawn in process; with the fast
+// paths, or with the plain forms they stand for.
+template <bool Plain>
+void BM_AllGraphics(benchmark::State& state) {
     auto screen = support::InstallMemoryScreen();
+    plain_forms::Use(Plain);
     screen->keepFrames = false;  // count the presents, copy nothing
     for (auto _ : state) {
         support::MemoryConsole con(true);
@@ -25,7 +30,11 @@ void BM_AllGraphicsOptions(benchmark::State& state) {
         if (status != 0 || screen->presents != 20) state.SkipWithError("the scripted run went wrong");
         screen->presents = 0;
     }
+    plain_forms::Use(false);
 }
+void BM_AllGraphicsOptions(benchmark::State& state) { BM_AllGraphics<false>(state); }
+void BM_AllGraphicsOptionsPlainForms(benchmark::State& state) { BM_AllGraphics<true>(state); }
 BENCHMARK(BM_AllGraphicsOptions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllGraphicsOptionsPlainForms)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/plain_forms.h"
 #include "display/display.h"
 #include "text/console.h"
 #include "graph/graph.h"
@@ -42,22 +43,36 @@ void Fill(Fields& f) {
         }
 }
 
-void BM_ShowMagnitudePair16(benchmark::State& state) {
+// One display of a 16 x 16 pair: the magnitudes of two fields with no zero
+// and no repeated element (each takes its square root), or two real grids;
+// with the fast paths, and with the plain forms they stand for.
+template <bool Magnitudes, bool Plain>
+void BM_ShowPair16(benchmark::State& state) {
     support::InstallMemoryScreen();
     if (!OpenScreen()) {
         state.SkipWithError("the memory screen did not open");
         return;
     }
+    plain_forms::Use(Plain);
     static Fields f;
     Fill(f);
     for (auto _ : state) {
-        ShowMagnitudePair(f.re, f.im, f.re2, f.im2, 16);
+        if (Magnitudes) ShowMagnitudePair(f.re, f.im, f.re2, f.im2, 16);
+        else ShowRealPair(f.re, f.re2, 16);
         benchmark::ClobberMemory();
     }
+    plain_forms::Use(false);
     RestoreCrtMode();
     screen::ResetDetection();
 }
+void BM_ShowMagnitudePair16(benchmark::State& state) { BM_ShowPair16<true, false>(state); }
+void BM_ShowMagnitudePair16PlainForms(benchmark::State& state) { BM_ShowPair16<true, true>(state); }
+void BM_ShowRealPair16(benchmark::State& state) { BM_ShowPair16<false, false>(state); }
+void BM_ShowRealPair16PlainForms(benchmark::State& state) { BM_ShowPair16<false, true>(state); }
 BENCHMARK(BM_ShowMagnitudePair16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowMagnitudePair16PlainForms)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowRealPair16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowRealPair16PlainForms)->Unit(benchmark::kMicrosecond);
 
 // Enter typed in the window: the key is read, the next screen drawn, and the
 // frame presented when the program waits again.
