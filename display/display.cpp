@@ -1,7 +1,6 @@
 #include "display/display.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -32,14 +31,14 @@ namespace {
 // Reals (and the doubles of that form between them) upwards, with the sign
 // in front.
 std::int64_t KeyOf(double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = __builtin_bit_cast(std::uint64_t, v);
     const auto magnitude = static_cast<std::int64_t>((bits & ~(std::uint64_t{1} << 63)) >> 13);
     return (bits >> 63) != 0 ? -magnitude : magnitude;
 }
 
 double DoubleOfKey(std::int64_t key) {
     const std::uint64_t magnitude = static_cast<std::uint64_t>(key < 0 ? -key : key) << 13;
-    return std::bit_cast<double>(magnitude | (key < 0 ? std::uint64_t{1} << 63 : 0));
+    return __builtin_bit_cast(double, magnitude | (key < 0 ? std::uint64_t{1} << 63 : 0));
 }
 
 }  // namespace
