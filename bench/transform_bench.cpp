@@ -8,7 +8,7 @@
 #include "common/real.h"
 #include "common/sinc.h"
 #include "sampling/sampling.h"
-#include "tests/support/sinc_reference.h"
+#include "common/plain_forms.h"
 #include "transform/fft.h"
 
 // Every iteration starts again from the same input, copied in (the copy is
@@ -77,7 +77,7 @@ void BM_Fft2DForward16x16(benchmark::State& state) {
 }
 BENCHMARK(BM_Fft2DForward16x16)->Unit(benchmark::kMicrosecond);
 
-// The tabulated form and the direct four-loop form, side by side.
+// The tabulated form and the plain four-loop form, side by side.
 void RunSincReconstruct(benchmark::State& state, void (*reconstruct)(Grid&, std::int16_t)) {
     Grid source;
     FillRandom(source, 4u);
@@ -92,7 +92,12 @@ void RunSincReconstruct(benchmark::State& state, void (*reconstruct)(Grid&, std:
 void BM_SincReconstruct16(benchmark::State& state) { RunSincReconstruct(state, SincReconstruct); }
 BENCHMARK(BM_SincReconstruct16)->Unit(benchmark::kMicrosecond);
 
-void BM_SincReconstructDirect16(benchmark::State& state) { RunSincReconstruct(state, SincReconstructDirect); }
+// The plain form: four nested loops evaluating Sinc for every term.
+void BM_SincReconstructDirect16(benchmark::State& state) {
+    plain_forms::Use(true);
+    RunSincReconstruct(state, SincReconstruct);
+    plain_forms::Use(false);
+}
 BENCHMARK(BM_SincReconstructDirect16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

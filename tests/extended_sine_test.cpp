@@ -25,6 +25,7 @@
 #include "common/extended_sine_detail.h"
 #include "common/real.h"
 #include "common/sinc.h"
+#include "tests/support/quad_reference.h"
 #include "transform/real_arithmetic.h"
 
 namespace {
@@ -61,44 +62,11 @@ std::string Show(X87Bits b) {
 
 // --- The reference ---------------------------------------------------------
 
-struct Reference {
-    bool decided;
-    X87Bits value;
-};
-
-// Rounds a 113-bit value to 64 bits, to nearest, ties to even. Both formats
-// share the exponent field and its range, and an 80-bit denormal is a quad
-// denormal with 49 more bits below, so the fields map one to one.
-Reference RoundQuad(__float128 q) {
-    constexpr int Dropped = 49;
-    constexpr std::uint64_t Half = std::uint64_t{1} << (Dropped - 1);
-    constexpr std::uint64_t Near = 8;  // quad units either side of a midpoint
-    U128 raw;
-    std::memcpy(&raw, &q, 16);
-    const bool negative = (raw >> 127) != 0;
-    int e = static_cast<int>((raw >> 112) & 0x7FFF);
-    const U128 fraction = raw & ((U128{1} << 112) - 1);
-    const U128 significand = e != 0 ? fraction | (U128{1} << 112) : fraction;
-    const std::uint64_t rest = static_cast<std::uint64_t>(significand & ((U128{1} << Dropped) - 1));
-    std::uint64_t kept = static_cast<std::uint64_t>(significand >> Dropped);
-    const std::uint64_t distance = rest > Half ? rest - Half : Half - rest;
-    if (distance <= Near) return {false, {0, 0}};
-    if (rest > Half) {
-        kept += 1;
-        if (kept == 0) {
-            kept = std::uint64_t{1} << 63;
-            e += 1;
-        }
-    }
-    if (e == 0 && (kept >> 63) != 0) e = 1;  // a denormal rounded up to the smallest normal
-    return {true, {kept, static_cast<std::uint16_t>(e | (negative ? 0x8000 : 0))}};
-}
-
-__float128 ToQuad(X87Bits x) { return static_cast<__float128>(NativeFromBits(x)); }  // exact
+using Reference = quad_reference::Rounded;
 
 Reference ReferenceOf(X87Bits x, Function f) {
-    const __float128 q = ToQuad(x);
-    return RoundQuad(f == Function::Sine ? sinq(q) : cosq(q));
+    const quad_reference::Quad q = quad_reference::Exact(x);
+    return quad_reference::Round(f == Function::Sine ? quad_reference::Sine(q) : quad_reference::Cosine(q));
 }
 
 const char* Name(Function f) { return f == Function::Sine ? "sin" : "cos"; }

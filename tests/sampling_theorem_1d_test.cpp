@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <regex>
 
 #include "common/fixed_text.h"
 #include "common/sinc.h"
 #include "demos/demos.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/sinc_reference.h"
 
 namespace {
 
@@ -117,18 +121,28 @@ TEST(SamplingTheorem1D, LargestCountsStayInsideTheTables) {
 
 namespace {
 
-// The retrieved list evaluated term by term, every Sinc computed afresh.
+// The retrieved list evaluated term by term, every sine and sinc computed
+// afresh by the independent reference.
 std::string DirectRetrievedList(int samples, int intermediate) {
     const int step = intermediate / samples;
     const int last = (intermediate - 1) / step;
     const int divisor = intermediate / step;
     Extended sampled[200];
-    for (int i = 0; i <= last; ++i) sampled[i] = Sin(i * TwoPi / divisor);
+    for (int i = 0; i <= last; ++i) sampled[i] = IndependentSin(i * TwoPi / divisor);
+    // The sums meet the same arguments again and again: each one's sinc is
+    // computed once.
+    std::map<std::pair<std::uint64_t, std::uint16_t>, Extended> known;
+    const auto SincOf = [&](Extended a) {
+        const X87Bits b = BitsOf(a);
+        const auto [place, added] = known.try_emplace({b.significand, b.signExponent}, Extended(0));
+        if (added) place->second = IndependentSinc(a);
+        return place->second;
+    };
     std::string out;
     for (int i = 0; i < intermediate; ++i) {
         const Extended x = (Extended(i) + 0.5) / (intermediate * step);
         Extended v = 0;
-        for (int l = 0; l <= last; ++l) v = Sinc((intermediate * x - l) * Pi) * sampled[l] + v;
+        for (int l = 0; l <= last; ++l) v = SincOf((intermediate * x - l) * Pi) * sampled[l] + v;
         out += FixedText(v, 5, 3) + " ";
     }
     return out;
