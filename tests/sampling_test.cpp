@@ -254,6 +254,40 @@ TEST(SamplingTest, SincReconstructBitIdenticalOnManyRandomGrids) {
 // the Extended weights, so a weight that differs by one unit shows in the
 // result. Every row of every size that is no power of two (where n x can
 // differ from I + 1/2 in its last bit).
+// Four samples at [0][0], [0][1], [1][0] and [1][1], an outer product whose
+// contributions cancel along row r and along column c: there the result is
+// made of the rounding of the four terms, which depends on the order in which
+// they are added (along each row of samples, then the next row).
+TEST(SamplingTest, SincReconstructBitIdenticalWhereRowsAndColumnsCancel) {
+    int cells = 0;
+    for (std::int16_t n : {16, 12, 8, 5}) {
+        for (int r = 1; r < n; r += 2) {
+            const int c = n - r;
+            const Extended u = -Weight(r) / Weight(r - 1);
+            const Extended v = -Weight(c) / Weight(c - 1);
+            Board fast;
+            Fill(fast, Ext(0.0L));
+            fast.g[0][0] = Ext(1.0L);
+            fast.g[0][1] = v;
+            fast.g[1][0] = u;
+            fast.g[1][1] = Extended(Real(u)) * Extended(Real(v));
+            Board direct = fast;
+            SincReconstruct(fast.g, n);
+            SincReconstructDirect(direct.g, n);
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    if (i != r && j != c) continue;
+                    ++cells;
+                    EXPECT_TRUE(SameBits(fast.g[i][j], direct.g[i][j])) << "n = " << n << " at " << i << "," << j;
+                }
+            // The cancellation is real: the crossing is far below its terms.
+            EXPECT_LT(std::fabs(direct.g[r][c].ToDouble()), 1e-9 * std::fabs(static_cast<double>(Weight(r) * Weight(c))))
+                << "n = " << n << " at " << r << "," << c;
+        }
+    }
+    EXPECT_GT(cells, 300);
+}
+
 TEST(SamplingTest, SincReconstructBitIdenticalWhereRowsCancel) {
     for (std::int16_t n : {15, 14, 13, 12, 11, 10, 9, 7, 6, 5, 3}) {
         for (int row = 0; row < n; ++row) {
