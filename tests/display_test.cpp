@@ -19,10 +19,34 @@ namespace {
 
 using namespace support;
 
-const std::int16_t Levels[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
+// The colour of each level by its name, as the standard 16-colour palette
+// shows it: the dark colours with 170 in the channels they name, the light
+// ones 85 brighter in every channel, brown the dark yellow with half its
+// green, and the greys.
+struct NamedColour {
+    const char* name;
+    graph::Rgb rgb;
+};
+const NamedColour LevelColours[16] = {
+    {"black", {0, 0, 0}},          {"dark grey", {85, 85, 85}},      {"blue", {0, 0, 170}},
+    {"light blue", {85, 85, 255}}, {"green", {0, 170, 0}},           {"light green", {85, 255, 85}},
+    {"cyan", {0, 170, 170}},       {"light cyan", {85, 255, 255}},   {"magenta", {170, 0, 170}},
+    {"light magenta", {255, 85, 255}}, {"brown", {170, 85, 0}},      {"red", {170, 0, 0}},
+    {"light red", {255, 85, 85}},  {"yellow", {255, 255, 85}},       {"light grey", {170, 170, 170}},
+    {"white", {255, 255, 255}},
+};
 
-TEST(GreyLevelColour, Table) {
-    for (std::int16_t m = 0; m < 16; ++m) EXPECT_EQ(GreyLevelColour(m), Levels[m]) << m;
+TEST(GreyLevelColour, EachLevelShowsTheColourOfItsName) {
+    for (std::int16_t m = 0; m < 16; ++m) {
+        const std::int16_t index = GreyLevelColour(m);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, 16);
+        const graph::Rgb rgb = graph::Palette[static_cast<std::size_t>(index)];
+        const graph::Rgb want = LevelColours[m].rgb;
+        EXPECT_TRUE(rgb.r == want.r && rgb.g == want.g && rgb.b == want.b)
+            << "level " << m << " should be " << LevelColours[m].name << ", is colour " << index << " ("
+            << int{rgb.r} << ", " << int{rgb.g} << ", " << int{rgb.b} << ")";
+    }
 }
 
 class DisplayTest : public testing::Test {
@@ -85,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelCase{"ZeroToThree", {0, 1, 2, 3}, {0, 5, 10, 15}, " 0.00", " 0.20", " 3.00"},
                     LevelCase{"PowerOfTwoRangeTopsAtFourteen", {0, 256}, {0, 14}, " 0.00", "17.07", "256.00"},
                     LevelCase{"NegativeMinimumKeepsItsStep", {-1, 1}, {0, 14}, "-1.00", "-0.87", " 1.00"},
+                    // Flat would be against the maximum (0.01 x 11.6 > 1.6 / 15), not against the minimum.
+                    LevelCase{"TenAndElevenSixAreNotFlat", {10, Ext(11.6L)}, {0, 15}, "10.00", "10.11", "11.60"},
                     LevelCase{"PhaseContrastMagnitudes",
                               {2, Sqrt(Extended(18)), Sqrt(Extended(26))},
                               {0, 10, 15},
@@ -133,7 +159,7 @@ TEST_P(CellExtents, CellsCoverTheImageAreasExactly) {
         const int x0 = side == 0 ? 1 : 383;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                const int colour = Levels[(i * n + j) % 2 ? 14 : 0];
+                const int colour = GreyLevelColour((i * n + j) % 2 ? 14 : 0);
                 for (int x : {x0 + i * h, x0 + i * h + h - 1})
                     for (int y : {1 + j * h, j * h + h})
                         ASSERT_EQ(Pixel(f, x, y), colour) << side << " " << i << " " << j << " " << x << "," << y;
@@ -162,7 +188,7 @@ TEST_F(DisplayTest, LegendBandSwatchesAndLabelPlaces) {
             for (int y = 300; y <= 309; ++y) {
                 // The right image's labels start on the swatches' last row.
                 if (y == 309 && x >= 40 * m + 8 && x <= 40 * m + 15) continue;
-                ASSERT_EQ(Pixel(f, x, y), Levels[m]) << m << " " << x << "," << y;
+                ASSERT_EQ(Pixel(f, x, y), GreyLevelColour(static_cast<std::int16_t>(m))) << m << " " << x << "," << y;
             }
     // The band is blacked out across the whole width and to the bottom of the
     // screen; only the labels draw on it.

@@ -3,7 +3,12 @@
 
 #include <signal.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <regex>
+#include <string>
 
 #include "tests/support/child_process.h"
 #include "tests/support/memory_console.h"
@@ -96,10 +101,47 @@ TEST(Program, ALetterAtTheCountPromptIsAskedAgain) {
         << f.out;
 }
 
-TEST(Program, TheReportLocationIsStable) {
+// CRC-16 with the polynomial x^16 + x^12 + x^5 + 1, starting from all ones,
+// most significant bit first (its check value: 0x29B1 for "123456789").
+std::uint16_t Crc16(const std::string& text) {
+    std::uint16_t crc = 0xFFFF;
+    for (unsigned char c : text)
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool top = ((crc >> 15) ^ (c >> bit)) & 1;
+            crc = static_cast<std::uint16_t>(crc << 1);
+            if (top) crc ^= 0x1021;
+        }
+    return crc;
+}
+
+// The line of a source file that holds the text, counted from 1 (0: none, or more than one).
+int LineOf(const std::string& file, const std::string& text) {
+    std::ifstream in(std::string(FT_SOURCE_DIR) + "/" + file);
+    std::string line;
+    int found = 0;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.find(text) == std::string::npos) continue;
+        if (found != 0) return 0;
+        found = number;
+    }
+    return found;
+}
+
+// The report names the failing statement: the read of the second count, in
+// the 1-D demonstration's source, as "SSSS:LLLL" with the CRC-16 of the
+// file's name and the statement's line, both in hexadecimal.
+TEST(Program, TheReportLocationIsTheFailingStatement) {
+    ASSERT_EQ(Crc16("123456789"), 0x29B1);
+    const std::string file = "demos/sampling_theorem_1d.cpp";
+    const int line = LineOf(file, "text::TryReadInteger(reply)");
+    ASSERT_NE(line, 0) << "the read of a count in " << file;
+    char want[64];
+    std::snprintf(want, sizeof want, "Runtime error 100 at %04X:%04X.\n", Crc16("sampling_theorem_1d.cpp"), line);
     PipeOptions o;
     o.input = "1\n5\n";
-    EXPECT_EQ(RunWithPipes(o).out, RunWithPipes(o).out);
+    const auto f = RunWithPipes(o);
+    ASSERT_GE(f.out.size(), std::strlen(want));
+    EXPECT_EQ(f.out.substr(f.out.size() - std::strlen(want)), want);
 }
 
 TEST(Program, EndOfInputIsRunTimeError100) {

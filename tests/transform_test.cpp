@@ -149,6 +149,33 @@ TEST(FftTest, LengthTwoIsSumAndDifference) {
     EXPECT_EQ(static_cast<Extended>(w.im[1]), -0.25L);
 }
 
+// The inverse divides each line's input by n before the butterflies: four
+// values of 2^-127 become 2^-129 each, below Real's range, so the transform
+// is of zeros. Dividing the output instead would leave 2^-125 / 4 = 2^-127 at
+// [0], since every other division by a power of two is exact.
+TEST(FftTest, TheInverseScalesItsInputBeforeTheButterflies) {
+    const Real tiny = std::ldexp(1.0L, -127);
+    Vector v;
+    FillSentinel(v);
+    for (int m = 0; m < 4; ++m) {
+        v.re[m] = tiny;
+        v.im[m] = 0.0L;
+    }
+    FftInverse(v.re, v.im, 4);
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(static_cast<Extended>(v.re[m]), 0.0L) << m;
+        EXPECT_EQ(static_cast<Extended>(v.im[m]), 0.0L) << m;
+    }
+    Grid re, im;
+    for (int p = 0; p < GridMax; ++p)
+        for (int q = 0; q < GridMax; ++q) {
+            re[p][q] = tiny;
+            im[p][q] = 0.0L;
+        }
+    Fft2D(re, im, 4, 1, 1);  // one line of four
+    for (int q = 0; q < 4; ++q) EXPECT_EQ(static_cast<Extended>(re[0][q]), 0.0L) << q;
+}
+
 // Inputs whose transforms are exact: every butterfly either adds equal
 // values or multiplies zeros, so every output is exactly what is expected.
 struct ExactCase {
