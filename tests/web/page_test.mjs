@@ -242,7 +242,8 @@ describe('the page', () => {
       [{ width: 1000, height: 1600 }, [640, 480]],
       [{ width: 336, height: 600 }, [320, 240]],
       [{ width: 800, height: 640, deviceScaleFactor: 2 }, [640, 480]],
-      [{ width: 660, height: 540, deviceScaleFactor: 2 }, [640, 480]],
+      // (room for the caption above the canvas on one line or on two, as the font has it)
+      [{ width: 700, height: 580, deviceScaleFactor: 2 }, [640, 480]],
       [{ width: 500, height: 400, deviceScaleFactor: 2 }, [320, 240]],  // one device pixel per pixel: crisp
     ];
     const { page } = await openPage(browser);
