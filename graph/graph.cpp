@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/plain_forms.h"
 #include "graph/font8x8.h"
 #include "graph/screen.h"
 #include "text/keyboard.h"
@@ -38,6 +39,12 @@ struct DrawingState {
 
 struct State {
     Frame frame{};
+    // Per row of the frame, the colour all its pixels have, or Mixed where
+    // that is not known: a fill of whole rows passes over the rows that are
+    // that colour already (most of the legend band below the labels, screen
+    // after screen). Every write into a row forgets its colour.
+    static constexpr std::int8_t Mixed = -1;
+    std::array<std::int8_t, Height> rowColour{};  // all 0: the frame starts black
     std::vector<Probe> probes;
     std::vector<Text> texts;
     int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
@@ -79,6 +86,27 @@ void Close() {
     s.device->Close();
 }
 
+// Fills the whole rows from y1 to y2 (on the screen) with the colour. Runs of
+// rows that have the colour already are passed over. Plain form (with the
+// plain forms on): every row written; FastPaths.EveryScreenAsThePlainFormsDrawIt
+// and GraphTest.RandomDrawingAsThePlainFormsDrawIt prove them equal.
+void FillRows(int y1, int y2, std::uint8_t colour) {
+    auto& rowColour = S().rowColour;
+    const bool plain = plain_forms::On();
+    int y = y1;
+    while (y <= y2) {
+        if (!plain && rowColour[static_cast<std::size_t>(y)] == colour) {
+            ++y;
+            continue;
+        }
+        const int from = y;
+        while (y <= y2 && (plain || rowColour[static_cast<std::size_t>(y)] != colour))
+            rowColour[static_cast<std::size_t>(y++)] = static_cast<std::int8_t>(colour);
+        std::memset(S().frame.data() + static_cast<std::ptrdiff_t>(from) * Width, colour,
+                    static_cast<std::size_t>(Width) * static_cast<std::size_t>(y - from));
+    }
+}
+
 // Fills a rectangle (corners in any order), clipped to the screen.
 void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     if (x1 > x2) std::swap(x1, x2);
@@ -89,6 +117,13 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     y2 = std::min(y2, Height - 1);
     if (x1 > x2 || y1 > y2) return;
     S().changed = true;
+    auto& rowColour = S().rowColour;
+    const int rows = y2 - y1 + 1;
+    if (x2 - x1 + 1 == Width) {  // whole rows are one run of pixels
+        FillRows(y1, y2, colour);
+        return;
+    }
+    std::fill(rowColour.begin() + y1, rowColour.begin() + y2 + 1, State::Mixed);
     // Rows are short (the cells of a level map are 16 or 32 pixels wide): they
     // are stored sixteen pixels at a time, which beats a call or a string-store
     // instruction that starts slowly (the level-map bars of a screen take a
@@ -98,11 +133,6 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     const int length = x2 - x1 + 1;
     std::uint8_t pattern[16];
     std::memset(pattern, colour, sizeof pattern);
-    const int rows = y2 - y1 + 1;
-    if (length == Width) {  // whole rows are one run of pixels
-        std::memset(row, colour, static_cast<std::size_t>(Width) * static_cast<std::size_t>(rows));
-        return;
-    }
     if (length == 16) {  // a cell of a 16 x 16 map, four rows a step
         int y = 0;
         for (; y + 4 <= rows; y += 4, row += 4 * Width) {
@@ -133,9 +163,21 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
 
 // One pixel of a frame, where it lies on the screen.
 inline void Plot(std::uint8_t* frame, int x, int y, std::uint8_t colour) {
-    if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) && static_cast<unsigned>(y) < static_cast<unsigned>(Height))
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) && static_cast<unsigned>(y) < static_cast<unsigned>(Height)) {
         frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = colour;
+        S().rowColour[static_cast<std::size_t>(y)] = State::Mixed;
+    }
 }
+
+// Forgets the colour of the rows from y1 to y2 (clipped to the screen).
+void RowsWritten(int y1, int y2) {
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, Height - 1);
+    if (y1 <= y2) std::fill(S().rowColour.begin() + y1, S().rowColour.begin() + y2 + 1, State::Mixed);
+}
+
+// A black frame.
+void ClearFrame() { FillRows(0, Height - 1, 0); }
 
 // A glyph turned a quarter turn anticlockwise, as eight masks: mask col has
 // byte r (in memory order) all ones where glyph row r has its dot in column
@@ -205,7 +247,7 @@ void ResetDetection() {
     Close();
     s.device.reset();
     s.detected = false;
-    s.frame.fill(0);
+    ClearFrame();
     s.texts.clear();
     s.lines.clear();
     s.caption.clear();
@@ -246,7 +288,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driv
         s.open = true;
         s.waitHook = text::TheKeyboard().AddWaitHook([] { graph::Present(); });
     }
-    s.frame.fill(0);
+    graph::ClearFrame();
     s.texts.clear();
     s.lines.clear();
     s.caption.clear();
@@ -375,6 +417,7 @@ void BarCells(int x0, int y0, int width, int height, int columns, int rows, std:
     }
     State& s = S();
     s.changed = true;
+    RowsWritten(y0, y0 + rows * height - 1);
     const int rowLength = columns * width;
     std::uint8_t mapRow[Width];
     std::uint8_t* target = s.frame.data() + static_cast<std::ptrdiff_t>(y0) * Width + x0;
@@ -424,6 +467,8 @@ void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
         s.changed = true;
     }
     std::uint8_t* frame = graph::S().frame.data();
+    if (d.textDirection == VertDir) graph::RowsWritten(y, y + length * cell - 1);
+    else graph::RowsWritten(y, y + cell - 1);
     if (d.textDirection == VertDir && size == 1) {
         // The legend's labels: glyph row r is screen column x + r, glyph column
         // col lies col rows above the character's bottom. A character wholly on

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/plain_forms.h"
 #include "graph/font8x8.h"
 #include "graph/graph.h"
 #include "text/keyboard.h"
@@ -586,6 +587,60 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellsTest,
                                            CellsCase{"OneCell", 100, 100, 2, 2, 1, 1},
                                            CellsCase{"WholeScreen", 0, 0, 64, 48, 10, 10}),
                          [](const ::testing::TestParamInfo<CellsCase>& info) { return std::string(info.param.name); });
+
+// Seeded random drawing, through every operation that writes pixels (bars of
+// whole rows among them, which pass over rows known to have their colour),
+// with the plain forms and with the fast paths: the same frame after each.
+TEST_F(GraphTest, RandomDrawingAsThePlainFormsDrawIt) {
+    const auto draw = [&](bool plain) {
+        plain_forms::Scope scope;
+        plain_forms::Use(plain);
+        Open();
+        std::vector<std::uint64_t> frames;  // a hash of the frame after each step
+        std::mt19937 gen(31);
+        const auto any = [&](int low, int high) { return low + static_cast<int>(gen() % static_cast<unsigned>(high - low + 1)); };
+        for (int step = 0; step < 400; ++step) {
+            switch (any(0, 6)) {
+            case 0:  // whole rows
+                SetFillStyle(any(0, 1), any(0, 3));
+                Bar(0, any(-5, 479), 639, any(0, 484));
+                break;
+            case 1:
+                SetFillStyle(SolidFill, any(0, 3));
+                Bar(any(-5, 639), any(-5, 479), any(0, 644), any(0, 484));
+                break;
+            case 2:
+                SetTextStyle(DefaultFont, any(0, 1), static_cast<std::uint16_t>(any(1, 2)));
+                OutTextXY(any(-10, 640), any(-10, 480), std::string(static_cast<std::size_t>(any(1, 6)), static_cast<char>(any(33, 126))));
+                break;
+            case 3:
+                Rectangle(any(0, 639), any(0, 479), any(0, 639), any(0, 479));
+                break;
+            case 4: {
+                std::vector<std::uint8_t> colours(16);
+                for (auto& c : colours) c = static_cast<std::uint8_t>(any(0, 3));
+                screen::BarCells(any(-20, 620), any(-20, 460), any(1, 40), any(1, 40), 4, 4, colours);
+                break;
+            }
+            case 5:
+                if (any(0, 9) == 0) Open();  // cleared again
+                break;
+            default:
+                SetFillStyle(SolidFill, 0);
+                Bar(0, 260, 639, 479);  // the legend band
+                break;
+            }
+            std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+            for (const std::uint8_t pixel : screen::Current()) hash = (hash ^ pixel) * 1099511628211ull;
+            frames.push_back(hash);
+        }
+        return frames;
+    };
+    const std::vector<std::uint64_t> plain = draw(true);
+    const std::vector<std::uint64_t> fast = draw(false);
+    ASSERT_EQ(plain.size(), fast.size());
+    for (std::size_t k = 0; k < plain.size(); ++k) ASSERT_EQ(plain[k], fast[k]) << "the frames differ after step " << k;
+}
 
 TEST_F(GraphTest, TheDeviceIsGivenTheLinesAndTextsAsDrawn) {
     using L = screen::Line;
