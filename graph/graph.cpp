@@ -398,7 +398,7 @@ void BarIn(int x1, int y1, int x2, int y2, std::uint8_t colour) {
 // The cells are written a pixel row at a time: a row of the map is formed
 // once and copied to each pixel row of its cells, since the frame is row-major
 // and the cells do not overlap. Plain form: SetFillStyle and Bar for each cell
-// in turn; GraphTest.CellsAreBarsOneByOne proves them equal, lines and texts
+// in turn; CellsTest.AreBarsOneByOne proves them equal, lines and texts
 // included.
 void BarCells(int x0, int y0, int width, int height, int columns, int rows, std::span<const std::uint8_t> colours) {
     if (!Drawable() || columns <= 0 || rows <= 0) return;

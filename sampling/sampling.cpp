@@ -110,9 +110,10 @@ void SincReconstructPlain(Grid& grid, std::int16_t n) {
 // Extended (an 80-bit load costs more than a 64-bit load and an add). A row of
 // samples that is all zero is passed over: its terms are zeros, and adding a
 // zero leaves every sum as it is (a sum starts at +0 and is never -0). Plain
-// form: SincReconstructPlain (some 400 times slower); SamplingTest's
-// SincReconstructBitIdenticalToDirectForm and ...OnManyRandomGrids prove them
-// equal.
+// form: SincReconstructPlain (some 150 times slower); SamplingTest's
+// SincReconstructBitIdentical... tests (against a term-by-term reference, on
+// random grids and where terms cancel) and
+// FastPaths.EveryScreenAsThePlainFormsDrawIt prove them equal.
 void SincReconstruct(Grid& grid, std::int16_t n) {
     if (!IsCount(n)) return;
     if (plain_forms::On()) {
