@@ -104,7 +104,7 @@ void SincReconstructPlain(Grid& grid, std::int16_t n) {
 // (outer), Q (inner) as
 //     sum = S[P][Q] * weight[I][P] * weight[J][Q] + sum
 // (left to right, in Extended), exactly as the plain form's four nested loops
-// form it, so the results are the same bit for bit. Four sums along J advance
+// form it, so the results are the same bit for bit. Several sums advance
 // together so that they stay in registers; a Real is exactly a double, and
 // on the hardware each weight along J is its double and remainder added in
 // Extended (an 80-bit load costs more than a 64-bit load and an add). A row of
@@ -122,8 +122,6 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
     }
     const Weights& w = WeightsFor(n);
 
-    constexpr std::int16_t Block = 4;
-
     // The samples at entry, and the rows that hold any sample other than zero.
     double samples[GridMax][GridMax];
     std::int16_t rows[GridMax];
@@ -137,6 +135,10 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
         if (any) rows[rowCount++] = p;
     }
 
+#if FT_SOFT_EXTENDED
+    // The software type: four sums along J, each weight read as it is (an
+    // addition costs it more than a load).
+    constexpr std::int16_t Block = 4;
     for (std::int16_t i = 0; i < n; ++i) {
         for (std::int16_t j0 = 0; j0 < n; j0 += Block) {
             Extended sum0 = 0;
@@ -148,25 +150,53 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
                 const Extended wi = w.weight[i][p];
                 for (std::int16_t q = 0; q < n; ++q) {
                     const Extended term = samples[p][q] * wi;
-#if FT_SOFT_EXTENDED
-                    // The software type reads a weight as it is; an addition costs it more.
                     const Extended* v = &w.along[q][j0];
                     sum0 = term * v[0] + sum0;
                     sum1 = term * v[1] + sum1;
                     sum2 = term * v[2] + sum2;
                     sum3 = term * v[3] + sum3;
-#else
-                    const double* h = &w.high[q][j0];
-                    const double* l = &w.low[q][j0];
-                    sum0 = term * (static_cast<Extended>(h[0]) + l[0]) + sum0;
-                    sum1 = term * (static_cast<Extended>(h[1]) + l[1]) + sum1;
-                    sum2 = term * (static_cast<Extended>(h[2]) + l[2]) + sum2;
-                    sum3 = term * (static_cast<Extended>(h[3]) + l[3]) + sum3;
-#endif
                 }
             }
             const Extended sums[Block] = {sum0, sum1, sum2, sum3};
             for (std::int16_t k = 0; k < Block && j0 + k < n; ++k) grid[i][j0 + k] = sums[k];
         }
     }
+#else
+    // The hardware: the sums of two outputs along I and two along J advance
+    // together, each weight along J formed once for both rows and each term
+    // S[P][Q] * weight[I][P] once for both columns (the x87 registers hold
+    // four sums and what they need).
+    for (std::int16_t i = 0; i < n; i += 2) {
+        const bool second = i + 1 < n;  // a second row of outputs
+        for (std::int16_t j = 0; j < n; j += 2) {
+            Extended sum00 = 0;
+            Extended sum01 = 0;
+            Extended sum10 = 0;
+            Extended sum11 = 0;
+            for (std::int16_t r = 0; r < rowCount; ++r) {
+                const std::int16_t p = rows[r];
+                const Extended wi0 = w.weight[i][p];
+                const Extended wi1 = second ? w.weight[i + 1][p] : Extended(0);
+                for (std::int16_t q = 0; q < n; ++q) {
+                    const Extended term0 = samples[p][q] * wi0;
+                    const Extended term1 = samples[p][q] * wi1;
+                    const double* h = &w.high[q][j];
+                    const double* l = &w.low[q][j];
+                    const Extended wj0 = static_cast<Extended>(h[0]) + l[0];
+                    sum00 = term0 * wj0 + sum00;
+                    sum10 = term1 * wj0 + sum10;
+                    const Extended wj1 = static_cast<Extended>(h[1]) + l[1];  // zero beyond n
+                    sum01 = term0 * wj1 + sum01;
+                    sum11 = term1 * wj1 + sum11;
+                }
+            }
+            grid[i][j] = sum00;
+            if (j + 1 < n) grid[i][j + 1] = sum01;
+            if (second) {
+                grid[i + 1][j] = sum10;
+                if (j + 1 < n) grid[i + 1][j + 1] = sum11;
+            }
+        }
+    }
+#endif
 }
