@@ -100,6 +100,17 @@ std::string WindowName(const std::string& id) {
     return name;
 }
 
+// Why no window is seen: every window of the program, mapped or not, and what
+// it has shown in the terminal by now (a picture there means that it could
+// not open a window).
+std::string NoWindow(PtyChild& p) {
+    (void)p.Idle(std::chrono::seconds(5));
+    const std::string& shown = p.Shown();
+    return "no window appeared; its windows, mapped or not: " +
+           CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " --name '' 2>&1") +
+           "the program showed:\n" + shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
+}
+
 struct WindowCase {
     char option;
     int screens;
@@ -120,7 +131,7 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
     p.Type(std::string(1, c.option) + "\r");
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
-        << "no window appeared";
+        << NoWindow(p);
     for (int k = 0; k < c.screens; ++k) {
         ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[k]); }, std::chrono::seconds(40)))
             << "screen " << k + 1;
@@ -159,14 +170,7 @@ TEST_P(WindowGone, BringsTheMenuBack) {
     p.Type(std::string(1, c.option) + "\r");
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
-        << [&] {
-               // What the program has shown by now (read first), and every window it has.
-               (void)p.Idle(std::chrono::seconds(5));
-               const std::string& shown = p.Shown();
-               return "no window appeared; its windows, mapped or not: " +
-                      CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " --name '' 2>&1") +
-                      "the program showed:\n" + shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
-           }();
+        << NoWindow(p);
     for (int k = 1; k < c.screen; ++k) {
         const std::string before = WindowName(id);
         CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
