@@ -108,6 +108,7 @@ std::string NoWindow(PtyChild& p) {
     const std::string& shown = p.Shown();
     return "no window appeared; its windows, mapped or not: " +
            CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " --name '' 2>&1") +
+           "; the X server: " + CommandOutput("xdpyinfo 2>&1 | head -n 3") +
            "the program showed:\n" + shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
 }
 
