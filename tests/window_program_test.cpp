@@ -29,7 +29,7 @@ using namespace support;
 // so that no other window can stand in for it (its title is the caption of the
 // screen it shows).
 std::string VisibleWindow(pid_t pid) {
-    std::string id = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) +
+    std::string id = CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                                    " --name '.' 2>/dev/null");
     const auto nl = id.find('\n');
     return nl == std::string::npos ? "" : id.substr(0, nl);
@@ -107,7 +107,7 @@ std::string NoWindow(PtyChild& p) {
     (void)p.Idle(std::chrono::seconds(5));
     const std::string& shown = p.Shown();
     return "no window appeared; its windows, mapped or not: " +
-           CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " --name '' 2>&1") +
+           CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " 2>&1") +
            "; the X server: " + CommandOutput("xdpyinfo 2>&1 | head -n 3") +
            "the program showed:\n" + shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
 }
