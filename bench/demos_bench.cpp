@@ -17,14 +17,8 @@ void BM_AllGraphics(benchmark::State& state) {
     screen->keepFrames = false;  // count the presents, copy nothing
     for (auto _ : state) {
         support::MemoryConsole con(true);
-        // Options 2, 3, 4 and 5 with all their Enters, then 0. Only the first
-        // line of each batch is typed before the program waits; WaitForEnter
-        // throws typed-ahead keys away, so every Enter is a batch of its own.
-        for (const char* option : {"2\r", "3\r", "4\r", "5\r"}) {
-            con.Keys().Batch(option);
-            const int screens = option[0] == '5' ? 8 : 4;
-            for (int k = 0; k < screens; ++k) con.Keys().Batch("\r");
-        }
+        // Options 2, 3, 4 and 5 with all their Enters, then 0.
+        for (const auto& option : support::GraphicsOptions) support::TypeOption(con.Keys(), option);
         con.Keys().Batch("0\r");
         const int status = con.Run([] { MainMenu(); });
         if (status != 0 || screen->presents != 20) state.SkipWithError("the scripted run went wrong");

@@ -49,10 +49,10 @@ double DoubleOfKey(std::int64_t key) {
 // from there, since Real's 40 bits are far coarser than Extended's 64.
 Thresholds::Thresholds(const Scale& scale) {
     if (scale.step == 0) {
-        flatLevel_ = level_map::LevelOf(Extended(0), scale);
+        flatLevel_ = LevelOf(Extended(0), scale);
         return;
     }
-    const auto levelAt = [&](std::int64_t key) { return level_map::LevelOf(Extended(DoubleOfKey(key)), scale); };
+    const auto levelAt = [&](std::int64_t key) { return LevelOf(Extended(DoubleOfKey(key)), scale); };
     const std::int64_t lowest = KeyOf(static_cast<double>(scale.min));  // level 0
     const std::int64_t highest = KeyOf(static_cast<double>(scale.max));
     const std::int16_t top = levelAt(highest);
@@ -238,19 +238,9 @@ void DrawPair(const Values& L, const Values& R, std::int16_t n) {
     SetFillStyle(SolidFill, rightColours[cells - 1]);  // the fill of the last cell drawn
 }
 
-// A Real's six bytes as a number, to tell equal Reals apart from others.
-std::uint64_t BytesOf(const Real& r) {
-    // A 4-byte and a 2-byte load into registers (six bytes copied into a
-    // wider variable would be read back through a stalled store).
-    std::uint32_t low;
-    std::uint16_t high;
-    std::memcpy(&low, r.Bytes(), 4);
-    std::memcpy(&high, r.Bytes() + 4, 2);
-    return low | (std::uint64_t{high} << 32);
-}
-
-// |re + i im| in Extended, rounded to a Real, as a double.
-inline double Magnitude(const Real& re, const Real& im) {
+// |re + i im| in Extended, rounded to a Real, as a double; the parts are
+// Reals as doubles.
+inline double Magnitude(double re, double im) {
     const Extended r = re, i = im;
     return Real(Sqrt(r * r + i * i)).ToDouble();
 }
@@ -263,18 +253,18 @@ inline double Magnitude(const Real& re, const Real& im) {
 // equal.
 class ColumnMagnitudes {
 public:
-    double Next(const Real& re, const Real& im) {
-        const std::uint64_t r = BytesOf(re), m = BytesOf(im);
-        if (r != lastRe_ || m != lastIm_) {
-            lastRe_ = r;
-            lastIm_ = m;
-            last_ = (r & 0xff) == 0 && (m & 0xff) == 0 ? 0.0 : Magnitude(re, im);  // exponent bytes 0: zeros
+    double Next(double re, double im) {
+        if (re != lastRe_ || im != lastIm_) {
+            lastRe_ = re;
+            lastIm_ = im;
+            last_ = re == 0 && im == 0 ? 0.0 : Magnitude(re, im);
         }
         return last_;
     }
 
 private:
-    std::uint64_t lastRe_ = ~std::uint64_t{0}, lastIm_ = 0;  // no Real has these bytes
+    // Not a number at first: unequal to every part.
+    double lastRe_ = std::numeric_limits<double>::quiet_NaN(), lastIm_ = 0;
     double last_ = 0;
 };
 
@@ -309,13 +299,10 @@ void ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& right
         ColumnMagnitudes left, right;
         for (std::int16_t j = 0; j < n; ++j) {
             const auto k = static_cast<std::size_t>(i * n + j);
-            if (plain) {
-                L[k] = Magnitude(leftRe[i][j], leftIm[i][j]);
-                R[k] = Magnitude(rightRe[i][j], rightIm[i][j]);
-            } else {
-                L[k] = left.Next(leftRe[i][j], leftIm[i][j]);
-                R[k] = right.Next(rightRe[i][j], rightIm[i][j]);
-            }
+            const double lr = leftRe[i][j].ToDouble(), li = leftIm[i][j].ToDouble();
+            const double rr = rightRe[i][j].ToDouble(), ri = rightIm[i][j].ToDouble();
+            L[k] = plain ? Magnitude(lr, li) : left.Next(lr, li);
+            R[k] = plain ? Magnitude(rr, ri) : right.Next(rr, ri);
         }
     }
     DrawPair(L, R, n);

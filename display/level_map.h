@@ -33,7 +33,7 @@ std::int16_t LevelOf(Extended v, const Scale& scale);
 class Thresholds {
 public:
     explicit Thresholds(const Scale& scale);
-    std::int16_t LevelOf(Real v) const { return LevelOfDouble(v.ToDouble()); }
+    // The level of a Real given as its double.
     std::int16_t LevelOfDouble(double v) const {
         if (flatLevel_ >= 0) return flatLevel_;
         // The thresholds at or below v (level 0's always), counted two at a

@@ -86,6 +86,14 @@ void Close() {
     s.device->Close();
 }
 
+
+// Forgets the colour of the rows from y1 to y2 (clipped to the screen).
+void RowsWritten(int y1, int y2) {
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, Height - 1);
+    if (y1 <= y2) std::fill(S().rowColour.begin() + y1, S().rowColour.begin() + y2 + 1, State::Mixed);
+}
+
 // Fills the whole rows from y1 to y2 (on the screen) with the colour. Runs of
 // rows that have the colour already are passed over. Plain form (with the
 // plain forms on): every row written; FastPaths.EveryScreenAsThePlainFormsDrawIt
@@ -117,13 +125,12 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     y2 = std::min(y2, Height - 1);
     if (x1 > x2 || y1 > y2) return;
     S().changed = true;
-    auto& rowColour = S().rowColour;
     const int rows = y2 - y1 + 1;
     if (x2 - x1 + 1 == Width) {  // whole rows are one run of pixels
         FillRows(y1, y2, colour);
         return;
     }
-    std::fill(rowColour.begin() + y1, rowColour.begin() + y2 + 1, State::Mixed);
+    RowsWritten(y1, y2);
     // Rows are short (the cells of a level map are 16 or 32 pixels wide): they
     // are stored sixteen pixels at a time, which beats a call or a string-store
     // instruction that starts slowly (the level-map bars of a screen take a
@@ -161,19 +168,11 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     }
 }
 
-// One pixel of a frame, where it lies on the screen.
+// One pixel of a frame, where it lies on the screen (the text that sets it
+// has already forgotten its rows' colours).
 inline void Plot(std::uint8_t* frame, int x, int y, std::uint8_t colour) {
-    if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) && static_cast<unsigned>(y) < static_cast<unsigned>(Height)) {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) && static_cast<unsigned>(y) < static_cast<unsigned>(Height))
         frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = colour;
-        S().rowColour[static_cast<std::size_t>(y)] = State::Mixed;
-    }
-}
-
-// Forgets the colour of the rows from y1 to y2 (clipped to the screen).
-void RowsWritten(int y1, int y2) {
-    y1 = std::max(y1, 0);
-    y2 = std::min(y2, Height - 1);
-    if (y1 <= y2) std::fill(S().rowColour.begin() + y1, S().rowColour.begin() + y2 + 1, State::Mixed);
 }
 
 // A black frame.

@@ -35,14 +35,18 @@ void KeepEvenSamples(Grid& grid, std::int16_t n) {
 
 namespace {
 
-// The weights of one size, with each split into a double and a small double
-// remainder whose sum, formed in Extended, is the weight again.
+// The weights of one size, [I][P], and along J as the sums read them, [Q][J]
+// with zeros for J from n on: on the hardware each split into a double and a
+// small double remainder whose sum, formed in Extended, is the weight again.
 struct Weights {
     std::int16_t n = 0;  // the size they are for; 0 before the first call
     Extended weight[GridMax][GridMax];
-    double high[GridMax][GridMax];  // [Q][J], zero for J from n on
+#if FT_SOFT_EXTENDED
+    Extended along[GridMax][GridMax];
+#else
+    double high[GridMax][GridMax];
     double low[GridMax][GridMax];
-    Extended along[GridMax][GridMax];  // [Q][J]: weight[J][Q], zero for J from n on
+#endif
 };
 
 // The weight of sample P at output I is Sinc(a) with a = (n * x - P) * pi and
@@ -70,9 +74,12 @@ const Weights& WeightsFor(std::int16_t n) {
     // the end of the last block are zero and their sums are not stored.
     for (std::int16_t q = 0; q < n; ++q)
         for (std::int16_t j = 0; j < GridMax; ++j) {
+#if FT_SOFT_EXTENDED
+            w.along[q][j] = j < n ? w.weight[j][q] : Extended(0);
+#else
             w.high[q][j] = j < n ? static_cast<double>(w.weight[j][q]) : 0.0;
             w.low[q][j] = j < n ? static_cast<double>(w.weight[j][q] - static_cast<Extended>(w.high[q][j])) : 0.0;
-            w.along[q][j] = j < n ? w.weight[j][q] : Extended(0);
+#endif
         }
     w.n = n;
     return w;

@@ -68,10 +68,7 @@ testing::AssertionResult SameShown(const Shown& plain, const Shown& fast) {
 Shown EveryScreen() {
     auto log = InstallMemoryScreen();
     MemoryConsole con(true);
-    for (const auto& [option, screens] : {std::pair{"2\r", 4}, {"3\r", 4}, {"4\r", 4}, {"5\r", 8}}) {
-        con.Keys().Batch(option);
-        for (int k = 0; k < screens; ++k) con.Keys().Batch("\r");
-    }
+    for (const auto& option : GraphicsOptions) TypeOption(con.Keys(), option);
     con.Keys().Batch("0\r");
     EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
     EXPECT_EQ(log->frames.size(), 20u);

@@ -18,13 +18,12 @@ bool Put(const void* data, std::size_t size) { return std::fwrite(data, 1, size,
 }  // namespace
 
 int main() {
-    for (const auto& [option, screens] : {std::pair{'2', 4}, {'3', 4}, {'4', 4}, {'5', 8}}) {
+    for (const auto& option : support::GraphicsOptions) {
         auto log = support::InstallMemoryScreen();
         support::MemoryConsole con(true);
-        con.Keys().Batch(std::string(1, option) + "\r");
-        for (int k = 0; k < screens; ++k) con.Keys().Batch("\r");
+        support::TypeOption(con.Keys(), option);
         con.Keys().Batch("0\r");
-        if (con.Run([] { MainMenu(); }) != 0 || static_cast<int>(log->frames.size()) != screens) return 2;
+        if (con.Run([] { MainMenu(); }) != 0 || static_cast<int>(log->frames.size()) != option.screens) return 2;
         for (const auto& frame : log->frames)
             if (!Put(frame.data(), frame.size())) return 3;
     }
