@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "demos/captions.h"
+#include "demos/demos.h"
+#include "demos/workspace.h"
+#include "graph/graph.h"
 #include "shell/menu.h"
+#include "shell/shell.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 
@@ -62,11 +66,27 @@ INSTANTIATE_TEST_SUITE_P(Options, Captions,
                          [](const auto& info) { return std::string("Option") + info.param.option; });
 
 TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
+    // A graphics screen opened and shown with nothing drawn on it by a
+    // demonstration, first on a fresh screen, then after a demonstration has
+    // captioned its own screens: none of the latter's captions is left over.
     auto screen = InstallMemoryScreen();
-    MemoryConsole con(false);
-    con.Keys().Batch("9\r").Batch("0\r");  // the screen opened for an unknown option
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
-    for (const std::string& caption : screen->captions) EXPECT_EQ(caption, "");
+    MemoryConsole con(true);
+    for (int k = 0; k < 6; ++k) con.Keys().Batch("\r");
+    EXPECT_EQ(con.Run([] {
+                  OpenGraphics();
+                  WaitForEnter();
+                  RestoreCrtMode();
+                  GridSize = 16;
+                  SamplingDemo2D1();
+                  RestoreCrtMode();
+                  OpenGraphics();
+                  WaitForEnter();
+              }),
+              -1);
+    ASSERT_EQ(screen->captions.size(), 6u);
+    EXPECT_EQ(screen->captions.front(), "");
+    for (std::size_t k = 1; k < 5; ++k) EXPECT_NE(screen->captions[k], "") << k;
+    EXPECT_EQ(screen->captions.back(), "");
 }
 
 // [name, option, batches of typed keys after the option, screens shown]
