@@ -1,8 +1,10 @@
 # make run: installs what is missing, builds and starts the program.
 # make test: the same set-up, then every test (also with sanitizers, and the
-# 64-bit ARM build under qemu).
+# 64-bit ARM build under qemu; on a 64-bit ARM machine the native build is the
+# ARM one). Every build is held to the outputs kept in tests/reference/.
 # make test-arm64: the 64-bit ARM build's tests under qemu, and its option 1
-# compared with the native program's.
+# compared with the native program's (on a 64-bit ARM machine: the native
+# build's tests).
 # make bench: the benchmarks.
 # make install: the program, its desktop entry, icon, metadata, manual page and
 #   README under PREFIX (DESTDIR for staging); never installs Debian packages.
@@ -19,6 +21,9 @@ WEB_BUILD ?= build-web
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# The machine's processor as uname -m names it; setup.sh reads it too.
+FT_ARCH ?= $(shell uname -m)
+export FT_ARCH
 
 .PHONY: all run test test-arm64 test-web web native-program bench fuzz build build-all setup setup-test setup-fuzz setup-web\
 	clean install package
@@ -48,16 +53,26 @@ build-all: setup-test
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_TESTS=ON -DFT_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build-all
-	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
-	@$(MAKE) --no-print-directory test-arm64
-	@$(MAKE) --no-print-directory test-web
-
 # The native program, for the comparison; an existing build keeps its options.
 native-program: setup
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DFT_TESTS=OFF -DFT_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target fourier-tutor
+
+ifeq ($(FT_ARCH),aarch64)
+# A 64-bit ARM machine: no cross build; the native build is the ARM build, and
+# its tests hold it to the kept reference outputs (tests/reference/).
+test: build-all
+	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
+	@$(MAKE) --no-print-directory test-web
+
+test-arm64: build-all
+	@CTEST_OUTPUT_ON_FAILURE=1 scripts/with-xvfb.sh ctest --test-dir $(BUILD) --timeout 300 -j $(JOBS)
+else
+test: build-all
+	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
+	@$(MAKE) --no-print-directory test-arm64
+	@$(MAKE) --no-print-directory test-web
 
 # Cross-compiled with the software Extended and without the screen devices; the
 # test program and the program itself run under qemu.
@@ -68,6 +83,7 @@ test-arm64: setup-test native-program
 	@CTEST_OUTPUT_ON_FAILURE=1 ctest --test-dir $(ARM_BUILD) --timeout 300 -j $(JOBS)
 	@scripts/compare-arm64.sh $(BUILD) $(ARM_BUILD)
 	@[ ! -x $(BUILD)/ft-screens-dump ] || scripts/compare-builds.sh $(BUILD) $(ARM_BUILD) "qemu-aarch64 -L /usr/aarch64-linux-gnu"
+endif
 
 # Debian's emscripten runs its tools with Debian's node modules, also where
 # another Node.js comes first on PATH.

@@ -19,11 +19,19 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/with-xvfb.sh ctest --test-dir "$sanitize" --timeout 600 -j "$jobs"
 
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
 # The software Extended: the program and its tests built with it, and
-# everything the program shows held to the native build, byte for byte.
+# everything the program shows held to the native build, byte for byte. Where
+# the native build already has it (long double is not the x87 format there, as
+# on 64-bit ARM), a second build would be the same one: the kept reference
+# outputs (the Reference tests) hold that build to the x87's bits instead.
 soft=${3:-build-soft}
+if grep -q '^FT_SOFT_EXTENDED:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "run-tests: $build already uses the software Extended; no second build with it"
+  exit 0
+fi
 cmake -S . -B "$soft" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_SOFT_EXTENDED=ON -DFT_BENCH=OFF >/dev/null
 cmake --build "$soft" -j "$jobs"
-unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 scripts/with-xvfb.sh ctest --test-dir "$soft" --timeout 300 -j "$jobs"
 scripts/compare-builds.sh "$build" "$soft"
