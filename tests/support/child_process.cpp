@@ -23,6 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+bool WaitsForInput(pid_t pid);
+
 void PrepareEnvironment(const std::vector<std::string>& unset, const std::vector<std::string>& set) {
     for (const auto& name : unset) ::unsetenv(name.c_str());
     for (const auto& kv : set) {
@@ -114,10 +116,17 @@ Finished RunWithPipes(const PipeOptions& o) {
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+        if (o.inChild) o.inChild();
         PrepareEnvironment(o.unsetEnv, o.setEnv);
         ExecProgram(o.arguments);
     }
     ::close(in[0]);
+    // A stalled output: a copy of the pipe's writing end tells when it is full.
+    int stalled = -1;
+    if (o.stallOutput) {
+        ::fcntl(out[0], F_SETPIPE_SZ, 4096);
+        stalled = ::fcntl(out[1], F_DUPFD_CLOEXEC, 3);
+    }
     ::close(out[1]);
     ::close(err[1]);
     if (o.closeOutput) {
@@ -135,8 +144,8 @@ Finished RunWithPipes(const PipeOptions& o) {
         in[1] = -1;
     };
     inputDone();
-    bool signalled = o.waitFor.empty();
-    bool outOpen = out[0] >= 0, errOpen = true;
+    bool signalled = o.waitFor.empty() && !o.stallOutput;
+    bool outOpen = out[0] >= 0 && !o.stallOutput, errOpen = true;
     while ((outOpen || errOpen) && Clock::now() < deadline) {
         const bool writing = in[1] >= 0 && written < o.input.size();
         pollfd fds[3] = {{outOpen ? out[0] : -1, POLLIN, 0},
@@ -160,11 +169,18 @@ Finished RunWithPipes(const PipeOptions& o) {
             else if (n < 0 && errno != EAGAIN && errno != EINTR) written = o.input.size();  // the program has gone
             inputDone();
         }
-        if (!signalled && f.out.find(o.waitFor) != std::string::npos) {
+        if (!signalled && o.stallOutput) {
+            pollfd room{stalled, POLLOUT, 0};
+            if (::poll(&room, 1, 0) == 0 && WaitsForInput(pid)) {
+                signalled = true;
+                if (o.then) o.then(pid, in[1]);
+            }
+        } else if (!signalled && f.out.find(o.waitFor) != std::string::npos) {
             signalled = true;
             if (o.then) o.then(pid, in[1]);
         }
     }
+    if (stalled >= 0) ::close(stalled);
     if (in[1] >= 0) ::close(in[1]);
     if (out[0] >= 0) ::close(out[0]);
     ::close(err[0]);

@@ -29,6 +29,10 @@ struct PipeOptions {
     std::string input;
     bool closeInput = true;     // end of input after `input`
     bool closeOutput = false;   // standard output is a pipe nobody reads
+    // Standard output is a pipe that stays open and is never read (one page
+    // large): `then` is called, instead of on `waitFor`, once the pipe is full
+    // and the program sleeps waiting for it.
+    bool stallOutput = false;
     std::vector<std::string> unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
     std::vector<std::string> setEnv;  // NAME=VALUE
     // Called with the child's pid and its standard input (-1 once closed) once
@@ -36,6 +40,10 @@ struct PipeOptions {
     std::string waitFor;
     std::function<void(pid_t pid, int input)> then;
     std::chrono::seconds bound{20};
+    // Runs in the child once its standard streams are the pipes, just before
+    // the program starts: closes or replaces some of them. Only calls that are
+    // safe after fork (open, close, dup2).
+    std::function<void()> inChild;
 };
 
 // The input is written while the output is read, so that neither side waits
