@@ -9,6 +9,9 @@
 #include "screens/window.h"
 #endif
 #include "shell/menu.h"
+#if !defined(__EMSCRIPTEN__)
+#include "text/standard_descriptors.h"
+#endif
 
 int main(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__)
@@ -18,6 +21,9 @@ int main(int argc, char** argv) {
     graph::SetProbes({screens::PageScreenProbe()});
     text::UsePageConsole();
 #else
+    // Before anything opens a descriptor: none of the program's own may take
+    // the place of a standard one that is closed.
+    text::HoldStandardDescriptors();
     if (const auto status = app::HandleArguments(argc, argv)) return *status;
 #ifdef FT_DEVICES
     // A window where there is a desktop, else the terminal itself.

@@ -1,11 +1,14 @@
 #include "text/console.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "text/process.h"
+#include "text/standard_descriptors.h"
 
 namespace text {
 namespace {
@@ -205,7 +208,7 @@ void RunTimeError(int code, Where where) {
     if (s.out) {
         shown = (s.column == 0 || s.out->Write("\n")) && s.out->Write(report) && s.out->Write("\n");
     }
-    if (!shown) {
+    if (!shown && !text::StandardDescriptorMissing(STDERR_FILENO)) {
         const std::string line = report + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);

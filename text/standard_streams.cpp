@@ -18,6 +18,7 @@
 #include "text/key_decoder.h"
 #include "text/process.h"
 #include "text/signals.h"
+#include "text/standard_descriptors.h"
 #include "text/terminal_io.h"
 #include "text/terminal_output.h"
 
@@ -43,6 +44,7 @@ public:
     bool Primary() const override { return true; }
     Pump Move(text::Keyboard& kb) override {
         if (ended_) return Pump::End;
+        if (text::StandardDescriptorMissing(STDIN_FILENO)) return Pump::Failed;
         if (!kb.Empty()) return Pump::Ok;
         pollfd p{STDIN_FILENO, POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0) return Pump::Ok;
@@ -116,8 +118,11 @@ void RestoreTerminal(bool) {
 }
 
 
+// A terminal, unless the descriptor points the wrong way.
+bool Terminal(int fd) { return ::isatty(fd) && !text::StandardDescriptorMissing(fd); }
+
 text::KeySource* StandardInput() {
-    if (::isatty(STDIN_FILENO)) {
+    if (Terminal(STDIN_FILENO)) {
         static TerminalInput terminal;
         return &terminal;
     }
@@ -128,9 +133,10 @@ text::KeySource* StandardInput() {
 }  // namespace
 
 void UseStandardStreams() {
+    text::HoldStandardDescriptors();
     text::InstallSignalHandlers();
-    const bool ttyIn = ::isatty(STDIN_FILENO);
-    const bool ttyOut = ::isatty(STDOUT_FILENO);
+    const bool ttyIn = Terminal(STDIN_FILENO);
+    const bool ttyOut = Terminal(STDOUT_FILENO);
     if (ttyIn && ::tcgetattr(STDIN_FILENO, &saved.original) == 0) {
         saved.haveTermios = true;
         termios raw = saved.original;
@@ -164,6 +170,7 @@ void UseStandardStreams() {
 namespace text {
 
 bool WriteAll(int fd, std::string_view bytes) {
+    if (StandardDescriptorMissing(fd)) return false;
     const unsigned signals = SignalCount();
     const char* data = bytes.data();
     std::size_t size = bytes.size();
