@@ -1,6 +1,7 @@
 // The built program started with standard descriptors that are closed, point
-// the wrong way or fail: it always ends, promptly, by the rule for a failed
-// read (run-time error 100) or write (101).
+// the wrong way or fail, and with an output that nobody reads: it always ends,
+// promptly, by the rule for a failed read (run-time error 100) or write (101),
+// or by the signal it was sent.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -153,5 +154,60 @@ TEST(StandardDescriptorsHeld, NoDescriptorOfTheProgramsOwnTakesAClosedOnesPlace)
     EXPECT_EQ(f.status, 255);
     EXPECT_EQ(f.out, MenuText() + "^C\n");
 }
+
+// A signal while the program's output is a pipe that nobody reads, full, and
+// the program waits to write more: the signal ends it at once, every time. A
+// break ends it with 255; its "^C" is not waited for.
+struct StalledCase {
+    const char* name;
+    int signal;
+    int runs;
+    int status;  // -1: ended by the signal itself
+};
+
+void PrintTo(const StalledCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalWhileOutputStalls : public testing::TestWithParam<StalledCase> {};
+
+TEST_P(SignalWhileOutputStalls, EndsTheProgramAtOnce) {
+    const StalledCase& c = GetParam();
+    // Option 1 with the largest counts, again and again: far more than the
+    // pipe holds. The input stays open, so that only the signal can end it.
+    std::string input;
+    for (int k = 0; k < 20; ++k) input += "1\n200\n200\n\n";
+    double slowest = 0;
+    for (int run = 0; run < c.runs; ++run) {
+        PipeOptions o;
+        o.input = input;
+        o.closeInput = false;
+        o.stallOutput = true;
+        o.bound = std::chrono::seconds(10);
+        Clock::time_point sent{};
+        o.then = [&](pid_t pid, int) {
+            sent = Clock::now();
+            ::kill(pid, c.signal);
+        };
+        const auto f = RunWithPipes(o);
+        const auto ended = Clock::now();
+        ASSERT_NE(sent, Clock::time_point{}) << "run " << run << ": the output never stalled";
+        const double seconds = std::chrono::duration<double>(ended - sent).count();
+        slowest = std::max(slowest, seconds);
+        ASSERT_FALSE(f.timedOut) << "run " << run << ": still running after the bound";
+        ASSERT_LT(seconds, 1.0) << "run " << run;
+        if (c.status < 0) {
+            ASSERT_EQ(f.signal, c.signal) << "run " << run;
+        } else {
+            ASSERT_EQ(f.signal, 0) << "run " << run;
+            ASSERT_EQ(f.status, c.status) << "run " << run;
+        }
+    }
+    std::printf("[ measured ] %s: %d runs, the slowest ended %.3f s after the signal\n", c.name, c.runs, slowest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, SignalWhileOutputStalls,
+                         testing::Values(StalledCase{"Interrupt", SIGINT, 50, 255},
+                                         StalledCase{"Terminate", SIGTERM, 10, -1},
+                                         StalledCase{"HangUp", SIGHUP, 10, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

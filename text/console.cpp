@@ -9,6 +9,7 @@
 
 #include "text/process.h"
 #include "text/standard_descriptors.h"
+#include "text/terminal_io.h"
 
 namespace text {
 namespace {
@@ -42,6 +43,12 @@ text::Keyboard& Kb() { return text::TheKeyboard(); }
 [[noreturn]] void StopOnBreak() {
     State& s = S();
     s.stopping = true;
+    // Whatever the output is doing, the break ends the program now: its last
+    // words go out where they can, and no reader is waited for.
+    struct NoWaiting {
+        NoWaiting() { text::WaitForOutput(false); }
+        ~NoWaiting() { text::WaitForOutput(true); }  // an exit hook throws (tests)
+    } noWaiting;
     s.echo.clear();
     Kb().Clear();
     text::RunBeforeReport();

@@ -169,9 +169,17 @@ void UseStandardStreams() {
 
 namespace text {
 
+namespace {
+// While the program says its last words after a break: no write waits.
+bool waitForOutput = true;
+}  // namespace
+
+void WaitForOutput(bool wait) { waitForOutput = wait; }
+
 bool WriteAll(int fd, std::string_view bytes) {
     if (StandardDescriptorMissing(fd)) return false;
     const unsigned signals = SignalCount();
+    const bool wait = waitForOutput;
     const char* data = bytes.data();
     std::size_t size = bytes.size();
     while (size > 0) {
@@ -180,21 +188,25 @@ bool WriteAll(int fd, std::string_view bytes) {
         // then writes at most what a pipe that shows room takes without
         // blocking; a write that blocks all the same is cut short by the signal.
         pollfd p[2] = {{fd, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
-        const int r = ::poll(p, 2, -1);
+        const int r = ::poll(p, 2, wait ? -1 : 0);
         if (r < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (p[1].revents & POLLIN) {
+        if (wait && (p[1].revents & POLLIN)) {
             DrainSignalWake();
+            // A signal that came just before this write began: its wake-up was
+            // still in the pipe, and it ends the wait all the same.
+            if (InterruptNoted() || signal_notes::terminating.load(std::memory_order_relaxed)) return false;
             continue;
         }
         if (p[0].revents & POLLNVAL) return false;
+        if (!(p[0].revents & (POLLOUT | POLLERR | POLLHUP))) return false;  // full, and not waited for
         const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, PIPE_BUF));
         if (n > 0) {
             data += n;
             size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+        } else if (n < 0 && (errno == EINTR || (errno == EAGAIN && wait))) {
             continue;
         } else {
             return false;

@@ -10,6 +10,11 @@ namespace text {
 // meanwhile, so that a stuck reader never hides a break.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Off while the program says its last words after a break ("^C", the text
+// screen given back): WriteAll then writes only what the descriptor takes at
+// once and never waits for a reader.
+void WaitForOutput(bool wait);
+
 // Whether the terminal announces 24-bit colour (COLORTERM).
 bool TrueColourAnnounced();
 
