@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "text/process.h"
+#include "text/signals.h"
 
 namespace {
 
@@ -40,6 +42,29 @@ TEST(ProcessExitDeathTest, CleanupsRunByExitDoNotRunAgain) {
             text::Exit(4);
         },
         ::testing::ExitedWithCode(4), "^terminal restored $");
+}
+
+// Two terminating signals before the program looks: the first one decides how
+// it ends, whichever of the two it is. (raise() runs the handler before it
+// returns, so the order is the order of the calls.)
+TEST(ProcessExitDeathTest, TheFirstOfTwoTerminatingSignalsDecides) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct {
+        int first, second;
+    } const orders[] = {{SIGTERM, SIGHUP}, {SIGHUP, SIGTERM}};
+    for (const auto& order : orders) {
+        EXPECT_EXIT(
+            {
+                text::InstallSignalHandlers();
+                ::raise(order.first);
+                ::raise(order.second);
+                text::EndOnTerminatingSignal();
+                Say("not ended");
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(order.first), "")
+            << "first " << order.first << ", then " << order.second;
+    }
 }
 
 }  // namespace
