@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -208,6 +210,51 @@ INSTANTIATE_TEST_SUITE_P(Program, SignalWhileOutputStalls,
                          testing::Values(StalledCase{"Interrupt", SIGINT, 50, 255},
                                          StalledCase{"Terminate", SIGTERM, 10, -1},
                                          StalledCase{"HangUp", SIGHUP, 10, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same on a terminal that has stopped reading what the program shows: the
+// signal ends it promptly, and the terminal's modes are restored all the same.
+void ExpectModesRestored(const support::PtyChild& p) {
+    const termios now = p.Modes();
+    const termios& start = p.ModesAtStart();
+    EXPECT_EQ(now.c_lflag, start.c_lflag);
+    EXPECT_EQ(now.c_iflag, start.c_iflag);
+}
+
+class SignalWhileTerminalStalls : public testing::TestWithParam<StalledCase> {};
+
+TEST_P(SignalWhileTerminalStalls, EndsTheProgramWithTheTerminalRestored) {
+    const StalledCase& c = GetParam();
+    std::string keys;
+    for (int k = 0; k < 40; ++k) keys += "1\r200\r200\r\r";
+    double slowest = 0;
+    for (int run = 0; run < c.runs; ++run) {
+        support::PtyChild p;
+        ASSERT_TRUE(p.Expect("Option:  "));
+        ASSERT_TRUE(p.Type(keys));
+        ASSERT_TRUE(support::Eventually([&] { return p.OutputFull() && p.Sleeping(); }))
+            << "run " << run << ": the output never stalled";
+        const auto sent = Clock::now();
+        p.Signal(c.signal);
+        const auto f = p.WaitUnread(std::chrono::seconds(10));
+        const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+        slowest = std::max(slowest, seconds);
+        ASSERT_FALSE(f.timedOut) << "run " << run << ": still running after the bound";
+        ASSERT_LT(seconds, 1.0) << "run " << run;
+        if (c.status < 0) {
+            ASSERT_EQ(f.signal, c.signal) << "run " << run;
+        } else {
+            ASSERT_EQ(f.signal, 0) << "run " << run;
+            ASSERT_EQ(f.status, c.status) << "run " << run;
+        }
+        ExpectModesRestored(p);
+    }
+    std::printf("[ measured ] %s: %d runs, the slowest ended %.3f s after the signal\n", c.name, c.runs, slowest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, SignalWhileTerminalStalls,
+                         testing::Values(StalledCase{"Interrupt", SIGINT, 10, 255},
+                                         StalledCase{"Terminate", SIGTERM, 5, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

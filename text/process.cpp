@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/terminal_io.h"
+
 namespace text {
 namespace {
 
@@ -48,6 +50,7 @@ Registration AddCleanup(Cleanup fn) {
 }
 
 void ExitBySignal(int sig) {
+    WaitForOutput(false);  // the clean-ups' last words wait for no stalled reader
     RunRemaining(true);
     ::signal(sig, SIG_DFL);
     sigset_t set;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -112,7 +113,7 @@ Saved saved;
 void RestoreTerminal(bool) {
     if (saved.colours) {
         const std::string restore = std::string(ResetAttributes) + std::string(GiveTitleBack);
-        (void)!::write(STDOUT_FILENO, restore.data(), restore.size());
+        (void)text::WriteAll(STDOUT_FILENO, restore);
     }
     if (saved.haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.original);
 }
@@ -170,16 +171,31 @@ void UseStandardStreams() {
 namespace text {
 
 namespace {
-// While the program says its last words after a break: no write waits.
+// While the program says its last words after a break: the time until which
+// a write may still wait for its reader.
+using Clock = std::chrono::steady_clock;
 bool waitForOutput = true;
+Clock::time_point lastWordsUntil;
+constexpr std::chrono::milliseconds TerminalGrace{200};
+
+// How long a write may wait now: -1 for as long as it takes.
+int WaitMs() {
+    if (waitForOutput) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastWordsUntil - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
 }  // namespace
 
-void WaitForOutput(bool wait) { waitForOutput = wait; }
+void WaitForOutput(bool wait) {
+    if (!wait && waitForOutput)
+        lastWordsUntil = Clock::now() + (Terminal(STDOUT_FILENO) ? TerminalGrace : std::chrono::milliseconds(0));
+    waitForOutput = wait;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     if (StandardDescriptorMissing(fd)) return false;
     const unsigned signals = SignalCount();
-    const bool wait = waitForOutput;
+    const bool wait = waitForOutput;  // else only until the last words' time is up
     const char* data = bytes.data();
     std::size_t size = bytes.size();
     while (size > 0) {
@@ -188,7 +204,7 @@ bool WriteAll(int fd, std::string_view bytes) {
         // then writes at most what a pipe that shows room takes without
         // blocking; a write that blocks all the same is cut short by the signal.
         pollfd p[2] = {{fd, POLLOUT, 0}, {SignalWakeFd(), POLLIN, 0}};
-        const int r = ::poll(p, 2, wait ? -1 : 0);
+        const int r = ::poll(p, wait ? 2 : 1, WaitMs());
         if (r < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -201,8 +217,11 @@ bool WriteAll(int fd, std::string_view bytes) {
             continue;
         }
         if (p[0].revents & POLLNVAL) return false;
-        if (!(p[0].revents & (POLLOUT | POLLERR | POLLHUP))) return false;  // full, and not waited for
-        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, PIPE_BUF));
+        if (!(p[0].revents & (POLLOUT | POLLERR | POLLHUP))) return false;  // full, and no more waiting
+        // A terminal that shows room may still take fewer bytes than a write
+        // gives it and block on the rest: the last words go a byte at a time,
+        // each of which it takes at once.
+        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, wait ? PIPE_BUF : 1));
         if (n > 0) {
             data += n;
             size -= static_cast<std::size_t>(n);

@@ -11,8 +11,10 @@ namespace text {
 bool WriteAll(int fd, std::string_view bytes);
 
 // Off while the program says its last words after a break ("^C", the text
-// screen given back): WriteAll then writes only what the descriptor takes at
-// once and never waits for a reader.
+// screen given back, the terminal's colours): WriteAll then never waits for a
+// reader that has stopped. A pipe or a file gets what it takes at once; a
+// terminal, which may only be busy showing a picture, gets 200 ms in all from
+// the moment the waits went off.
 void WaitForOutput(bool wait);
 
 // Whether the terminal announces 24-bit colour (COLORTERM).

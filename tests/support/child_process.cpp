@@ -314,6 +314,28 @@ Finished PtyChild::Wait(std::chrono::seconds bound) {
     return f;
 }
 
+Finished PtyChild::WaitUnread(std::chrono::seconds bound) {
+    Finished f;
+    Reap(pid_, Clock::now() + bound, f, [] { ::poll(nullptr, 0, 5); });
+    reaped_ = true;
+    while (ReadSome(0)) {
+    }
+    f.out = shown_;
+    return f;
+}
+
+bool PtyChild::OutputFull() const {
+    pollfd p{slave_, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 0;
+}
+
+bool PtyChild::Sleeping() const {
+    std::ifstream statFile("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+}
+
 void PtyChild::Signal(int sig) { ::kill(pid_, sig); }
 
 termios PtyChild::Modes() const {

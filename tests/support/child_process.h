@@ -69,6 +69,13 @@ public:
     bool Idle(std::chrono::seconds bound = std::chrono::seconds(20));
     // Waits for the end of the program and reads what is left.
     Finished Wait(std::chrono::seconds bound = std::chrono::seconds(20));
+    // The same for a terminal that has stopped reading: nothing is read until
+    // the program has ended (or the bound has passed and it was killed).
+    Finished WaitUnread(std::chrono::seconds bound = std::chrono::seconds(20));
+    // Whether the terminal's output is full: the program's next write waits.
+    bool OutputFull() const;
+    // Whether the program sleeps (waits for a key, or for room to write).
+    bool Sleeping() const;
     void Signal(int sig);
     // The terminal modes now (the program's raw mode, or what it restored).
     termios Modes() const;
