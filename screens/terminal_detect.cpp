@@ -35,7 +35,8 @@ std::string Queries() {
            std::string(text::QueryDeviceAttributes);
 }
 
-ReplyReader::ReplyReader(text::TerminalKeyDecoder& decoder) : decoder_(decoder) {
+ReplyReader::ReplyReader(text::TerminalKeyDecoder& decoder, Clock::time_point sent) : decoder_(decoder) {
+    decoder_.ExpectReplies(sent);
     decoder_.SetReplySink([this](const text::TerminalReply& reply) {
         if (answer_.answered) return;  // the attributes reply is the last of ours
         if (reply.kind == text::TerminalReply::Kind::CommandString) {
@@ -57,10 +58,18 @@ ReplyReader::ReplyReader(text::TerminalKeyDecoder& decoder) : decoder_(decoder) 
     });
 }
 
-ReplyReader::~ReplyReader() { decoder_.SetReplySink(nullptr); }
+ReplyReader::~ReplyReader() {
+    decoder_.SetReplySink(nullptr);
+    decoder_.DetectionOver();
+}
 
 void ReplyReader::Feed(const unsigned char* bytes, std::size_t size, text::Keyboard& keyboard) {
     decoder_.Feed(bytes, size, keyboard);
+}
+
+void ReplyReader::Feed(const unsigned char* bytes, std::size_t size, text::Keyboard& keyboard,
+                       Clock::time_point arrived) {
+    decoder_.Feed(bytes, size, keyboard, arrived);
 }
 
 Answer Detect(int in, int out, int timeoutMs, text::Keyboard& keyboard, text::TerminalKeyDecoder& decoder) {
@@ -81,7 +90,7 @@ Answer Detect(int in, int out, int timeoutMs, text::Keyboard& keyboard, text::Te
         unsigned char buf[4096];
         const ssize_t n = ::read(in, buf, sizeof buf);
         if (n <= 0) break;
-        reader.Feed(buf, static_cast<std::size_t>(n), keyboard);
+        reader.Feed(buf, static_cast<std::size_t>(n), keyboard, Clock::now());
     }
     return reader.Result();
 }

@@ -28,16 +28,20 @@ std::string Queries();
 
 // Reads the replies to the queries out of the terminal's bytes while it lives:
 // the decoder takes every reply out of the stream, keys typed meanwhile go to
-// the keyboard as typed keys. Afterwards the decoder drops replies, however
-// late they come.
+// the keyboard as typed keys. From its start the decoder awaits the replies
+// (an Escape on its own is then a reply's start); afterwards it drops them,
+// however late they come.
 class ReplyReader {
 public:
-    explicit ReplyReader(TerminalKeyDecoder& decoder);
+    using Clock = TerminalKeyDecoder::Clock;
+    // `sent`: when the queries go out.
+    explicit ReplyReader(TerminalKeyDecoder& decoder, Clock::time_point sent = Clock::now());
     ~ReplyReader();
     ReplyReader(const ReplyReader&) = delete;
     ReplyReader& operator=(const ReplyReader&) = delete;
 
     void Feed(const unsigned char* bytes, std::size_t size, Keyboard& keyboard);
+    void Feed(const unsigned char* bytes, std::size_t size, Keyboard& keyboard, Clock::time_point arrived);
     // True once the attributes reply has come; later replies change nothing.
     bool Done() const { return answer_.answered; }
     const Answer& Result() const { return answer_; }

@@ -48,9 +48,28 @@ int ScanForTilde(int number) {
 bool IsFinal(unsigned char c) { return c >= 0x40 && c <= 0x7e; }
 // Parameter and intermediate bytes of a control sequence.
 bool IsParameter(unsigned char c) { return c >= 0x20 && c <= 0x3f; }
-// A control character other than Escape: it ends a sequence or string that is
-// still open and is a key itself (so that Enter and Ctrl-C always get through).
-bool IsControl(unsigned char c) { return c < 0x20 && c != Esc; }
+// A control character other than Escape, or Delete.
+bool IsControl(unsigned char c) { return (c < 0x20 && c != Esc) || c == 0x7f; }
+// The keys that get through wherever they come: Enter and Ctrl-C.
+bool IsWayOut(unsigned char c) { return c == '\r' || c == '\n' || c == Keyboard::CtrlC; }
+constexpr unsigned char Bell = 0x07;
+// The 8-bit forms of the introducers and of the string terminator.
+constexpr unsigned char Dcs8 = 0x90, Sos8 = 0x98, Csi8 = 0x9b, St8 = 0x9c, Osc8 = 0x9d, Pm8 = 0x9e, Apc8 = 0x9f;
+// The strings' kinds, by the byte after ESC that begins them.
+bool IsStringKind(unsigned char c) { return c == 'P' || c == ']' || c == '_' || c == 'X' || c == '^'; }
+
+// The continuation bytes a UTF-8 lead byte announces, or 0.
+int Utf8Continuations(unsigned char c) {
+    if (c >= 0xc2 && c <= 0xdf) return 1;
+    if (c >= 0xe0 && c <= 0xef) return 2;
+    if (c >= 0xf0 && c <= 0xf4) return 3;
+    return 0;
+}
+
+// The scan code of the key that a control sequence is, or -1.
+int ScanForSequence(const std::string& parameters, char final) {
+    return final == '~' ? ScanForTilde(std::atoi(parameters.c_str())) : ScanForFinal(final);
+}
 
 }  // namespace
 
@@ -62,13 +81,29 @@ TerminalKeyDecoder& StandardInputDecoder() {
 void TerminalKeyDecoder::Reset() {
     state_ = State::Ground;
     text_.clear();
-    overlong_ = false;
+    overlong_ = broken_ = false;
+    introducer_ = kind_ = 0;
+    utf8Left_ = 0;
+    stalled_ = false;
+    replay_.clear();
+    last_ = {};
+    awaiting_ = detecting_ = false;
 }
 
-void TerminalKeyDecoder::Begin(State s) {
+void TerminalKeyDecoder::ExpectReplies(Clock::time_point sent) {
+    awaiting_ = detecting_ = true;
+    awaitedUntil_ = sent + RepliesAwaited;
+}
+
+bool TerminalKeyDecoder::Awaited() const { return awaiting_ && last_ + Pause < awaitedUntil_; }
+
+void TerminalKeyDecoder::Begin(State s, unsigned char introducer, unsigned char kind) {
     state_ = s;
     text_.clear();
-    overlong_ = false;
+    overlong_ = broken_ = false;
+    introducer_ = introducer;
+    kind_ = kind;
+    utf8Left_ = 0;
 }
 
 void TerminalKeyDecoder::Append(unsigned char c, std::size_t limit) {
@@ -76,104 +111,228 @@ void TerminalKeyDecoder::Append(unsigned char c, std::size_t limit) {
     else overlong_ = true;
 }
 
-void TerminalKeyDecoder::Flush(Keyboard& kb) {
-    if (state_ != State::Escape) return;
+void TerminalKeyDecoder::Key(unsigned char c, Keyboard& kb) {
+    kb.Push(c, true);
+    if (!detecting_) awaiting_ = false;  // typed after the terminal had answered whatever it answers
+}
+
+// A control character inside a sequence or a string: the reply is spoilt, and
+// only the way out is a key.
+void TerminalKeyDecoder::Inside(unsigned char control, Keyboard& kb) {
+    broken_ = true;
+    if (IsWayOut(control)) Key(control == '\n' ? '\r' : control, kb);
+}
+
+std::optional<TerminalKeyDecoder::Clock::time_point> TerminalKeyDecoder::Deadline() const {
+    if (!Pending()) return std::nullopt;
+    return last_ + Pause;
+}
+
+void TerminalKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb, Clock::time_point arrived) {
+    if (const auto due = Deadline(); due && arrived >= *due) Flush(kb);
+    last_ = arrived;
+    Feed(bytes, size, kb);
+}
+
+void TerminalKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb) {
+    for (std::size_t k = 0; k < size; ++k) Step(bytes[k], kb);
+}
+
+// The bytes after a pause that do not end the reply begun before it: that
+// reply is given up, and they are read again as they are.
+void TerminalKeyDecoder::GiveUpRest(Keyboard& kb) {
+    const std::string bytes = std::move(replay_);
+    replay_.clear();
+    stalled_ = false;
     state_ = State::Ground;
-    kb.Push(Esc, true);
+    utf8Left_ = 0;
+    for (const char c : bytes) Step(static_cast<unsigned char>(c), kb);
+}
+
+void TerminalKeyDecoder::Flush(Keyboard& kb) {
+    if (stalled_) {
+        if (replay_.empty()) return;  // the rest of a reply, whenever it comes
+        GiveUpRest(kb);
+    }
+    switch (state_) {
+        case State::Ground:
+            return;
+        case State::Escape:
+            if (Awaited()) awaiting_ = false;  // a reply's start; an Escape after it is a key
+            else kb.Push(Esc, true);
+            stalled_ = true;  // the rest of a reply may still come
+            return;
+        case State::Ss3:
+            if (!Awaited()) {
+                kb.Push(Esc, true);
+                kb.Push('O', true);
+            }
+            state_ = State::Ground;
+            return;
+        case State::Csi:
+        case State::String:
+            if (text_.empty() && !broken_ && !overlong_) {
+                // ESC and one key (Alt and the key), or a reply's start.
+                if (Awaited()) {
+                    awaiting_ = false;
+                } else if (introducer_ != 0) {
+                    kb.Push(Esc, true);
+                    kb.Push(introducer_, true);
+                }
+            }
+            stalled_ = true;
+            return;
+        case State::StringEscape:
+            stalled_ = true;
+            return;
+    }
 }
 
 void TerminalKeyDecoder::FinishCsi(char final, Keyboard& kb) {
     state_ = State::Ground;
-    if (overlong_) return;
-    int scan = -1;
-    if (final == '~') scan = ScanForTilde(std::atoi(text_.c_str()));
-    else scan = ScanForFinal(final);
+    if (final == 'c' && !text_.empty() && text_[0] == '?') awaiting_ = false;  // the attributes, the last reply
+    if (overlong_ || broken_) return;
+    const int scan = ScanForSequence(text_, final);
     if (scan >= 0) {
         kb.PushExtended(static_cast<std::uint8_t>(scan), true);
+        if (!detecting_) awaiting_ = false;
     } else if (sink_) {
         sink_({TerminalReply::Kind::ControlSequence, text_, final});
     }
     // Sequences of no key that the program knows are dropped whole.
 }
 
-void TerminalKeyDecoder::FinishCommandString() {
+void TerminalKeyDecoder::FinishString() {
     state_ = State::Ground;
-    if (!overlong_ && sink_) sink_({TerminalReply::Kind::CommandString, text_, 0});
+    if (!overlong_ && !broken_ && kind_ == '_' && sink_)
+        sink_({TerminalReply::Kind::CommandString, text_, 0});
 }
 
 void TerminalKeyDecoder::Ground(unsigned char c, Keyboard& kb) {
-    if (c == Esc) state_ = State::Escape;
-    else if (c == 127) kb.Push(8, true);
-    else if (c == '\n') kb.Push('\r', true);
-    else kb.Push(c, true);
+    if (utf8Left_ > 0 && c >= 0x80 && c <= 0xbf) {  // inside a character: never an 8-bit control
+        --utf8Left_;
+        Key(c, kb);
+        return;
+    }
+    utf8Left_ = Utf8Continuations(c);
+    switch (c) {
+        case Esc: state_ = State::Escape; return;
+        case Csi8: Begin(State::Csi, 0, 0); return;
+        case Dcs8: Begin(State::String, 0, 'P'); return;
+        case Osc8: Begin(State::String, 0, ']'); return;
+        case Apc8: Begin(State::String, 0, '_'); return;
+        case Sos8: Begin(State::String, 0, 'X'); return;
+        case Pm8: Begin(State::String, 0, '^'); return;
+        case 127: Key(8, kb); return;
+        case '\n': Key('\r', kb); return;
+        default: Key(c, kb); return;
+    }
 }
 
 void TerminalKeyDecoder::AfterEscape(unsigned char c, Keyboard& kb) {
     if (c == '[') {
-        Begin(State::Csi);
+        Begin(State::Csi, c, 0);
     } else if (c == 'O') {
-        Begin(State::Ss3);
-    } else if (c == '_') {
-        Begin(State::CommandString);
+        Begin(State::Ss3, c, 0);
+    } else if (IsStringKind(c)) {
+        Begin(State::String, c, c);
     } else if (c == Esc) {
-        kb.Push(Esc, true);  // the first of two Escapes is a key; the second may begin a sequence
+        Key(Esc, kb);  // the first of two Escapes is a key; the second may begin a sequence
         state_ = State::Escape;
     } else {
         // Escape followed by an ordinary key: both are keys.
-        kb.Push(Esc, true);
+        Key(Esc, kb);
         state_ = State::Ground;
         Ground(c, kb);
     }
 }
 
-void TerminalKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb) {
-    for (std::size_t k = 0; k < size; ++k) {
-        const unsigned char c = bytes[k];
-        switch (state_) {
-            case State::Ground:
-                Ground(c, kb);
-                break;
-            case State::Escape:
-                AfterEscape(c, kb);
-                break;
-            case State::Csi:
-                if (IsParameter(c)) {
-                    Append(c, MaxParameters);
-                } else if (IsFinal(c)) {
-                    FinishCsi(static_cast<char>(c), kb);
-                } else {
-                    // Not a sequence after all: what came of it is dropped.
-                    state_ = State::Ground;
-                    Ground(c, kb);
-                }
-                break;
-            case State::Ss3:
-                state_ = State::Ground;
-                if (IsFinal(c)) {
-                    const int scan = ScanForFinal(static_cast<char>(c));
-                    if (scan >= 0) kb.PushExtended(static_cast<std::uint8_t>(scan), true);
-                } else {
-                    Ground(c, kb);
-                }
-                break;
-            case State::CommandString:
-                if (c == Esc) state_ = State::CommandStringEscape;
-                else if (IsControl(c)) {
-                    state_ = State::Ground;  // a string broken off
-                    Ground(c, kb);
-                } else {
-                    Append(c, MaxCommandString);
-                }
-                break;
-            case State::CommandStringEscape:
-                if (c == '\\') {
-                    FinishCommandString();
-                } else {
-                    // A new sequence begins: the string was broken off.
-                    AfterEscape(c, kb);
-                }
-                break;
+// Whether a byte after a pause goes on with the reply begun before it (and
+// ends it as a reply, never as a key).
+bool TerminalKeyDecoder::Continues(unsigned char c) const {
+    switch (state_) {
+        case State::Escape: return c == '[' || IsStringKind(c);
+        case State::Csi: return IsParameter(c) || (IsFinal(c) && ScanForSequence(text_, static_cast<char>(c)) < 0);
+        case State::String: return c == Esc || c == Bell || (!IsControl(c));
+        case State::StringEscape: return c == '\\';
+        default: return false;
+    }
+}
+
+void TerminalKeyDecoder::Step(unsigned char c, Keyboard& kb) {
+    if (stalled_) {
+        replay_.push_back(static_cast<char>(c));
+        if (!Continues(c) || replay_.size() > MaxCommandString) {
+            GiveUpRest(kb);
+            return;
         }
+    }
+    switch (state_) {
+        case State::Ground:
+            Ground(c, kb);
+            break;
+        case State::Escape:
+            AfterEscape(c, kb);
+            break;
+        case State::Csi:
+            if (IsParameter(c)) {
+                Append(c, MaxParameters);
+            } else if (IsFinal(c)) {
+                FinishCsi(static_cast<char>(c), kb);
+            } else if (c == Esc) {
+                state_ = State::Escape;  // a new sequence: what came of this one is dropped
+            } else if (IsControl(c)) {
+                Inside(c, kb);
+            } else {
+                // Not a sequence after all: what came of it is dropped.
+                state_ = State::Ground;
+                Ground(c, kb);
+            }
+            break;
+        case State::Ss3:
+            state_ = State::Ground;
+            if (IsFinal(c)) {
+                const int scan = ScanForFinal(static_cast<char>(c));
+                if (scan >= 0) {
+                    kb.PushExtended(static_cast<std::uint8_t>(scan), true);
+                    if (!detecting_) awaiting_ = false;
+                }
+            } else {
+                Ground(c, kb);
+            }
+            break;
+        case State::String:
+            if (c == Esc) {
+                state_ = State::StringEscape;
+            } else if (c == Bell || (c == St8 && utf8Left_ == 0)) {
+                FinishString();
+            } else if (IsControl(c)) {
+                Inside(c, kb);
+            } else {
+                // The body; a UTF-8 character in it may hold any byte from 0x80 on.
+                if (utf8Left_ > 0 && c >= 0x80 && c <= 0xbf) --utf8Left_;
+                else utf8Left_ = Utf8Continuations(c);
+                Append(c, MaxCommandString);
+            }
+            break;
+        case State::StringEscape:
+            if (c == '\\') {
+                FinishString();
+            } else if (c == '[' || c == 'O' || IsStringKind(c)) {
+                AfterEscape(c, kb);  // a new sequence begins: the string was broken off
+            } else if (c == Esc) {
+                state_ = State::Escape;  // so was it here
+            } else {
+                // Not its end: the string is spoilt and goes on to its end.
+                state_ = State::String;
+                if (IsControl(c)) Inside(c, kb);
+                else broken_ = true;
+            }
+            break;
+    }
+    if (stalled_ && state_ == State::Ground) {  // the late rest has ended the reply
+        stalled_ = false;
+        replay_.clear();
     }
 }
 

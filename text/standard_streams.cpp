@@ -69,6 +69,8 @@ private:
 // the terminal's replies are taken out (the decoder is shared with the
 // graphics detection).
 class TerminalInput final : public text::KeySource {
+    using Clock = text::TerminalKeyDecoder::Clock;
+
 public:
     int Fd() const override { return STDIN_FILENO; }
     bool Primary() const override { return true; }
@@ -76,8 +78,20 @@ public:
         if (ended_) return Pump::End;
         text::TerminalKeyDecoder& decoder = text::StandardInputDecoder();
         for (;;) {
-            pollfd p{STDIN_FILENO, POLLIN, 0};
-            if (::poll(&p, 1, 0) <= 0) break;
+            // What the decoder holds (an Escape, a sequence begun) is decided
+            // once its wait has passed with nothing more.
+            int waitMs = 0;
+            const auto due = decoder.Deadline();
+            if (due) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
+                waitMs = static_cast<int>(std::max<long long>(0, left));
+            }
+            pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {text::SignalWakeFd(), POLLIN, 0}};
+            const int r = ::poll(p, waitMs > 0 ? 2 : 1, waitMs);
+            if (r <= 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+                if (due && Clock::now() >= *due) decoder.Flush(kb);
+                break;  // a signal: looked at, then this wait again
+            }
             const ssize_t n = ::read(STDIN_FILENO, buf_, sizeof buf_);
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN) break;
@@ -88,12 +102,7 @@ public:
                 ended_ = true;
                 return Pump::End;
             }
-            decoder.Feed(buf_, static_cast<std::size_t>(n), kb);
-            if (decoder.LoneEscape()) {
-                // The Escape key, or the start of a sequence still on its way.
-                pollfd more[2] = {{STDIN_FILENO, POLLIN, 0}, {text::SignalWakeFd(), POLLIN, 0}};
-                if (::poll(more, 2, 30) <= 0 || !(more[0].revents & POLLIN)) decoder.Flush(kb);
-            }
+            decoder.Feed(buf_, static_cast<std::size_t>(n), kb, Clock::now());
         }
         return Pump::Ok;
     }
