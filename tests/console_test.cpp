@@ -227,8 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"\x03", {3}}, DecodeCase{"\x1b_Gi=31;OK\x1b\\z", {'z'}}));
 
 // The keyboard's bulk operations against their plain forms, on random keys:
-// PushPlain against Push one byte at a time, TakePlainRun against Take while
-// the key at the front is an untyped key other than a carriage return or Ctrl-C.
+// PushPlain against Push one byte at a time (the keys and the break they set),
+// TakePlainRun against Take while the key at the front is an untyped key other
+// than a carriage return or Ctrl-C.
 TEST(Keyboard, BulkOperationsEqualKeysOneByOne) {
     std::mt19937 random(7);
     using Key = text::Keyboard::Key;
@@ -250,6 +251,8 @@ TEST(Keyboard, BulkOperationsEqualKeysOneByOne) {
             }
         }
         ASSERT_EQ(bulk.Size(), plain.Size());
+        // An untyped Ctrl-C is a key, a break only once it is read.
+        ASSERT_EQ(bulk.BreakRequested(), plain.BreakRequested()) << "trial " << trial;
         const auto inRun = [](const Key& k) { return !k.typed && !k.extended && k.code != '\r' && k.code != 3; };
         while (!plain.Empty()) {
             std::string fast, slow;

@@ -171,15 +171,9 @@ void TerminalKeyDecoder::Flush(Keyboard& kb) {
             return;
         case State::Csi:
         case State::String:
-            if (text_.empty() && !broken_ && !overlong_) {
-                // ESC and one key (Alt and the key), or a reply's start.
-                if (Awaited()) {
-                    awaiting_ = false;
-                } else if (introducer_ != 0) {
-                    kb.Push(Esc, true);
-                    kb.Push(introducer_, true);
-                }
-            }
+            // An introducer alone: a reply's start, or Alt and a key of no
+            // use here; no key either way.
+            if (text_.empty() && Awaited()) awaiting_ = false;
             stalled_ = true;
             return;
         case State::StringEscape:
@@ -252,7 +246,9 @@ void TerminalKeyDecoder::AfterEscape(unsigned char c, Keyboard& kb) {
 bool TerminalKeyDecoder::Continues(unsigned char c) const {
     switch (state_) {
         case State::Escape: return c == '[' || IsStringKind(c);
-        case State::Csi: return IsParameter(c) || (IsFinal(c) && ScanForSequence(text_, static_cast<char>(c)) < 0);
+        // The ends of the replies the program asks for (the attributes, the
+        // text area's size): a letter typed after a reply cut off is a key.
+        case State::Csi: return IsParameter(c) || c == 'c' || c == 't';
         case State::String: return c == Esc || c == Bell || (!IsControl(c));
         case State::StringEscape: return c == '\\';
         default: return false;

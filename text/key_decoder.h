@@ -37,14 +37,15 @@ struct TerminalReply {
 // Time tells the rest apart. The bytes of a key or of a reply arrive together;
 // when nothing more has come for Pause after a sequence has begun, it is
 // decided (Flush):
-// - an Escape alone is the Escape key, and ESC followed by an introducer alone
-//   (Alt and a key) are those two keys, except while replies are awaited
-//   (ExpectReplies): then they are the start of a reply whose rest is late,
-//   and they are dropped;
-// - a sequence or string begun further is a reply whose rest is late: the
-//   next bytes after the pause are taken as that rest when, all together,
-//   they end it; if they do not (the user's keys after a reply that was cut
-//   off), they are keys as typed.
+// - an Escape alone is the Escape key, except while replies are awaited
+//   (ExpectReplies): then it is the start of a reply whose rest is late, and
+//   it is dropped;
+// - a sequence or string begun further (ESC and an introducer alone too: Alt
+//   and such a key is no key of the program) is a reply whose rest is late,
+//   after an Escape key as well: the next bytes after the pause are taken as
+//   that rest when, all together, they end it (a control sequence by the
+//   attributes' or the text area's final, 'c' or 't'); if they do not (the
+//   user's keys after a reply that was cut off), they are keys as typed.
 // A control character inside a reply spoils it (it is dropped whole, the rest
 // with it) and is dropped itself, except Enter and Ctrl-C, which are keys
 // wherever they come, so that the user's way out always works.
