@@ -4,10 +4,13 @@
 // sends stay what they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "text/key_decoder.h"
 #include "text/keyboard.h"
 
@@ -308,5 +311,126 @@ TEST(TerminalReplies, AwaitedUntilTheAttributes) {
     in.Send("\x1b[?62;4c", 5);
     EXPECT_FALSE(in.Awaiting());
 }
+
+}  // namespace
+
+// ---- The built program on a pseudo-terminal ------------------------------
+
+namespace {
+
+using support::PtyChild;
+
+// What the terminal sends: pieces, each after a pause of its own (the
+// scenario's lateness, not a wait for a result).
+struct Piece {
+    int afterMs;
+    std::string bytes;
+};
+
+enum class Where { Menu, CountPrompt, Detection };
+
+struct PtyCase {
+    const char* name;
+    Where where;
+    std::vector<Piece> pieces;
+};
+
+void PrintTo(const PtyCase& c, std::ostream* os) { *os << c.name; }
+
+void SendPieces(PtyChild& p, const std::vector<Piece>& pieces) {
+    for (const Piece& piece : pieces) {
+        std::this_thread::sleep_for(milliseconds(piece.afterMs));
+        ASSERT_TRUE(p.Type(piece.bytes));
+    }
+    ASSERT_TRUE(p.Idle());
+    // A person's next key comes well after the terminal's bytes (within the
+    // decoder's wait, it would be taken with them).
+    std::this_thread::sleep_for(milliseconds(150));
+}
+
+// Option 1 with 5 and 10, typed; its lists, then the menu again.
+void RunOptionOne(PtyChild& p, bool atTheMenu = true) {
+    if (atTheMenu) {
+        p.Type("1\r");
+        ASSERT_TRUE(p.Expect("take?  ", std::chrono::seconds(5)));
+    }
+    p.Type("5\r");
+    ASSERT_TRUE(p.Expect("estimate?  ", std::chrono::seconds(5)));
+    p.Type("10\r");
+    ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n", std::chrono::seconds(5)));
+    p.Type("\r");
+    ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(5)));
+}
+
+class RepliesOnAPty : public testing::TestWithParam<PtyCase> {};
+
+// No key of the reply reaches the program: option 1 runs with the counts
+// typed, option 4 shows its four screens one Enter each, and the menu takes
+// what is typed at it.
+TEST_P(RepliesOnAPty, NoKeyReachesTheProgram) {
+    const PtyCase& c = GetParam();
+    PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    switch (c.where) {
+        case Where::Menu:
+            SendPieces(p, c.pieces);
+            RunOptionOne(p);
+            break;
+        case Where::CountPrompt:
+            p.Type("1\r");
+            ASSERT_TRUE(p.Expect("take?  "));
+            SendPieces(p, c.pieces);
+            RunOptionOne(p, false);
+            break;
+        case Where::Detection:
+            p.Type("4\r");
+            ASSERT_TRUE(p.Expect("\x1b[c"));  // the last query
+            SendPieces(p, c.pieces);
+            for (int screen = 1; screen <= 4; ++screen) {
+                ASSERT_TRUE(p.Expect("Phase Contrast - screen " + std::to_string(screen) + " of 4",
+                                     std::chrono::seconds(5)));
+                ASSERT_TRUE(p.Idle());
+                p.Type("\r");
+            }
+            ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(5)));
+            RunOptionOne(p);
+            break;
+    }
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    // What the menu and the prompts echoed: only what was typed.
+    EXPECT_NE(f.out.find("Option:  1\r\n"), std::string::npos);
+    EXPECT_NE(f.out.find("take?  5\r\n"), std::string::npos);
+    EXPECT_NE(f.out.find("estimate?  10\r\n"), std::string::npos);
+    EXPECT_NE(f.out.find("Option:  0\r\n"), std::string::npos);
+    // The bells: the one that ends the title taken at the start, and option 1's.
+    EXPECT_EQ(std::count(f.out.begin(), f.out.end(), '\a'), 2);
+}
+
+const std::string Nul(1, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalReplies, RepliesOnAPty,
+    testing::Values(
+        PtyCase{"DeviceControlAtTheMenu", Where::Menu, {{0, "\x1bP1$r0m\x1b\\"}}},
+        PtyCase{"OperatingSystemAtTheMenu", Where::Menu, {{0, "\x1b]11;rgb:0000/0000/0000\x07"}}},
+        PtyCase{"EightBitAttributesAtTheMenu", Where::Menu, {{0, "\x9b?62;4c"}}},
+        PtyCase{"NulInTheAttributesAtTheMenu", Where::Menu, {{0, "\x1b[?62;" + Nul + "4c"}}},
+        PtyCase{"NulInTheTextAreaSizeAtTheMenu", Where::Menu, {{0, "\x1b[4;48" + Nul + "0;640t"}}},
+        PtyCase{"CutAfterItsEscapeAtTheMenu", Where::Menu, {{0, "\x1b_Gi=31;OK\x1b"}}},
+        PtyCase{"SplitAfterItsEscapeAtTheMenu", Where::Menu, {{0, "\x1b"}, {70, "[?62;4c"}}},
+        PtyCase{"DeviceControlAtACountPrompt", Where::CountPrompt, {{0, "\x1bP1$r0m\x1b\\"}}},
+        PtyCase{"NulInTheTextAreaSizeAtACountPrompt", Where::CountPrompt, {{0, "\x1b[4;48" + Nul + "0;640t"}}},
+        PtyCase{"SplitAfterItsEscapeAtACountPrompt", Where::CountPrompt, {{0, "\x1bP1$r"}, {70, "0m\x1b\\"}}},
+        PtyCase{"OperatingSystemAtTheDetection", Where::Detection, {{0, "\x1b]11;rgb:0000/0000/0000\x1b\\"}}},
+        PtyCase{"CutAfterItsEscapeAtTheDetection", Where::Detection, {{10, "\x1b"}}},
+        PtyCase{"GraphicsReplyCutAfterAnEscape", Where::Detection, {{10, "\x1b_Gi=31;OK\x1b"}}},
+        PtyCase{"SplitAfterItsEscape10msLate", Where::Detection, {{10, "\x1b"}, {70, "[?1;2c"}}},
+        PtyCase{"SplitAfterItsEscape250msLate", Where::Detection, {{250, "\x1b"}, {70, "[?62;4c"}}},
+        PtyCase{"SplitAfterItsEscape2sLate", Where::Detection, {{2000, "\x1b"}, {70, "P1$r0m\x1b\\"}}},
+        PtyCase{"DeviceControl2sLate", Where::Detection, {{2000, "\x1bP1$r0m\x1b\\"}}},
+        PtyCase{"EightBitApplicationProgram250msLate", Where::Detection, {{250, "\x9fGi=31;OK\x9c"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
