@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "screens/encoding_faults.h"
 #include "text/control_sequences.h"
 
 namespace screens {
@@ -73,6 +74,8 @@ std::vector<unsigned char> IndexedPng(const Frame& frame) {
             row[1 + x / 2] = static_cast<unsigned char>(((px[x] & 0x0F) << 4) | (px[x + 1] & 0x0F));
     }
     uLongf packedSize = compressBound(raw.size());
+    // A test's fault: an output buffer with no room makes the stream fail.
+    if (encoding_faults::Strikes(encoding_faults::KittyStream)) packedSize = 1;
     std::vector<unsigned char> packed(packedSize);
     if (compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
         throw std::runtime_error("zlib compression failed");
@@ -95,8 +98,19 @@ std::vector<unsigned char> IndexedPng(const Frame& frame) {
     return png;
 }
 
+std::string KittyDeleteImage() {
+    std::string out;
+    out += text::KittyGraphicsCommand;
+    out += "a=d,d=I,i=";
+    AppendNumber(out, KittyImageId);
+    out += ",q=2";
+    out += text::StringTerminator;
+    return out;
+}
+
 std::string EncodeKitty(const Frame& frame, int columns, int rows) {
     if (columns < 0 || rows < 0) throw std::invalid_argument("negative kitty image size");
+    if (encoding_faults::Strikes(encoding_faults::Kitty)) throw std::runtime_error("kitty encoding: fault injected");
 
     const std::vector<unsigned char> png = IndexedPng(frame);
     std::string payload;
@@ -107,11 +121,7 @@ std::string EncodeKitty(const Frame& frame, int columns, int rows) {
     out.reserve(payload.size() + payload.size() / KittyChunk * 16 + 160);
     out += text::CursorHome;
     // The previous frame's image, placements and data.
-    out += text::KittyGraphicsCommand;
-    out += "a=d,d=I,i=";
-    AppendNumber(out, KittyImageId);
-    out += ",q=2";
-    out += text::StringTerminator;
+    out += KittyDeleteImage();
     for (std::size_t at = 0; at < payload.size() || at == 0; at += KittyChunk) {
         const std::size_t size = std::min(KittyChunk, payload.size() - at);
         const bool more = at + size < payload.size();

@@ -14,13 +14,16 @@ constexpr int KittyImageId = 1;
 // A kitty graphics protocol image at the top-left of the terminal: the frame as
 // a PNG image of the 16 palette colours (4 bits a pixel), base64-encoded in
 // chunks of at most 4096 bytes. It first deletes the screen's previous image
-// (id KittyImageId, data freed too), then transmits and shows the new one
+// (KittyDeleteImage), then transmits and shows the new one
 // under the same id, without moving the cursor and without replies from the
 // terminal. columns and rows give the size in cells to scale it to; 0 leaves
 // that side to the terminal (both 0: one image pixel per screen pixel, one of
 // them 0: the other from the aspect ratio). Everything to write for one frame,
 // from the cursor going home to the end of the image.
 std::string EncodeKitty(const graph::Frame& frame, int columns, int rows);
+
+// Deletes the screen's image (id KittyImageId), its placements and its data.
+std::string KittyDeleteImage();
 
 // The frame as that PNG image.
 std::vector<unsigned char> IndexedPng(const graph::Frame& frame);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "screens/encoding_faults.h"
 #include "text/control_sequences.h"
 
 namespace screens {
@@ -101,6 +102,7 @@ void AppendSixelLine(std::string& out, const SixelBand& band, int colour, int sc
 
 std::string EncodeSixel(const Frame& frame, int scale) {
     if (scale < 1 || scale > MaxSixelScale) throw std::invalid_argument("sixel scale out of range");
+    if (encoding_faults::Strikes(encoding_faults::Sixel)) throw std::runtime_error("sixel encoding: fault injected");
     const int width = Width * scale;
     const int height = Height * scale;
 

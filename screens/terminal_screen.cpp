@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -147,6 +148,39 @@ private:
 
     void Draw() {
         const Size size = TerminalSize();
+        int captionRow = 0;
+        std::string bytes;
+        // An encoding that fails (it throws: no memory, a broken compression)
+        // gives way to the next form that can show the picture: an image to
+        // text cells, for the rest of the run, the image shown before taken
+        // away. Where text cells fail too, the program ends with the run-time
+        // error report, after every way out has restored the terminal.
+        for (;;) {
+            try {
+                bytes += Encode(size, captionRow);
+                break;
+            } catch (const std::exception&) {
+                if (graphics_ == Graphics::TextCells) {
+                    text::RunTimeError(text::WriteFault, text::Where::current());
+                }
+                if (graphics_ == Graphics::Kitty) bytes = KittyDeleteImage();
+                bytes += text::CursorHome;
+                bytes += text::EraseScreen;
+                graphics_ = Graphics::TextCells;
+            }
+        }
+        if (!caption_.empty() && captionRow > 0 && captionRow <= size.rows) {
+            bytes += text::ResetAttributes;
+            text::AppendCursorTo(bytes, captionRow, 1);
+            bytes += text::EraseLineRight;
+            bytes += FitToColumns(caption_, size.columns);
+        }
+        Write(bytes);
+    }
+
+    // The picture of the last frame in the form the terminal shows, for a
+    // terminal of `size`, and the row for the caption below it (0: none).
+    std::string Encode(const Size& size, int& captionRow) const {
         const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : reportedWidth_;
         const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : reportedHeight_;
         const bool knownPixels = pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0;
@@ -154,17 +188,16 @@ private:
         // leave one row free for it where that can be done; it never covers
         // the picture.
         const int cellHeight = knownPixels ? pixelHeight / size.rows : 0;
-        int captionRow = 0;
-        std::string bytes;
+        // The row below a picture `height` pixels high.
+        const auto rowBelow = [&](int height) { return cellHeight > 0 ? (height + cellHeight - 1) / cellHeight + 1 : 0; };
+        captionRow = 0;
         switch (graphics_) {
             case Graphics::Sixel: {
                 int scale = 1;
                 const int room = pixelHeight - (caption_.empty() ? 0 : cellHeight);
                 if (knownPixels) scale = std::clamp(std::min(pixelWidth / Width, room / Height), 1, MaxSixelScale);
-                if (knownPixels && cellHeight > 0 && Height * scale <= room)
-                    captionRow = (Height * scale + cellHeight - 1) / cellHeight + 1;
-                bytes = std::string(text::CursorHome) + EncodeSixel(last_, scale);
-                break;
+                if (knownPixels && Height * scale <= room) captionRow = rowBelow(Height * scale);
+                return std::string(text::CursorHome) + EncodeSixel(last_, scale);
             }
             case Graphics::Kitty: {
                 int columns = 0, rows = 0;
@@ -177,24 +210,16 @@ private:
                     rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
                     if (rows < size.rows) captionRow = rows + 1;
                 }
-                bytes = std::string(text::CursorHome) + EncodeKitty(last_, columns, rows);
-                break;
+                return std::string(text::CursorHome) + EncodeKitty(last_, columns, rows);
             }
             case Graphics::TextCells: {
                 int rows = std::max(size.rows, MinRows);
                 if (!caption_.empty() && size.rows > MinRows) captionRow = rows--;
-                bytes = EncodeTextCells(last_, std::max(size.columns, MinColumns), rows, text::TrueColourAnnounced(),
-                                        texts_, lines_);
-                break;
+                return EncodeTextCells(last_, std::max(size.columns, MinColumns), rows, text::TrueColourAnnounced(),
+                                       texts_, lines_);
             }
         }
-        if (!caption_.empty() && captionRow > 0 && captionRow <= size.rows) {
-            bytes += text::ResetAttributes;
-            text::AppendCursorTo(bytes, captionRow, 1);
-            bytes += text::EraseLineRight;
-            bytes += FitToColumns(caption_, size.columns);
-        }
-        Write(bytes);
+        return {};
     }
 
     Graphics graphics_;

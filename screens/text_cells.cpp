@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graph/font8x8.h"
+#include "screens/encoding_faults.h"
 #include "text/control_sequences.h"
 
 namespace screens {
@@ -491,6 +492,8 @@ CellArea TextCellArea(int columns, int rows) {
 
 std::string EncodeTextCells(const Frame& frame, int columns, int rows, bool trueColour, std::span<const Text> texts,
                             std::span<const Line> lines) {
+    if (encoding_faults::Strikes(encoding_faults::TextCells))
+        throw std::runtime_error("text-cell encoding: fault injected");
     const CellPicture picture(frame, columns, rows, texts, lines);
     return picture.Encode(rows, trueColour);
 }

@@ -33,11 +33,10 @@ void PrepareEnvironment(const std::vector<std::string>& unset, const std::vector
     }
 }
 
-// Starts the built program with its arguments; a program built for another
-// machine is started through the emulator the build names (its words, then
-// the program).
-[[noreturn]] void ExecProgram(const std::vector<std::string>& arguments = {}) {
-    const std::string path = ProgramPath();
+// Starts the built program (or another of the build's programs: `path`) with
+// its arguments; a program built for another machine is started through the
+// emulator the build names (its words, then the program).
+[[noreturn]] void ExecProgram(const std::vector<std::string>& arguments = {}, std::string path = ProgramPath()) {
     std::vector<std::string> words;
 #ifdef FT_EMULATOR
     const std::string emulator = FT_EMULATOR;
@@ -188,7 +187,8 @@ Finished RunWithPipes(const PipeOptions& o) {
     return f;
 }
 
-PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> setEnv) {
+PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> setEnv,
+                   std::vector<std::string> command) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -206,7 +206,8 @@ PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> s
         ::close(master_);
         ::close(slave_);
         PrepareEnvironment(unsetEnv, setEnv);
-        ExecProgram();
+        if (command.empty()) ExecProgram();
+        ExecProgram({command.begin() + 1, command.end()}, command.front());
     }
 }
 

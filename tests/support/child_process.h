@@ -50,11 +50,12 @@ struct PipeOptions {
 // for the other however large both are.
 Finished RunWithPipes(const PipeOptions& options);
 
-// A program on a pseudo-terminal of its own.
+// A program on a pseudo-terminal of its own: the built program, or the
+// command given (a program of the build and its arguments).
 class PtyChild {
 public:
     explicit PtyChild(std::vector<std::string> unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"},
-                      std::vector<std::string> setEnv = {});
+                      std::vector<std::string> setEnv = {}, std::vector<std::string> command = {});
     ~PtyChild();
     PtyChild(const PtyChild&) = delete;
     PtyChild& operator=(const PtyChild&) = delete;
