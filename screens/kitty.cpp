@@ -63,15 +63,27 @@ void AppendChunk(std::vector<unsigned char>& out, const char type[4], const unsi
 
 // The frame as a PNG image with the 16 palette colours, four bits a pixel: a
 // quarter of the bytes of RGB to compress, and the smallest picture to send.
-std::vector<unsigned char> IndexedPng(const Frame& frame) {
-    constexpr std::size_t RowBytes = 1 + Width / 2;  // filter type, then two pixels a byte
-    std::vector<unsigned char> raw(RowBytes * Height);
+// At a scale above 1 each frame row is widened once and repeated.
+std::vector<unsigned char> IndexedPng(const Frame& frame, int scale) {
+    if (scale < 1 || scale > MaxKittyScale) throw std::invalid_argument("kitty scale out of range");
+    const std::size_t width = static_cast<std::size_t>(Width) * static_cast<std::size_t>(scale);
+    const std::size_t height = static_cast<std::size_t>(Height) * static_cast<std::size_t>(scale);
+    const std::size_t rowBytes = 1 + width / 2;  // filter type, then two pixels a byte (the width is even)
+    std::vector<unsigned char> raw(rowBytes * height);
     for (int y = 0; y < Height; ++y) {
-        unsigned char* row = raw.data() + static_cast<std::size_t>(y) * RowBytes;
+        unsigned char* row = raw.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(scale) * rowBytes;
         const std::uint8_t* px = frame.data() + static_cast<std::size_t>(y) * Width;
         row[0] = 0;  // no filter
-        for (int x = 0; x < Width; x += 2)
-            row[1 + x / 2] = static_cast<unsigned char>(((px[x] & 0x0F) << 4) | (px[x + 1] & 0x0F));
+        if (scale == 1) {
+            for (int x = 0; x < Width; x += 2)
+                row[1 + x / 2] = static_cast<unsigned char>(((px[x] & 0x0F) << 4) | (px[x + 1] & 0x0F));
+        } else {
+            const std::size_t s = static_cast<std::size_t>(scale);
+            for (std::size_t i = 0; i < width; i += 2)
+                row[1 + i / 2] = static_cast<unsigned char>(((px[i / s] & 0x0F) << 4) | (px[(i + 1) / s] & 0x0F));
+        }
+        for (int copy = 1; copy < scale; ++copy)
+            std::copy(row, row + rowBytes, row + static_cast<std::size_t>(copy) * rowBytes);
     }
     uLongf packedSize = compressBound(raw.size());
     // A test's fault: an output buffer with no room makes the stream fail.
@@ -82,8 +94,8 @@ std::vector<unsigned char> IndexedPng(const Frame& frame) {
 
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> header;
-    AppendBigEndian(header, Width);
-    AppendBigEndian(header, Height);
+    AppendBigEndian(header, static_cast<std::uint32_t>(width));
+    AppendBigEndian(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no filter method, no interlace
     AppendChunk(png, "IHDR", header.data(), header.size());
     unsigned char palette[16 * 3];
@@ -108,11 +120,11 @@ std::string KittyDeleteImage() {
     return out;
 }
 
-std::string EncodeKitty(const Frame& frame, int columns, int rows) {
+std::string EncodeKitty(const Frame& frame, int columns, int rows, int scale) {
     if (columns < 0 || rows < 0) throw std::invalid_argument("negative kitty image size");
     if (encoding_faults::Strikes(encoding_faults::Kitty)) throw std::runtime_error("kitty encoding: fault injected");
 
-    const std::vector<unsigned char> png = IndexedPng(frame);
+    const std::vector<unsigned char> png = IndexedPng(frame, scale);
     std::string payload;
     payload.reserve((png.size() + 2) / 3 * 4);
     AppendBase64(payload, png.data(), png.size());

@@ -11,21 +11,25 @@ namespace screens {
 // The image id the encoding uses for the screen.
 constexpr int KittyImageId = 1;
 
+// The most image pixels a side the encoding gives a frame pixel: wider than any screen.
+constexpr int MaxKittyScale = 16;
+
 // A kitty graphics protocol image at the top-left of the terminal: the frame as
-// a PNG image of the 16 palette colours (4 bits a pixel), base64-encoded in
+// a PNG image of the 16 palette colours (4 bits a pixel), every pixel as
+// scale x scale image pixels (1 <= scale <= MaxKittyScale), base64-encoded in
 // chunks of at most 4096 bytes. It first deletes the screen's previous image
-// (KittyDeleteImage), then transmits and shows the new one
-// under the same id, without moving the cursor and without replies from the
-// terminal. columns and rows give the size in cells to scale it to; 0 leaves
-// that side to the terminal (both 0: one image pixel per screen pixel, one of
-// them 0: the other from the aspect ratio). Everything to write for one frame,
-// from the cursor going home to the end of the image.
-std::string EncodeKitty(const graph::Frame& frame, int columns, int rows);
+// (KittyDeleteImage), then transmits and shows the new one under the same id,
+// without moving the cursor and without replies from the terminal. columns
+// and rows give the size in cells to stretch it to; 0 leaves that side to the
+// terminal (both 0: one image pixel per screen pixel, unstretched; one of them
+// 0: the other from the aspect ratio). Everything to write for one frame, from
+// the cursor going home to the end of the image.
+std::string EncodeKitty(const graph::Frame& frame, int columns, int rows, int scale = 1);
 
 // Deletes the screen's image (id KittyImageId), its placements and its data.
 std::string KittyDeleteImage();
 
-// The frame as that PNG image.
-std::vector<unsigned char> IndexedPng(const graph::Frame& frame);
+// The frame as that PNG image, every pixel as scale x scale image pixels.
+std::vector<unsigned char> IndexedPng(const graph::Frame& frame, int scale = 1);
 
 }  // namespace screens

@@ -200,17 +200,33 @@ private:
                 return std::string(text::CursorHome) + EncodeSixel(last_, scale);
             }
             case Graphics::Kitty: {
-                int columns = 0, rows = 0;
+                int columns = 0, rows = 0, scale = 1;
                 if (knownPixels) {
-                    // The largest picture of the frame's proportions that fits, in cells.
                     const int room = pixelHeight - (caption_.empty() || size.rows < 2 ? 0 : cellHeight);
-                    const double fit =
-                        std::min(static_cast<double>(pixelWidth) / Width, static_cast<double>(room) / Height);
-                    columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
-                    rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
-                    if (rows < size.rows) captionRow = rows + 1;
+                    // The pixels of every row but the caption's, counted without
+                    // rounding the rows' height.
+                    const int above = caption_.empty() || size.rows < 2
+                                          ? pixelHeight
+                                          : static_cast<int>(static_cast<long long>(pixelHeight) * (size.rows - 1) / size.rows);
+                    const int whole = std::min({pixelWidth / Width, above / Height, MaxKittyScale});
+                    if (whole >= 1) {
+                        // The largest whole scale that fits, sent at that size
+                        // and shown one image pixel per screen pixel: every
+                        // pixel of the frame the same square of the screen.
+                        scale = whole;
+                        const long long covered = static_cast<long long>(Height) * scale * size.rows;
+                        captionRow = static_cast<int>((covered + pixelHeight - 1) / pixelHeight) + 1;
+                    } else {
+                        // Smaller than the frame: the largest picture of its
+                        // proportions that fits, in cells, stretched by the terminal.
+                        const double fit =
+                            std::min(static_cast<double>(pixelWidth) / Width, static_cast<double>(room) / Height);
+                        columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
+                        rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
+                        if (rows < size.rows) captionRow = rows + 1;
+                    }
                 }
-                return std::string(text::CursorHome) + EncodeKitty(last_, columns, rows);
+                return std::string(text::CursorHome) + EncodeKitty(last_, columns, rows, scale);
             }
             case Graphics::TextCells: {
                 int rows = std::max(size.rows, MinRows);

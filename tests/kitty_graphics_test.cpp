@@ -123,6 +123,34 @@ TEST(TermGraphicsKittyEncoding, NegativeSizeIsRejected) {
     EXPECT_THROW(tg::EncodeKitty(*frame, 0, -1), std::invalid_argument);
 }
 
+// At a whole scale the image is the frame with every pixel as a square of
+// scale x scale image pixels, shown unstretched (no size in cells).
+TEST(TermGraphicsKittyEncoding, WholeScaleMakesEachPixelASquare) {
+    const auto frame = support::RandomFrame(5);
+    for (int scale : {1, 2, 3, tg::MaxKittyScale}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const auto out = support::ReadKitty(tg::EncodeKitty(*frame, 0, 0, scale));
+        ASSERT_GE(out.commands.size(), 2u);
+        EXPECT_EQ(out.commands[1].keys.count("c"), 0u);
+        EXPECT_EQ(out.commands[1].keys.count("r"), 0u);
+        std::string payload;
+        for (std::size_t i = 1; i < out.commands.size(); ++i) payload += out.commands[i].payload;
+        const support::PngImage image = support::ReadIndexedPng(support::DecodeBase64(payload));
+        ASSERT_EQ(image.width, Width * scale);
+        ASSERT_EQ(image.height, graph::Height * scale);
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const auto want = Palette[(*frame)[static_cast<std::size_t>(y / scale) * Width + x / scale]];
+                const unsigned char* got = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3;
+                if (got[0] != want.r || got[1] != want.g || got[2] != want.b) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_THROW(tg::EncodeKitty(*frame, 0, 0, 0), std::invalid_argument);
+    EXPECT_THROW(tg::EncodeKitty(*frame, 0, 0, tg::MaxKittyScale + 1), std::invalid_argument);
+}
+
 // The readers the test above relies on, on input written by hand.
 TEST(TermGraphicsKittyReader, ReadsHandWrittenInput) {
     EXPECT_EQ(support::DecodeBase64("TWFu"), (std::vector<unsigned char>{'M', 'a', 'n'}));

@@ -22,6 +22,7 @@
 #include "screens/text_cells.h"
 #include "shell/menu.h"
 #include "tests/support/child_process.h"
+#include "tests/support/kitty_reader.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/sixel_decoder.h"
@@ -440,5 +441,95 @@ TEST(TerminalScreenOnAPty, SixelImagesOfTheWholeFrame) {
     p.Type("0\r");
     EXPECT_EQ(p.Wait().status, 0);
 }
+
+
+// On a terminal that answers as one showing kitty images, of the text area's
+// size in pixels given, every screen of option 4 arrives as the frame at the
+// largest whole scale that fits above the caption's row, shown unstretched;
+// only where even one screen pixel per pixel does not fit is the picture a
+// fraction of the frame, stretched over cells.
+struct KittyScaleCase {
+    const char* name;
+    int pixelWidth, pixelHeight;  // of the 80 x 25 cells
+    int scale;                    // the image's pixels per frame pixel
+    std::string columns, rows;    // the size in cells asked for ("": none)
+    int captionRow;
+};
+
+void PrintTo(const KittyScaleCase& c, std::ostream* os) { *os << c.name; }
+
+class KittyOnAPty : public testing::TestWithParam<KittyScaleCase> {};
+
+TEST_P(KittyOnAPty, ImagesAtTheLargestWholeScale) {
+    const KittyScaleCase& c = GetParam();
+    auto screen = support::InstallMemoryScreen();
+    {
+        support::MemoryConsole con(true);
+        con.Keys().Batch("4\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
+        con.Run([] { MainMenu(); });
+    }
+    const auto frames = screen->frames;
+    graph::ResetDetection();
+    ASSERT_EQ(frames.size(), 4u);
+
+    support::PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    ASSERT_TRUE(p.Expect("\x1b[c"));
+    p.Type("\x1b_Gi=31;OK\x1b\\\x1b[4;" + std::to_string(c.pixelHeight) + ";" + std::to_string(c.pixelWidth) +
+           "t\x1b[?62;c");
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("screen " + std::to_string(k + 1));
+        const std::size_t from = p.Shown().size();
+        // The caption comes last, on its row below the picture.
+        ASSERT_TRUE(p.Expect("\x1b[" + std::to_string(c.captionRow) + ";1H\x1b[KPhase Contrast - screen " +
+                             std::to_string(k + 1) + " of 4"));
+        const std::string shown = p.Shown().substr(from);
+        const std::size_t start = shown.find("\x1b_G");
+        const std::size_t end = shown.rfind("\x1b\\");
+        ASSERT_NE(start, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        const support::KittyOutput out = support::ReadKitty(shown.substr(start, end + 2 - start));
+        ASSERT_GE(out.commands.size(), 2u);
+        const auto valueOf = [&](const char* key) {
+            const auto it = out.commands[1].keys.find(key);
+            return it == out.commands[1].keys.end() ? std::string() : it->second;
+        };
+        EXPECT_EQ(valueOf("c"), c.columns);
+        EXPECT_EQ(valueOf("r"), c.rows);
+        std::string payload;
+        for (std::size_t i = 1; i < out.commands.size(); ++i) payload += out.commands[i].payload;
+        const support::PngImage image = support::ReadIndexedPng(support::DecodeBase64(payload));
+        ASSERT_EQ(image.width, graph::Width * c.scale);
+        ASSERT_EQ(image.height, graph::Height * c.scale);
+        const graph::Frame& frame = frames[static_cast<std::size_t>(k)];
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const auto want = graph::Palette[frame[static_cast<std::size_t>(y / c.scale) * graph::Width + x / c.scale]];
+                const unsigned char* got = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3;
+                if (got[0] != want.r || got[1] != want.g || got[2] != want.b) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        p.Type("\r");
+    }
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalScreen, KittyOnAPty,
+    testing::Values(
+        // 40-pixel rows: 960 pixels of picture, the caption on the last row.
+        KittyScaleCase{"TwiceIn1400x1000", 1400, 1000, 2, "", "", 25},
+        KittyScaleCase{"OnceIn1000x600", 1000, 600, 1, "", "", 21},
+        KittyScaleCase{"ThriceIn2000x1500", 2000, 1500, 3, "", "", 25},
+        // A pixel too narrow for twice, or a row too short under the caption's.
+        KittyScaleCase{"OnceIn1279x1000", 1279, 1000, 1, "", "", 13},
+        KittyScaleCase{"OnceIn1400x999", 1400, 999, 1, "", "", 14},
+        // Smaller than the frame: the largest fraction that fits, in cells.
+        KittyScaleCase{"AFractionIn600x400", 600, 400, 1, "68", "24", 25}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
