@@ -39,6 +39,14 @@ void BM_Kitty(benchmark::State& state) {
 }
 BENCHMARK(BM_Kitty)->Unit(benchmark::kMicrosecond);
 
+// At a whole scale, one image pixel per screen pixel (twice: a terminal of
+// 1400 x 1000 pixels; four times: a 4K screen).
+void BM_KittyScaled(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    Run(state, [&] { return tg::EncodeKitty(*Screen().frame, 0, 0, scale); });
+}
+BENCHMARK(BM_KittyScaled)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
 // Terminal size in cells and whether the colours are 24-bit.
 void BM_TextCells(benchmark::State& state) {
     const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
