@@ -22,6 +22,8 @@ inline constexpr std::string_view ResetAttributes = "\x1b[0m";
 // icon title) and the program's own set; then the saved one taken back.
 inline constexpr std::string_view TakeTitle = "\x1b[22;0t\x1b]0;fourier-tutor\x07";
 inline constexpr std::string_view GiveTitleBack = "\x1b[23;0t";
+// The program's title alone, the saved one left on the stack.
+inline constexpr std::string_view ProgramTitle = "\x1b]0;fourier-tutor\x07";
 
 // The alternate screen, which keeps the text screen as it was underneath, and
 // the cursor hidden and shown.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "text/job_control.h"
+
 namespace text {
 namespace {
 // While a source without a descriptor (a window) is active, descriptors are
@@ -36,6 +38,7 @@ Registration Keyboard::AddSource(KeySource* source) {
 
 Keyboard::Wait Keyboard::Poll() {
     EndOnTerminatingSignal();
+    if (JobControlNoted()) HandleJobControl();  // stopped and continued here, the terminal given back meanwhile
     Wait result = Wait::Ok;
     // Copy: a source may remove itself while it is pumped.
     const std::vector<KeySource*> sources = sources_;

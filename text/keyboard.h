@@ -102,7 +102,8 @@ public:
     // The source is pumped from now until the registration goes away.
     Registration AddSource(KeySource* source);
     // Pumps every source once without waiting. A terminating signal that has
-    // arrived ends the process here (and in WaitForKey).
+    // arrived ends the process here (and in WaitForKey); a stop or continue of
+    // the job is acted on here.
     Wait Poll();
     // Blocks until at least one key is in the buffer or a break is pending. A
     // signal wakes the wait whenever it arrives (the wake-up pipe is polled too).

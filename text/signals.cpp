@@ -77,6 +77,8 @@ void DrainSignalWake() {
     }
 }
 
+void WakeWaits() { Wake(); }
+
 unsigned SignalCount() { return signalCount.load(); }
 
 void NoteInterruptSignal() { OnInterrupt(SIGINT); }

@@ -27,6 +27,9 @@ void InstallSignalHandlers();
 int SignalWakeFd();
 // Empties the wake-up pipe (after a wait woke on it; the notes themselves stay).
 void DrainSignalWake();
+// Makes the wake-up pipe readable; safe in a signal handler (the job control
+// handlers wake the waits through it too).
+void WakeWaits();
 
 // The number of signals noted so far: a wait that started before a change was
 // interrupted by that signal.

@@ -16,6 +16,7 @@
 
 #include "text/console.h"
 #include "text/control_sequences.h"
+#include "text/job_control.h"
 #include "text/key_decoder.h"
 #include "text/process.h"
 #include "text/signals.h"
@@ -115,7 +116,9 @@ private:
 struct Saved {
     bool haveTermios = false;
     termios original{};
+    termios raw{};  // the program's own modes, taken again after a stop of the job
     bool colours = false;
+    TerminalOutput* terminal = nullptr;  // the console's output, where it is the terminal
 };
 Saved saved;
 
@@ -125,6 +128,19 @@ void RestoreTerminal(bool) {
         (void)text::WriteAll(STDOUT_FILENO, restore);
     }
     if (saved.haveTermios) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved.original);
+}
+
+// After a stop of the job (the terminal given back as on exit, or reset by the
+// shell meanwhile): the program's modes again, its title (saved on the stack
+// again where the stop gave the old one back) and the colours in force.
+void TakeTerminalAgain(bool gaveBack) {
+    if (saved.haveTermios)
+        while (::tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw) != 0 && errno == EINTR) {
+        }
+    if (saved.colours) {
+        (void)text::WriteAll(STDOUT_FILENO, gaveBack ? TakeTitle : ProgramTitle);
+        if (saved.terminal) (void)saved.terminal->WriteColours();
+    }
 }
 
 
@@ -156,16 +172,23 @@ void UseStandardStreams() {
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        saved.raw = raw;
     }
     saved.colours = ttyOut;
     // For the whole run: the terminal is restored on every way out.
     static Registration* const restore = new Registration(text::AddCleanup(RestoreTerminal));
     (void)restore;
+    // And given back while the job is stopped (SIGTSTP), taken again when it continues.
+    text::InstallJobControl();
+    static Registration* const job =
+        new Registration(text::AddJobControl([] { RestoreTerminal(false); }, TakeTerminalAgain));
+    (void)job;
     std::unique_ptr<Output> out;
     if (ttyOut)
         out = std::make_unique<TerminalOutput>(text::TrueColourAnnounced(),
                                                [](std::string_view b) { return text::WriteAll(STDOUT_FILENO, b); });
     else out = std::make_unique<PlainOutput>();
+    saved.terminal = ttyOut ? static_cast<TerminalOutput*>(out.get()) : nullptr;
     const bool colours = ttyOut;
     UseDevices(std::move(out), StandardInput());
     if (colours) {
@@ -193,15 +216,9 @@ int WaitMs() {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastWordsUntil - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
-}  // namespace
 
-void WaitForOutput(bool wait) {
-    if (!wait && waitForOutput)
-        lastWordsUntil = Clock::now() + (Terminal(STDOUT_FILENO) ? TerminalGrace : std::chrono::milliseconds(0));
-    waitForOutput = wait;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
+// WriteAll and WritePicture: `picture` ends the write at a stop of the job.
+bool WriteOut(int fd, std::string_view bytes, bool picture) {
     if (StandardDescriptorMissing(fd)) return false;
     const unsigned signals = SignalCount();
     const bool wait = waitForOutput;  // else only until the last words' time is up
@@ -223,6 +240,14 @@ bool WriteAll(int fd, std::string_view bytes) {
             // A signal that came just before this write began: its wake-up was
             // still in the pipe, and it ends the wait all the same.
             if (InterruptNoted() || signal_notes::terminating.load(std::memory_order_relaxed)) return false;
+            // A stop of the job is taken here, however full the terminal is.
+            if (JobControlNoted()) {
+                const bool started = data != bytes.data();
+                const auto closeString = [&] {
+                    if (picture && started) (void)WriteAll(fd, StringTerminator);
+                };
+                if (HandleJobControl(closeString) && picture) return true;
+            }
             continue;
         }
         if (p[0].revents & POLLNVAL) return false;
@@ -242,6 +267,18 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+}  // namespace
+
+void WaitForOutput(bool wait) {
+    if (!wait && waitForOutput)
+        lastWordsUntil = Clock::now() + (Terminal(STDOUT_FILENO) ? TerminalGrace : std::chrono::milliseconds(0));
+    waitForOutput = wait;
+}
+
+bool WriteAll(int fd, std::string_view bytes) { return WriteOut(fd, bytes, false); }
+
+bool WritePicture(int fd, std::string_view bytes) { return WriteOut(fd, bytes, true); }
 
 bool TrueColourAnnounced() {
     const char* c = std::getenv("COLORTERM");

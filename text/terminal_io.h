@@ -9,6 +9,11 @@ namespace text {
 // the write fails, or when a signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) arrives
 // meanwhile, so that a stuck reader never hides a break.
 bool WriteAll(int fd, std::string_view bytes);
+// The same for a picture, which is drawn again whole once the terminal has been
+// taken back after a stop of the job: a stop that comes while it is written
+// ends the write there (true), the string it was in closed, and what is left
+// is never written.
+bool WritePicture(int fd, std::string_view bytes);
 
 // Off while the program says its last words after a break ("^C", the text
 // screen given back, the terminal's colours): WriteAll then never waits for a

@@ -22,6 +22,9 @@ public:
     bool ClearScreen() override;
     bool SetBackground(int colour) override;
     bool ResetColours() override;
+    // The colours in force written again, on a terminal taken back after it
+    // was given away (its attributes were reset then).
+    bool WriteColours() { return Write(Sgr()); }
 
 private:
     std::string Sgr() const;
