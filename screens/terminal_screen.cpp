@@ -25,6 +25,7 @@
 #include "screens/text_cells.h"
 #include "text/console.h"
 #include "text/control_sequences.h"
+#include "text/job_control.h"
 #include "text/keyboard.h"
 #include "text/process.h"
 #include "text/terminal_io.h"
@@ -87,6 +88,9 @@ std::string FitToColumns(const std::string& text, int columns) {
 
 // Back to the text screen: the cursor shown, the alternate screen left.
 const std::string LeaveSequence = std::string(text::ShowCursor) + std::string(text::LeaveAlternateScreen);
+// And on it again, after a stop of the job: the alternate screen, cleared, the cursor hidden.
+const std::string ReturnSequence = std::string(text::EnterAlternateScreen) + std::string(text::HideCursor) +
+                                   std::string(text::CursorHome) + std::string(text::EraseScreen);
 
 class TerminalScreen final : public graph::Device, public text::KeySource {
 public:
@@ -108,6 +112,12 @@ public:
         source_ = text::TheKeyboard().AddSource(this);
         cleanup_ = text::AddCleanup([](bool) { (void)!::write(STDOUT_FILENO, LeaveSequence.data(), LeaveSequence.size()); });
         beforeReport_ = text::AddBeforeReport([this] { Leave(); });
+        // While the job is stopped the shell has the text screen; the picture
+        // comes back when it continues.
+        job_ = text::AddJobControl([] { Write(LeaveSequence); }, [this](bool) {
+            Write(ReturnSequence);
+            if (haveFrame_) Show();
+        });
         return true;
     }
 
@@ -117,7 +127,7 @@ public:
         texts_.assign(texts.begin(), texts.end());  // kept with the frame for redrawing after a resize
         lines_.assign(lines.begin(), lines.end());
         haveFrame_ = true;
-        Draw();
+        Show();
     }
 
     void Close() override { Leave(); }
@@ -130,7 +140,7 @@ public:
         char buf[64];
         bool resized = false;
         while (resizePipe[0] >= 0 && ::read(resizePipe[0], buf, sizeof buf) > 0) resized = true;
-        if (resized && open_ && haveFrame_) Draw();
+        if (resized && open_ && haveFrame_) Show();
         return Pump::Ok;
     }
 
@@ -142,8 +152,24 @@ private:
         source_.Remove();
         cleanup_.Remove();
         beforeReport_.Remove();
+        job_.Remove();
         text::SuppressEcho(false);
         Write(LeaveSequence);
+    }
+
+    // Draws the frame; again, whole, where a stop of the job cut the drawing
+    // short (the terminal taken again asks for the picture while it is written).
+    void Show() {
+        if (drawing_) {
+            redraw_ = true;
+            return;
+        }
+        drawing_ = true;
+        do {
+            redraw_ = false;
+            Draw();
+        } while (redraw_ && open_ && haveFrame_);
+        drawing_ = false;
     }
 
     void Draw() {
@@ -175,7 +201,7 @@ private:
             bytes += text::EraseLineRight;
             bytes += FitToColumns(caption_, size.columns);
         }
-        Write(bytes);
+        text::WritePicture(STDOUT_FILENO, bytes);
     }
 
     // The picture of the last frame in the form the terminal shows, for a
@@ -246,10 +272,12 @@ private:
     std::string caption_;
     bool haveFrame_ = false;
     bool open_ = false;
+    bool drawing_ = false, redraw_ = false;
     // While the picture is on the terminal: its resize notices are a key source,
     // every way out leaves the alternate screen, and the last words of the
     // program are written on the text screen.
-    text::Registration source_, cleanup_, beforeReport_;
+    // While the job is stopped the text screen is the shell's.
+    text::Registration source_, cleanup_, beforeReport_, job_;
 };
 
 }  // namespace
