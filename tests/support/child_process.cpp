@@ -187,8 +187,40 @@ Finished RunWithPipes(const PipeOptions& o) {
     return f;
 }
 
+namespace {
+
+// In the session's leader: starts the program as the terminal's foreground
+// job, tells its process number on `report`, waits for it and ends as it ended.
+[[noreturn]] void LeadJob(int report, const std::vector<std::string>& command) {
+    const pid_t job = ::fork();
+    if (job == 0) {
+        ::close(report);
+        ::setpgid(0, 0);
+        // Taking the foreground from the background would stop the job.
+        ::signal(SIGTTOU, SIG_IGN);
+        ::tcsetpgrp(0, ::getpid());
+        ::signal(SIGTTOU, SIG_DFL);
+        if (command.empty()) ExecProgram();
+        ExecProgram({command.begin() + 1, command.end()}, command.front());
+    }
+    if (job > 0) ::setpgid(job, job);
+    (void)!::write(report, &job, sizeof job);
+    ::close(report);
+    if (job < 0) ::_exit(127);
+    int raw = 0;
+    while (::waitpid(job, &raw, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(raw)) {
+        ::signal(WTERMSIG(raw), SIG_DFL);
+        ::kill(::getpid(), WTERMSIG(raw));
+    }
+    ::_exit(WIFEXITED(raw) ? WEXITSTATUS(raw) : 127);
+}
+
+}  // namespace
+
 PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> setEnv,
-                   std::vector<std::string> command) {
+                   std::vector<std::string> command, bool asJob) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -196,6 +228,8 @@ PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> s
     ::tcgetattr(slave_, &initial_);
     // Writes never block the test: a long paste goes in while the echo is read.
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    int report[2] = {-1, -1};
+    if (asJob && ::pipe(report) != 0) throw std::runtime_error("pipe");
     pid_ = ::fork();
     if (pid_ == 0) {
         ::setsid();
@@ -206,13 +240,27 @@ PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> s
         ::close(master_);
         ::close(slave_);
         PrepareEnvironment(unsetEnv, setEnv);
+        if (asJob) {
+            ::close(report[0]);
+            LeadJob(report[1], command);
+        }
         if (command.empty()) ExecProgram();
         ExecProgram({command.begin() + 1, command.end()}, command.front());
+    }
+    program_ = pid_;
+    if (asJob) {
+        ::close(report[1]);
+        pid_t job = -1;
+        if (::read(report[0], &job, sizeof job) != static_cast<ssize_t>(sizeof job) || job <= 0) job = -1;
+        ::close(report[0]);
+        if (job < 0) throw std::runtime_error("the job did not start");
+        program_ = job;
     }
 }
 
 PtyChild::~PtyChild() {
     if (!reaped_ && pid_ > 0) {
+        if (program_ != pid_ && program_ > 0) ::kill(program_, SIGKILL);  // a job's program, stopped perhaps
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
@@ -295,7 +343,7 @@ bool PtyChild::Idle(std::chrono::seconds bound) {
         while (ReadSome(0)) {
         }
         int pending = 0;
-        if (::ioctl(slave_, FIONREAD, &pending) == 0 && pending == 0 && WaitsForInput(pid_)) {
+        if (::ioctl(slave_, FIONREAD, &pending) == 0 && pending == 0 && WaitsForInput(program_)) {
             while (ReadSome(0)) {
             }
             return true;
@@ -331,13 +379,22 @@ bool PtyChild::OutputFull() const {
 }
 
 bool PtyChild::Sleeping() const {
-    std::ifstream statFile("/proc/" + std::to_string(pid_) + "/stat");
+    std::ifstream statFile("/proc/" + std::to_string(program_) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
     const auto close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
 }
 
-void PtyChild::Signal(int sig) { ::kill(pid_, sig); }
+void PtyChild::Signal(int sig) { ::kill(program_, sig); }
+
+void PtyChild::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
+
+bool PtyChild::Stopped() const {
+    std::ifstream statFile("/proc/" + std::to_string(program_) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+}
 
 termios PtyChild::Modes() const {
     termios t{};

@@ -54,8 +54,13 @@ Finished RunWithPipes(const PipeOptions& options);
 // command given (a program of the build and its arguments).
 class PtyChild {
 public:
+    // `asJob`: the program runs as a shell with job control starts a job, in a
+    // process group of its own in the terminal's foreground, its parent (the
+    // session's leader, which ends as the program ends) outside it. Only such a
+    // group can be stopped by SIGTSTP; the session's leader alone cannot.
     explicit PtyChild(std::vector<std::string> unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"},
-                      std::vector<std::string> setEnv = {}, std::vector<std::string> command = {});
+                      std::vector<std::string> setEnv = {}, std::vector<std::string> command = {},
+                      bool asJob = false);
     ~PtyChild();
     PtyChild(const PtyChild&) = delete;
     PtyChild& operator=(const PtyChild&) = delete;
@@ -81,14 +86,20 @@ public:
     // The terminal modes now (the program's raw mode, or what it restored).
     termios Modes() const;
     const termios& ModesAtStart() const { return initial_; }
+    // Sets the terminal's modes, as a shell does when it takes the terminal back.
+    void SetModes(const termios& modes);
     const std::string& Shown() const { return shown_; }
-    pid_t Pid() const { return pid_; }
+    // The program's process.
+    pid_t Pid() const { return program_; }
+    // Whether the program is stopped (its state in /proc is 'T').
+    bool Stopped() const;
 
 private:
     bool ReadSome(int timeoutMs);
     int master_ = -1;
     int slave_ = -1;
-    pid_t pid_ = -1;
+    pid_t pid_ = -1;      // the child: the program, or the leader of its job
+    pid_t program_ = -1;
     std::string shown_;
     std::size_t mark_ = 0;
     std::size_t searched_ = 0;  // where the search for the expected text goes on
