@@ -1,0 +1,252 @@
+// The program stopped and continued as a job of the shell: SIGTSTP gives the
+// terminal back as on exit, then stops; SIGCONT takes it again and shows what
+// was on view. On a pseudo-terminal (the job's modes and bytes read from the
+// far side) and in a tmux pane with a real shell.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/support/child_process.h"
+
+namespace {
+
+using support::CommandOutput;
+using support::Eventually;
+using support::PtyChild;
+
+const std::string GiveTitleBack = "\x1b[23;0t";
+const std::string TakeTitle = "\x1b[22;0t\x1b]0;fourier-tutor\x07";
+const std::string ProgramTitle = "\x1b]0;fourier-tutor\x07";
+const std::string ResetAttributes = "\x1b[0m";
+const std::string LeavePicture = "\x1b[?25h\x1b[?1049l";
+const std::string EnterPicture = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
+const std::string Caption = "Phase Contrast - screen 1 of 4";
+
+constexpr tcflag_t Cooked = ICANON | ECHO;
+
+// The first selection of colours the program wrote: the console's colours.
+std::string FirstColours(const std::string& shown) {
+    const auto at = shown.find("\x1b[0;38;");
+    if (at == std::string::npos) return "";
+    return shown.substr(at, shown.find('m', at) + 1 - at);
+}
+
+// What a terminal shows of the bytes: control sequences (CSI, OSC) left out.
+std::string Visible(const std::string& bytes) {
+    std::string out;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        if (bytes[k] == '\x1b' && k + 1 < bytes.size() && bytes[k + 1] == '[') {
+            k += 2;
+            while (k < bytes.size() && !(bytes[k] >= 0x40 && bytes[k] <= 0x7e)) ++k;
+        } else if (bytes[k] == '\x1b' && k + 1 < bytes.size() && bytes[k + 1] == ']') {
+            while (k < bytes.size() && bytes[k] != '\x07') ++k;
+        } else {
+            out += bytes[k];
+        }
+    }
+    return out;
+}
+
+struct SuspendCase {
+    const char* name;
+    bool picture;  // option 4's first screen on view, else the menu
+    std::string reply;  // the terminal's answer to the graphics query (none: text cells)
+    int stop;  // SIGTSTP, or SIGSTOP, which the program cannot see
+};
+
+void PrintTo(const SuspendCase& c, std::ostream* os) { *os << c.name; }
+
+class SuspendedOnAPty : public testing::TestWithParam<SuspendCase> {};
+
+TEST_P(SuspendedOnAPty, GivesTheTerminalBackAndTakesItAgain) {
+    const SuspendCase& c = GetParam();
+    PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {"COLORTERM=truecolor"}, {}, true);
+    ASSERT_TRUE(p.Expect("Option:  "));
+    const std::string colours = FirstColours(p.Shown());
+    ASSERT_FALSE(colours.empty());
+    std::string picture;  // the picture's bytes as first drawn
+    if (c.picture) {
+        p.Type("4\r");
+        ASSERT_TRUE(p.Expect("\x1b[c"));
+        if (!c.reply.empty()) p.Type(c.reply);
+        ASSERT_TRUE(p.Expect(Caption));
+        ASSERT_TRUE(p.Idle());
+        const auto at = p.Shown().rfind(EnterPicture);
+        ASSERT_NE(at, std::string::npos);
+        picture = p.Shown().substr(at + EnterPicture.size());
+        ASSERT_NE(picture.find(Caption), std::string::npos);
+    } else {
+        ASSERT_TRUE(p.Idle());
+    }
+    const termios raw = p.Modes();
+    ASSERT_EQ(raw.c_lflag & (Cooked | ISIG), 0u);
+    const std::size_t mark = p.Shown().size();
+
+    // Stopped: the terminal as on exit (normal screen, cursor shown, the
+    // modes of the start) before the process stops.
+    const std::string giveBack = (c.picture ? LeavePicture : "") + ResetAttributes + GiveTitleBack;
+    p.Signal(c.stop);
+    if (c.stop == SIGTSTP) {
+        ASSERT_TRUE(p.Expect(giveBack));
+    }
+    ASSERT_TRUE(Eventually([&] { return p.Stopped(); }));
+    if (c.stop == SIGTSTP) {
+        EXPECT_EQ(p.Modes().c_lflag, p.ModesAtStart().c_lflag);
+        EXPECT_EQ(p.Modes().c_iflag, p.ModesAtStart().c_iflag);
+        EXPECT_EQ(p.Modes().c_lflag & Cooked, Cooked);
+    } else {
+        EXPECT_EQ(p.Modes().c_lflag & Cooked, 0u);  // nothing could give it back
+        p.SetModes(p.ModesAtStart());  // the shell's own modes, as a shell resets them
+    }
+
+    // Continued: the program's modes, title and colours again, the picture as
+    // it was drawn.
+    p.Signal(SIGCONT);
+    ASSERT_TRUE(Eventually([&] { return !p.Stopped(); }));
+    ASSERT_TRUE(p.Idle());
+    const std::string takeAgain = (c.stop == SIGTSTP ? TakeTitle : ProgramTitle) + colours;
+    const std::string expected =
+        (c.stop == SIGTSTP ? giveBack : "") + takeAgain + (c.picture ? EnterPicture + picture : "");
+    EXPECT_EQ(p.Shown().substr(mark), expected);
+    const termios again = p.Modes();
+    EXPECT_EQ(again.c_lflag, raw.c_lflag);
+    EXPECT_EQ(again.c_iflag, raw.c_iflag);
+
+    // Keys are raw: not echoed by the terminal, and Ctrl-Z (byte 26) is a key
+    // that stops nothing.
+    std::size_t typed = p.Shown().size();
+    p.Type("\x1a");
+    ASSERT_TRUE(p.Idle());
+    EXPECT_FALSE(p.Stopped());
+    EXPECT_EQ(p.Shown().substr(typed), "");
+    if (c.picture) {
+        p.Type("x");
+        ASSERT_TRUE(p.Idle());
+        EXPECT_EQ(p.Shown().substr(typed), "");  // the picture is not written over
+        p.Type("\r");
+        ASSERT_TRUE(p.Expect("Phase Contrast - screen 2 of 4"));
+        ASSERT_TRUE(p.Idle());
+        p.Type("\x1b");
+        ASSERT_TRUE(p.Expect("Option:  "));
+        ASSERT_TRUE(p.Idle());
+        typed = p.Shown().size();
+    }
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(Visible(f.out.substr(typed)), "0\r\n") << "echoed once, by the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JobControl, SuspendedOnAPty,
+    testing::Values(SuspendCase{"AtTheMenu", false, "", SIGTSTP},
+                    SuspendCase{"AtTheMenuStoppedFromOutside", false, "", SIGSTOP},
+                    SuspendCase{"PictureOfTextCells", true, "", SIGTSTP},
+                    SuspendCase{"PictureOfTextCellsStoppedFromOutside", true, "", SIGSTOP},
+                    SuspendCase{"PictureInSixel", true, "\x1b[4;600;1000t\x1b[?62;4c", SIGTSTP},
+                    SuspendCase{"PictureInKittyGraphics", true, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;1000t\x1b[?62;c",
+                                SIGTSTP}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- In a tmux pane, under a shell with job control ------------------------
+
+struct PaneCase {
+    const char* name;
+    bool picture;
+};
+
+void PrintTo(const PaneCase& c, std::ostream* os) { *os << c.name; }
+
+class SuspendedInTmux : public testing::TestWithParam<PaneCase> {};
+
+TEST_P(SuspendedInTmux, ThePromptOnTheTextScreenThenTheProgramBack) {
+    const PaneCase& c = GetParam();
+    if (CommandOutput("command -v tmux").empty() || CommandOutput("command -v bash").empty())
+        GTEST_SKIP() << "tmux or bash is not installed";
+    const std::string tmux = "tmux -L fourier-tutor-job-" + std::to_string(::getpid()) + " -f /dev/null ";
+    struct Server {
+        std::string tmux;
+        ~Server() { CommandOutput(tmux + "kill-server 2>/dev/null"); }
+    } server{tmux};
+    // bash without line editing reads its commands in the terminal's own modes.
+    CommandOutput(tmux + "new-session -d -x 100 -y 40 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " +
+                  "PS1=\"job-shell> \" bash --norc --noprofile --noediting -i' 2>&1");
+    const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
+    const auto coloured = [&] { return CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"); };
+    const auto pane = [&](const std::string& format) {
+        std::string v = CommandOutput(tmux + "display-message -p '" + format + "' 2>/dev/null");
+        while (!v.empty() && v.back() == '\n') v.pop_back();
+        return v;
+    };
+    const auto modes = [&] { return CommandOutput("stty -a -F " + pane("#{pane_tty}") + " 2>&1"); };
+    const auto cooked = [&] {
+        const std::string m = modes();
+        return m.find("-icanon") == std::string::npos && m.find(" icanon") != std::string::npos &&
+               m.find("-echo ") == std::string::npos && m.find(" echo ") != std::string::npos;
+    };
+    const auto raw = [&] {
+        const std::string m = modes();
+        return m.find("-icanon") != std::string::npos && m.find("-echo ") != std::string::npos &&
+               m.find("-isig") != std::string::npos;
+    };
+    ASSERT_TRUE(Eventually([&] { return plain().find("job-shell>") != std::string::npos; })) << plain();
+    CommandOutput(tmux + "send-keys '" + support::ProgramPath() + "' Enter");
+    ASSERT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
+    if (c.picture) {
+        CommandOutput(tmux + "send-keys 4 Enter");
+        ASSERT_TRUE(Eventually([&] { return plain().find(Caption) != std::string::npos; }));
+    }
+    ASSERT_TRUE(Eventually(raw)) << modes();
+    const std::string onView = coloured();
+    EXPECT_EQ(pane("#{alternate_on}#{cursor_flag}"), c.picture ? "10" : "01");
+
+    // The program is the shell's child, in the foreground.
+    std::string pid = CommandOutput("pgrep -P " + pane("#{pane_pid}"));
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    ASSERT_FALSE(pid.empty());
+    CommandOutput("kill -TSTP " + pid);
+    ASSERT_TRUE(Eventually([&] { return plain().find("Stopped") != std::string::npos; })) << plain();
+    // The shell's prompt on the normal screen, the cursor shown, cooked modes.
+    EXPECT_TRUE(Eventually([&] { return pane("#{alternate_on}#{cursor_flag}") == "01"; }))
+        << pane("#{alternate_on}#{cursor_flag}");
+    EXPECT_TRUE(Eventually(cooked)) << modes();
+    if (c.picture) {
+        EXPECT_EQ(plain().find(Caption), std::string::npos);
+    }
+
+    CommandOutput(tmux + "send-keys fg Enter");
+    EXPECT_TRUE(Eventually([&] { return pane("#{alternate_on}#{cursor_flag}") == (c.picture ? "10" : "01"); }));
+    EXPECT_TRUE(Eventually(raw)) << modes();
+    if (c.picture) {
+        // The same picture, cell for cell and colour for colour.
+        EXPECT_TRUE(Eventually([&] { return coloured() == onView; }));
+        CommandOutput(tmux + "send-keys Enter");
+        ASSERT_TRUE(Eventually([&] { return plain().find("Phase Contrast - screen 2 of 4") != std::string::npos; }));
+        CommandOutput(tmux + "send-keys Escape");
+        ASSERT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
+    }
+    CommandOutput(tmux + "send-keys 0 Enter");
+    ASSERT_TRUE(Eventually([&] { return ::access(("/proc/" + pid).c_str(), F_OK) != 0; })) << plain();
+    CommandOutput(tmux + "send-keys 'echo status=$?' Enter");
+    EXPECT_TRUE(Eventually([&] { return plain().find("status=0") != std::string::npos; })) << plain();
+    if (!c.picture) {
+        // "0" Enter echoed once, by the program, on the line after the shell's "fg".
+        const std::string text = plain();
+        const std::string fgLine = "job-shell> fg\n";
+        const auto fg = text.find(fgLine);
+        ASSERT_NE(fg, std::string::npos) << text;
+        const auto next = text.find('\n', fg + fgLine.size());
+        EXPECT_EQ(text.substr(next + 1, text.find('\n', next + 1) - next - 1), "0") << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(JobControl, SuspendedInTmux,
+                         testing::Values(PaneCase{"AtTheMenu", false}, PaneCase{"PictureOfTextCells", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
