@@ -52,6 +52,12 @@ std::string Visible(const std::string& bytes) {
     return out;
 }
 
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 struct SuspendCase {
     const char* name;
     bool picture;  // option 4's first screen on view, else the menu
@@ -152,6 +158,47 @@ INSTANTIATE_TEST_SUITE_P(
                     SuspendCase{"PictureInKittyGraphics", true, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;1000t\x1b[?62;c",
                                 SIGTSTP}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stop while a picture waits for a terminal that has stopped reading: taken
+// at once, the picture cut short (its string closed), and drawn again whole on
+// continuing. The sixel image at twice the size is far larger than all a
+// pseudo-terminal holds, so its write cannot end before the test reads.
+TEST(JobControl, StopWhileAPictureWaitsForTheTerminal) {
+    PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {"COLORTERM=truecolor"}, true);
+    ASSERT_TRUE(p.Expect("Option:  "));
+    const std::string colours = FirstColours(p.Shown());
+    p.Type("4\r");
+    ASSERT_TRUE(p.Expect("\x1b[c"));
+    const std::size_t mark = p.Shown().size();
+    const std::string reply = "\x1b[4;1200;1600t\x1b[?62;4c";
+    p.Type(reply);
+    ASSERT_TRUE(Eventually([&] { return p.Unread() > 0; }));
+    p.Signal(SIGTSTP);
+    const std::string giveBack = LeavePicture + ResetAttributes + GiveTitleBack;
+    ASSERT_TRUE(p.Expect(giveBack));
+    ASSERT_TRUE(Eventually([&] { return p.Stopped(); }));
+    const std::string cut = p.Shown().substr(mark);
+    const auto image = cut.find("\x1bP");
+    ASSERT_NE(image, std::string::npos);
+    EXPECT_EQ(cut.find(Caption), std::string::npos) << "the picture was written to its end";
+    EXPECT_EQ(cut.substr(cut.size() - giveBack.size() - 2), "\x1b\\" + giveBack);
+    EXPECT_EQ(cut.find("\x1b\\", image), cut.size() - giveBack.size() - 2) << "one string, closed at the stop";
+
+    const std::size_t stopped = p.Shown().size();
+    p.Signal(SIGCONT);
+    ASSERT_TRUE(p.Expect(Caption));
+    ASSERT_TRUE(p.Idle());
+    const std::string again = p.Shown().substr(stopped);
+    const std::string start = TakeTitle + colours + EnterPicture;
+    EXPECT_EQ(again.substr(0, start.size()), start);
+    EXPECT_EQ(Count(again, "\x1bP"), 1u);
+    EXPECT_EQ(Count(again, "\x1b\\"), 1u);
+    EXPECT_LT(again.find("\x1b\\"), again.find(Caption));
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+}
 
 // ---- In a tmux pane, under a shell with job control ------------------------
 

@@ -389,6 +389,11 @@ void PtyChild::Signal(int sig) { ::kill(program_, sig); }
 
 void PtyChild::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
 
+int PtyChild::Unread() const {
+    int pending = 0;
+    return ::ioctl(master_, FIONREAD, &pending) == 0 ? pending : 0;
+}
+
 bool PtyChild::Stopped() const {
     std::ifstream statFile("/proc/" + std::to_string(program_) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());

@@ -93,6 +93,9 @@ public:
     pid_t Pid() const { return program_; }
     // Whether the program is stopped (its state in /proc is 'T').
     bool Stopped() const;
+    // The bytes the program has written that the test has not read yet (a
+    // terminal that stops reading: the program's writes wait once it is full).
+    int Unread() const;
 
 private:
     bool ReadSome(int timeoutMs);
