@@ -161,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A stop while a picture waits for a terminal that has stopped reading: taken
 // at once, the picture cut short (its string closed), and drawn again whole on
-// continuing. The sixel image at twice the size is far larger than all a
-// pseudo-terminal holds, so its write cannot end before the test reads.
+// continuing. The sixel image at sixteen times the size (over 100 kB) is far
+// larger than all a pseudo-terminal holds (some 12 kB), so its write cannot
+// end before the test reads.
 TEST(JobControl, StopWhileAPictureWaitsForTheTerminal) {
     PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {"COLORTERM=truecolor"}, true);
     ASSERT_TRUE(p.Expect("Option:  "));
@@ -170,7 +171,7 @@ TEST(JobControl, StopWhileAPictureWaitsForTheTerminal) {
     p.Type("4\r");
     ASSERT_TRUE(p.Expect("\x1b[c"));
     const std::size_t mark = p.Shown().size();
-    const std::string reply = "\x1b[4;1200;1600t\x1b[?62;4c";
+    const std::string reply = "\x1b[4;8000;10240t\x1b[?62;4c";
     p.Type(reply);
     ASSERT_TRUE(Eventually([&] { return p.Unread() > 0; }));
     p.Signal(SIGTSTP);
@@ -189,6 +190,7 @@ TEST(JobControl, StopWhileAPictureWaitsForTheTerminal) {
     ASSERT_TRUE(p.Expect(Caption));
     ASSERT_TRUE(p.Idle());
     const std::string again = p.Shown().substr(stopped);
+    ASSERT_GT(again.size(), 100000u) << "a picture larger than the terminal holds";
     const std::string start = TakeTitle + colours + EnterPicture;
     EXPECT_EQ(again.substr(0, start.size()), start);
     EXPECT_EQ(Count(again, "\x1bP"), 1u);
