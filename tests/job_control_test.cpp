@@ -217,13 +217,19 @@ TEST_P(SuspendedInTmux, ThePromptOnTheTextScreenThenTheProgramBack) {
     const PaneCase& c = GetParam();
     if (CommandOutput("command -v tmux").empty() || CommandOutput("command -v bash").empty())
         GTEST_SKIP() << "tmux or bash is not installed";
-    const std::string tmux = "tmux -L fourier-tutor-job-" + std::to_string(::getpid()) + " -f /dev/null ";
+    // A server of its own for each run: one being killed takes no new session.
+    static int runs = 0;
+    const std::string tmux = "tmux -L fourier-tutor-job-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(++runs) + " -f /dev/null ";
     struct Server {
-        std::string tmux;
-        ~Server() { CommandOutput(tmux + "kill-server 2>/dev/null"); }
-    } server{tmux};
+        std::string tmux, socket;
+        ~Server() {
+            CommandOutput(tmux + "kill-server 2>/dev/null");
+            if (!socket.empty()) ::unlink(socket.c_str());  // the server leaves it behind
+        }
+    } server{tmux, ""};
     // bash without line editing reads its commands in the terminal's own modes.
-    CommandOutput(tmux + "new-session -d -x 100 -y 40 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " +
+    const std::string started = CommandOutput(tmux + "new-session -d -x 100 -y 40 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " +
                   "PS1=\"job-shell> \" bash --norc --noprofile --noediting -i' 2>&1");
     const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
     const auto coloured = [&] { return CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"); };
@@ -232,6 +238,7 @@ TEST_P(SuspendedInTmux, ThePromptOnTheTextScreenThenTheProgramBack) {
         while (!v.empty() && v.back() == '\n') v.pop_back();
         return v;
     };
+    server.socket = pane("#{socket_path}");
     const auto modes = [&] { return CommandOutput("stty -a -F " + pane("#{pane_tty}") + " 2>&1"); };
     const auto cooked = [&] {
         const std::string m = modes();
@@ -243,7 +250,7 @@ TEST_P(SuspendedInTmux, ThePromptOnTheTextScreenThenTheProgramBack) {
         return m.find("-icanon") != std::string::npos && m.find("-echo ") != std::string::npos &&
                m.find("-isig") != std::string::npos;
     };
-    ASSERT_TRUE(Eventually([&] { return plain().find("job-shell>") != std::string::npos; })) << plain();
+    ASSERT_TRUE(Eventually([&] { return plain().find("job-shell>") != std::string::npos; })) << started << plain();
     CommandOutput(tmux + "send-keys '" + support::ProgramPath() + "' Enter");
     ASSERT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
     if (c.picture) {
