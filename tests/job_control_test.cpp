@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 // larger than all a pseudo-terminal holds (some 12 kB), so its write cannot
 // end before the test reads.
 TEST(JobControl, StopWhileAPictureWaitsForTheTerminal) {
-    PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {"COLORTERM=truecolor"}, true);
+    PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {"COLORTERM=truecolor"}, {}, true);
     ASSERT_TRUE(p.Expect("Option:  "));
     const std::string colours = FirstColours(p.Shown());
     p.Type("4\r");
