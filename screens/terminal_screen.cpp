@@ -110,7 +110,7 @@ public:
             ::sigaction(SIGWINCH, &sa, nullptr);
         }
         source_ = text::TheKeyboard().AddSource(this);
-        cleanup_ = text::AddCleanup([](bool) { (void)!::write(STDOUT_FILENO, LeaveSequence.data(), LeaveSequence.size()); });
+        cleanup_ = text::AddCleanup([](bool) { (void)text::WriteAll(STDOUT_FILENO, LeaveSequence); });
         beforeReport_ = text::AddBeforeReport([this] { Leave(); });
         // While the job is stopped the shell has the text screen; the picture
         // comes back when it continues.

@@ -165,6 +165,7 @@ struct StalledCase {
     int signal;
     int runs;
     int status;  // -1: ended by the signal itself
+    bool picture = false;  // on a terminal: stalled while a graphics screen is drawn
 };
 
 void PrintTo(const StalledCase& c, std::ostream* os) { *os << c.name; }
@@ -225,13 +226,19 @@ class SignalWhileTerminalStalls : public testing::TestWithParam<StalledCase> {};
 
 TEST_P(SignalWhileTerminalStalls, EndsTheProgramWithTheTerminalRestored) {
     const StalledCase& c = GetParam();
-    std::string keys;
-    for (int k = 0; k < 40; ++k) keys += "1\r200\r200\r\r";
+    // Option 1's lists forty times, or option 4's first screen as a sixel
+    // picture at sixteen times the size, far more than a pseudo-terminal holds.
+    std::string keys = c.picture ? "4\r" : "";
+    for (int k = 0; k < 40 && !c.picture; ++k) keys += "1\r200\r200\r\r";
     double slowest = 0;
     for (int run = 0; run < c.runs; ++run) {
         support::PtyChild p;
         ASSERT_TRUE(p.Expect("Option:  "));
         ASSERT_TRUE(p.Type(keys));
+        if (c.picture) {
+            ASSERT_TRUE(p.Expect("\x1b[c"));
+            ASSERT_TRUE(p.Type("\x1b[4;8000;10240t\x1b[?62;4c"));
+        }
         ASSERT_TRUE(support::Eventually([&] { return p.OutputFull() && p.Sleeping(); }))
             << "run " << run << ": the output never stalled";
         const auto sent = Clock::now();
@@ -254,7 +261,9 @@ TEST_P(SignalWhileTerminalStalls, EndsTheProgramWithTheTerminalRestored) {
 
 INSTANTIATE_TEST_SUITE_P(Terminal, SignalWhileTerminalStalls,
                          testing::Values(StalledCase{"Interrupt", SIGINT, 10, 255},
-                                         StalledCase{"Terminate", SIGTERM, 5, -1}),
+                                         StalledCase{"Terminate", SIGTERM, 5, -1},
+                                         StalledCase{"InterruptDuringAPicture", SIGINT, 5, 255, true},
+                                         StalledCase{"TerminateDuringAPicture", SIGTERM, 5, -1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
