@@ -5,12 +5,41 @@
 #include "screens/page_screen.h"
 #include "text/page_console.h"
 #elif defined(FT_DEVICES)
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
 #include "screens/terminal_screen.h"
 #include "screens/window.h"
+#include "text/terminal_io.h"
 #endif
 #include "shell/menu.h"
 #if !defined(__EMSCRIPTEN__)
 #include "text/standard_descriptors.h"
+#endif
+
+#if defined(FT_DEVICES) && !defined(__EMSCRIPTEN__)
+namespace {
+
+// The picture in the terminal. Where a display is named but no window could
+// be made on it, the user hears why, in one line on standard error, before the
+// picture takes the terminal over (the detection runs once, so once a run).
+// Where the terminal cannot show a picture either, the graphics error says
+// enough and the line is left out.
+graph::Probe TerminalAfterNoWindow() {
+    return [terminal = screens::TerminalProbe()]() -> std::unique_ptr<graph::Device> {
+        auto device = terminal();
+        if (device) {
+            if (const auto failure = screens::WindowFailure())
+                (void)text::WriteAll(STDERR_FILENO, "fourier-tutor: no window on " + failure->display + " (" +
+                                                        failure->reason + "); drawing in the terminal\n");
+        }
+        return device;
+    };
+}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -27,7 +56,7 @@ int main(int argc, char** argv) {
     if (const auto status = app::HandleArguments(argc, argv)) return *status;
 #ifdef FT_DEVICES
     // A window where there is a desktop, else the terminal itself.
-    graph::SetProbes({screens::WindowProbe(), screens::TerminalProbe()});
+    graph::SetProbes({screens::WindowProbe(), TerminalAfterNoWindow()});
 #endif
 #endif
     MainMenu();

@@ -39,6 +39,7 @@ using graph::Width;
     X(SDL_EventState) \
     X(SDL_GetCurrentVideoDriver) \
     X(SDL_GetDisplayUsableBounds) \
+    X(SDL_GetError) \
     X(SDL_GetRendererOutputSize) \
     X(SDL_GetWindowWMInfo) \
     X(SDL_HideWindow) \
@@ -68,18 +69,30 @@ struct SdlApi {
 #undef FT_SDL_POINTER
 };
 
+constexpr const char* SdlLibrary = "libSDL2-2.0.so.0";
+
+// Why the library could not be loaded, when it could not.
+std::string& SdlLoadFailure() {
+    static auto* failure = new std::string;
+    return *failure;
+}
+
 // The library's functions, or nullptr where it cannot be loaded.
 const SdlApi* LoadSdl() {
     static SdlApi api;
     static const bool loaded = [] {
-        void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return false;
+        void* library = ::dlopen(SdlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            SdlLoadFailure() = std::string("cannot load ") + SdlLibrary;
+            return false;
+        }
         bool all = true;
 #define FT_SDL_RESOLVE(name) \
     api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, #name)); \
     all = all && api.name != nullptr;
         FT_SDL_FUNCTIONS(FT_SDL_RESOLVE)
 #undef FT_SDL_RESOLVE
+        if (!all) SdlLoadFailure() = std::string(SdlLibrary) + " is too old";
         return all;
     }();
     return loaded ? &api : nullptr;
@@ -144,6 +157,37 @@ void CatchWindowErrors() {
     if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetErrorHandler"))) previousXErrorHandler = set(OnXError);
 }
 
+// The display named in the environment (X11 first, as SDL tries them), or
+// empty where none is.
+std::string NamedDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "";
+}
+
+// Why no window could be made on the named display, after a probe that made
+// none; empty when it made one (or no display is named).
+std::string& Failure() {
+    static auto* failure = new std::string;
+    return *failure;
+}
+
+// SDL's own account of the last failure, where it has one worth reading.
+std::string SdlError(const std::string& prefix) {
+    const char* error = Sdl().SDL_GetError();
+    if (!error || !*error) return prefix;
+    // What SDL says after its start has failed and been undone, whatever the
+    // cause: it adds nothing.
+    if (std::strcmp(error, "Video subsystem has not been initialized") == 0) return prefix;
+    return prefix + ": " + error;
+}
+
+// Why SDL's video subsystem did not start, where a display is named.
+std::string& VideoFailure() {
+    static auto* failure = new std::string;
+    return *failure;
+}
+
 // SDL's video subsystem, started at the first probe and kept for the whole run.
 bool VideoAvailable() {
     static const bool available = [] {
@@ -158,12 +202,26 @@ bool VideoAvailable() {
         // fall back to an invisible off-screen driver).
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-        if (!LoadSdl()) return false;
+        const bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
+        if (!haveX11 && !haveWayland) return false;
+        if (!LoadSdl()) {
+            VideoFailure() = SdlLoadFailure();
+            return false;
+        }
+        // Only the drivers of the displays named: where the one named cannot
+        // be reached, SDL would otherwise go on to the next driver in its list
+        // (Wayland's, which complains on standard error; then an invisible
+        // off-screen one) and the failure would go unseen. SDL_VIDEODRIVER in
+        // the environment still decides over this.
+        const char* drivers = haveX11 && haveWayland ? "x11,wayland" : haveX11 ? "x11" : "wayland";
+        Sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
         Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         Sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        if (Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        if (Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+            VideoFailure() = SdlError("cannot open the display");
+            return false;
+        }
         const char* driver = Sdl().SDL_GetCurrentVideoDriver();
         if (driver && std::strcmp(driver, "x11") == 0) {
             CatchWindowErrors();
@@ -172,6 +230,7 @@ bool VideoAvailable() {
             return true;
         }
         if (driver && std::strcmp(driver, "wayland") == 0) return true;
+        VideoFailure() = std::string("SDL's video driver is ") + (driver ? driver : "none") + ", which shows nothing there";
         Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }();
@@ -445,9 +504,26 @@ private:
 
 graph::Probe WindowProbe() {
     return []() -> std::unique_ptr<graph::Device> {
-        if (!VideoAvailable()) return nullptr;
+        Failure().clear();
+        if (!VideoAvailable()) {
+            if (!NamedDisplay().empty())
+                Failure() = VideoFailure().empty() ? "cannot open the display" : VideoFailure();
+            return nullptr;
+        }
+        // The window is made now (hidden until the screen opens), so that a
+        // display that takes no window leaves the screen to the next device.
+        Window& w = W();
+        if (!w.window && !Make(w)) {
+            Failure() = SdlError("cannot make a window");
+            return nullptr;
+        }
         return std::make_unique<WindowDevice>();
     };
+}
+
+std::optional<NoWindow> WindowFailure() {
+    if (Failure().empty()) return std::nullopt;
+    return NoWindow{NamedDisplay(), Failure()};
 }
 
 }  // namespace screens
