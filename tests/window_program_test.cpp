@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -203,5 +208,120 @@ INSTANTIATE_TEST_SUITE_P(Program, WindowProgram,
                          testing::Values(WindowCase{'4', 4}, WindowCase{'2', 4}, WindowCase{'3', 4},
                                          WindowCase{'5', 8}),
                          [](const auto& info) { return std::string("Option") + info.param.option; });
+
+// Whether an X server listens on display number n of this machine: on its
+// abstract socket (shared by every /tmp) or on the socket file in this /tmp.
+bool XServerListens(int n) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+    for (const bool abstract : {true, false}) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return true;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+        const bool reached = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+        ::close(fd);
+        if (reached) return true;
+    }
+    return false;
+}
+
+// A display that names no server.
+std::string UnusedDisplay() {
+    for (int n = 6000; n < 7000; ++n)
+        if (!XServerListens(n)) return ":" + std::to_string(n);
+    return "";
+}
+
+std::size_t Count(const std::string& in, const std::string& what) {
+    std::size_t count = 0;
+    for (auto at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++count;
+    return count;
+}
+
+// A display is named, but no window can be made there: the program says so in
+// one line on standard error, once a run, before the picture takes the
+// terminal over, and draws in the terminal. SDL tries no other driver (which
+// would complain of its own, or show nothing).
+TEST(NoWindow, SaidOnceThenThePictureInTheTerminal) {
+    const std::string display = UnusedDisplay();
+    ASSERT_FALSE(display.empty()) << "no unused display number";
+    PtyChild p({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=" + display});
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    const std::string said = "fourier-tutor: no window on " + display + " (cannot open the display";
+    ASSERT_TRUE(p.Expect(said, std::chrono::seconds(40))) << p.Shown();
+    ASSERT_TRUE(p.Expect("); drawing in the terminal\r\n"));
+    ASSERT_TRUE(p.Expect(std::string("\x1b[?1049h")));  // the picture's screen, after the line
+    ASSERT_TRUE(p.Expect("Phase Contrast - screen 1 of 4: ", std::chrono::seconds(40)));
+    ASSERT_TRUE(p.Idle());
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("5\r");
+    ASSERT_TRUE(p.Expect("Amplitude Filter - screen 1 of 8: ", std::chrono::seconds(40)));
+    ASSERT_TRUE(p.Idle());
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    const auto line = f.out.find(said);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_EQ(Count(f.out, said), 1u);
+    // Nothing of the picture before the line: the query for the terminal's
+    // graphics is all that comes between the option's echo and the line.
+    EXPECT_EQ(f.out.find("\x1b[?1049h"), f.out.find("\x1b[?1049h", line));
+    EXPECT_LT(f.out.rfind("Option:  4\r\n", line), line);
+    EXPECT_EQ(f.out.find("XDG_RUNTIME_DIR"), std::string::npos) << f.out;
+}
+
+// Where the terminal cannot show the picture either (the program on pipes),
+// the graphics error is all that is said, as without a display; and no line
+// is said without a named display.
+struct QuietCase {
+    const char* name;
+    bool displayNamed;
+    bool onPipes;
+};
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+class NoWindowQuiet : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(NoWindowQuiet, WithoutALine) {
+    const QuietCase& c = GetParam();
+    const std::string display = UnusedDisplay();
+    ASSERT_FALSE(display.empty()) << "no unused display number";
+    std::vector<std::string> unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "DISPLAY"};
+    std::vector<std::string> set;
+    if (c.displayNamed) set.push_back("DISPLAY=" + display);
+    if (c.onPipes) {
+        PipeOptions o;
+        o.input = "4\r0\r";
+        o.unsetEnv = unset;
+        o.setEnv = set;
+        const auto f = RunWithPipes(o);
+        EXPECT_EQ(f.status, 1);
+        EXPECT_NE(f.out.find("Graphics error:  Graphics hardware not detected"), std::string::npos) << f.out;
+        EXPECT_EQ(f.err, "");
+        return;
+    }
+    PtyChild p(unset, set);
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    ASSERT_TRUE(p.Expect("Phase Contrast - screen 1 of 4: ", std::chrono::seconds(40)));
+    ASSERT_TRUE(p.Idle());
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(f.out.find("no window"), std::string::npos) << f.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, NoWindowQuiet,
+                         testing::Values(QuietCase{"DisplayNamedOnPipes", true, true},
+                                         QuietCase{"NoDisplayOnPipes", false, true},
+                                         QuietCase{"NoDisplayOnATerminal", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
