@@ -162,7 +162,8 @@ protected:
         screen::SetProbes({screens::WindowProbe()});
         std::int16_t driver, mode;
         DetectGraph(driver, mode);
-        ASSERT_EQ(driver, VgaDriver) << "DISPLAY is set, yet no window";
+        ASSERT_EQ(driver, VgaDriver) << "DISPLAY is set, yet no window: "
+                                     << (screens::WindowFailure() ? screens::WindowFailure()->reason : "no reason given");
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);
         ASSERT_TRUE(Eventually([&] {
