@@ -111,7 +111,11 @@ std::string WindowName(const std::string& id) {
 std::string NoWindow(PtyChild& p) {
     (void)p.Idle(std::chrono::seconds(5));
     const std::string& shown = p.Shown();
-    return "no window appeared; its windows, mapped or not: " +
+    // The program's own word on it, where it drew in the terminal instead.
+    std::string said;
+    if (const auto at = shown.find("fourier-tutor: no window"); at != std::string::npos)
+        said = shown.substr(at, shown.find('\n', at) - at) + "\n";
+    return "no window appeared; " + said + "its windows, mapped or not: " +
            CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " 2>&1") +
            "; the X server: " + CommandOutput("xdpyinfo 2>&1 | head -n 3") +
            "the program showed:\n" + shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
