@@ -244,6 +244,14 @@ std::size_t Count(const std::string& in, const std::string& what) {
     return count;
 }
 
+// The terminal's answer to the graphics query as a terminal of text alone
+// gives it: its attributes, without graphics. (Until a terminal has answered,
+// a lone Escape is taken for the start of a late answer.)
+void AnswerAsATextTerminal(PtyChild& p) {
+    ASSERT_TRUE(p.Expect("\x1b[c", std::chrono::seconds(40)));
+    p.Type("\x1b[?62;22c");
+}
+
 // A display is named, but no window can be made there: the program says so in
 // one line on standard error, once a run, before the picture takes the
 // terminal over, and draws in the terminal. SDL tries no other driver (which
@@ -254,6 +262,7 @@ TEST(NoWindow, SaidOnceThenThePictureInTheTerminal) {
     PtyChild p({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=" + display});
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("4\r");
+    AnswerAsATextTerminal(p);
     const std::string said = "fourier-tutor: no window on " + display + " (cannot open the display";
     ASSERT_TRUE(p.Expect(said, std::chrono::seconds(40))) << p.Shown();
     ASSERT_TRUE(p.Expect("); drawing in the terminal\r\n"));
@@ -312,6 +321,7 @@ TEST_P(NoWindowQuiet, WithoutALine) {
     PtyChild p(unset, set);
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("4\r");
+    AnswerAsATextTerminal(p);
     ASSERT_TRUE(p.Expect("Phase Contrast - screen 1 of 4: ", std::chrono::seconds(40)));
     ASSERT_TRUE(p.Idle());
     p.Type("\x1b");
