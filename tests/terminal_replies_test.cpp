@@ -352,14 +352,14 @@ void SendPieces(PtyChild& p, const std::vector<Piece>& pieces) {
 void RunOptionOne(PtyChild& p, bool atTheMenu = true) {
     if (atTheMenu) {
         p.Type("1\r");
-        ASSERT_TRUE(p.Expect("take?  ", std::chrono::seconds(5)));
+        ASSERT_TRUE(p.Expect("take?  "));
     }
     p.Type("5\r");
-    ASSERT_TRUE(p.Expect("estimate?  ", std::chrono::seconds(5)));
+    ASSERT_TRUE(p.Expect("estimate?  "));
     p.Type("10\r");
-    ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n", std::chrono::seconds(5)));
+    ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n"));
     p.Type("\r");
-    ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(5)));
+    ASSERT_TRUE(p.Expect("Option:  "));
 }
 
 class RepliesOnAPty : public testing::TestWithParam<PtyCase> {};
@@ -387,12 +387,11 @@ TEST_P(RepliesOnAPty, NoKeyReachesTheProgram) {
             ASSERT_TRUE(p.Expect("\x1b[c"));  // the last query
             SendPieces(p, c.pieces);
             for (int screen = 1; screen <= 4; ++screen) {
-                ASSERT_TRUE(p.Expect("Phase Contrast - screen " + std::to_string(screen) + " of 4",
-                                     std::chrono::seconds(5)));
+                ASSERT_TRUE(p.Expect("Phase Contrast - screen " + std::to_string(screen) + " of 4"));
                 ASSERT_TRUE(p.Idle());
                 p.Type("\r");
             }
-            ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(5)));
+            ASSERT_TRUE(p.Expect("Option:  "));
             RunOptionOne(p);
             break;
     }
@@ -425,12 +424,12 @@ INSTANTIATE_TEST_SUITE_P(
         PtyCase{"SplitAfterItsEscapeAtACountPrompt", Where::CountPrompt, {{0, "\x1bP1$r"}, {70, "0m\x1b\\"}}},
         PtyCase{"OperatingSystemAtTheDetection", Where::Detection, {{0, "\x1b]11;rgb:0000/0000/0000\x1b\\"}}},
         PtyCase{"CutAfterItsEscapeAtTheDetection", Where::Detection, {{10, "\x1b"}}},
-        PtyCase{"GraphicsReplyCutAfterAnEscape", Where::Detection, {{10, "\x1b_Gi=31;OK\x1b"}}},
-        PtyCase{"SplitAfterItsEscape10msLate", Where::Detection, {{10, "\x1b"}, {70, "[?1;2c"}}},
-        PtyCase{"SplitAfterItsEscape250msLate", Where::Detection, {{250, "\x1b"}, {70, "[?62;4c"}}},
-        PtyCase{"SplitAfterItsEscape2sLate", Where::Detection, {{2000, "\x1b"}, {70, "P1$r0m\x1b\\"}}},
-        PtyCase{"DeviceControl2sLate", Where::Detection, {{2000, "\x1bP1$r0m\x1b\\"}}},
-        PtyCase{"EightBitApplicationProgram250msLate", Where::Detection, {{250, "\x9fGi=31;OK\x9c"}}}),
+        PtyCase{"GraphicsReplyCutAfterAnEscapeAtTheDetection", Where::Detection, {{10, "\x1b_Gi=31;OK\x1b"}}},
+        PtyCase{"SplitAfterItsEscape10msLateAtTheDetection", Where::Detection, {{10, "\x1b"}, {70, "[?1;2c"}}},
+        PtyCase{"SplitAfterItsEscape250msLateAtTheDetection", Where::Detection, {{250, "\x1b"}, {70, "[?62;4c"}}},
+        PtyCase{"SplitAfterItsEscape2sLateAtTheDetection", Where::Detection, {{2000, "\x1b"}, {70, "P1$r0m\x1b\\"}}},
+        PtyCase{"DeviceControl2sLateAtTheDetection", Where::Detection, {{2000, "\x1bP1$r0m\x1b\\"}}},
+        PtyCase{"EightBitApplicationProgram250msLateAtTheDetection", Where::Detection, {{250, "\x9fGi=31;OK\x9c"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
