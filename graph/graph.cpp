@@ -59,10 +59,9 @@ struct State {
     DrawingState drawing;
 };
 
-// Never destroyed: the process may end from inside a device (a lost display
-// ends it through exit()), and no destructor may touch the device then.
-// Made at start-up and never destroyed, so that nothing here runs while the
-// process ends (the display may be gone by then).
+// Made at start-up and never destroyed: the process may end from inside a
+// device (a lost display ends it through exit()), and no destructor may touch
+// the device then.
 State* const state = new State;
 
 State& S() { return *state; }

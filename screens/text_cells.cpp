@@ -241,11 +241,9 @@ private:
         return column < columns_ && (onLine_[PixelAt(column, 2 * row)] || onLine_[PixelAt(column, 2 * row + 1)]);
     }
     // Whether a character of text k may stand in the cell when it runs across:
-    // the cell shows nothing but the text's background, or lies on the text's
-    // own box; beyond the picture every cell is free.
-    // Whether a character of text k may stand in the cell when it runs across:
-    // the cell shows nothing but the text's background, and no line; beyond
-    // the picture every cell is free.
+    // no other text's character stands there, and the cell shows nothing but
+    // the text's background and no line; beyond the picture only the first
+    // counts.
     bool FreeAcross(int k, int column, int row) const {
         if (Taken(column, row, k)) return false;
         if (column >= columns_) return true;

@@ -102,8 +102,9 @@ const SdlApi& Sdl() { return *LoadSdl(); }
 
 constexpr const char* Title = "fourier-tutor";
 
-// The window and its renderer exist once per process: made at the first
-// opening, hidden and shown again after that, never destroyed. Nothing here
+// The window and its renderer exist once per process: made, hidden, when the
+// first probe finds a display, shown and hidden again with the screen, never
+// destroyed (one that another program destroys is forgotten). Nothing here
 // has a destructor that talks to the display, since the process may be ending
 // because the display has gone.
 struct Window {
@@ -246,8 +247,9 @@ int InitialScale() {
     return 1;
 }
 
-// One pixel per pixel at the least, so that the legend's digits stay legible,
-// where the desktop has room for it; a quarter of that on a smaller one.
+// Whether the desktop's usable area holds the frame at one pixel per pixel
+// (taken as so where SDL cannot tell): the window's least size then, so that
+// the legend's digits stay legible; a quarter of that on a smaller desktop.
 bool DesktopHoldsFrame() {
     SDL_Rect usable;
     return Sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0 || (usable.w >= Width && usable.h >= Height);
@@ -331,8 +333,7 @@ void Show(Window& w) {
     Sdl().SDL_RenderPresent(w.renderer);
 }
 
-// PC scan codes of the extended keys.
-// The scan code of an extended key, or 0 for a key that is none.
+// The PC scan code of an extended key, or 0 for a key that is none.
 int ScanCodeOf(const SDL_Keysym& key) {
     using text::ExtendedKey;
     const bool numLock = (key.mod & KMOD_NUM) != 0;
