@@ -1,8 +1,8 @@
-// The graphics screen inside the terminal itself, for sessions without a
-// display (over SSH, in a text console, in a multiplexer): on the terminal's
-// alternate screen with the cursor hidden, as an image in the kitty graphics
-// protocol or in sixel where the terminal says it can show one, otherwise as
-// coloured half-block text cells.
+// The graphics screen inside the terminal itself, for sessions where no window
+// can be made (no display named, as over SSH or on a text console, or one that
+// takes no window): on the terminal's alternate screen with the cursor hidden,
+// as an image in the kitty graphics protocol or in sixel where the terminal
+// says it can show one, otherwise as coloured half-block text cells.
 #include "screens/terminal_screen.h"
 
 #include <fcntl.h>

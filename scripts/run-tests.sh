@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the optimised build, then the build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, each under a private X server for the window tests.
+# Runs every test: the optimised build (then make install and make package from
+# it), the build with AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# build with the software Extended, held byte for byte to the optimised one;
+# each under a private X server for the window tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
