@@ -594,7 +594,7 @@ X87Bits CosineBits(X87Bits x) {
 }
 
 // Fast path: stands for {SineBits(x), CosineBits(x)}, sharing the reduction and
-// t's polynomials; ExpectOursMatch in tests/extended_sine_test.cpp checks it
+// t's polynomials; ExpectOursMatch in tests/common/extended_sine_test.cpp checks it
 // against the reference wherever it checks the two.
 X87SineCosine SineCosineBits(X87Bits x) {
     const Kind kind = Classify(x);

@@ -19,7 +19,7 @@ set -e
 grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs)" "$build/fuzz.log" || true
 if [[ $status -ne 0 ]]; then
   tail -n 60 "$build/fuzz.log" >&2
-  echo "fuzz: FINDING (status $status); the input is in $build/findings/ — add it as a row of tests/fuzz_findings_test.cpp" >&2
+  echo "fuzz: FINDING (status $status); the input is in $build/findings/ — add it as a row of tests/program/fuzz_findings_test.cpp" >&2
   exit 1
 fi
 echo "fuzz: no finding in ${seconds} s"

@@ -1,6 +1,6 @@
 // libFuzzer's entry: every input runs through the whole program twice, as
 // piped bytes and as a terminal's bytes. A fault, a sanitizer report or a hang
-// is a finding; each finding becomes a row of tests/fuzz_findings_test.cpp.
+// is a finding; each finding becomes a row of tests/program/fuzz_findings_test.cpp.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
