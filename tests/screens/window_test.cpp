@@ -1,9 +1,9 @@
 // The window device under a real X server: what it shows, the keys typed into
 // it, closing it and losing the display. Needs DISPLAY, xdotool, xwininfo and
 // ImageMagick's import; skipped without a display. Run them with
-//   scripts/with-xvfb.sh build/tests/ft-tests --gtest_filter='Window*'
-// or through CTest under scripts/with-xvfb.sh (the tests named *Window*, which
-// take turns on the one X server). The display-loss test starts an Xvfb of its own.
+//   scripts/with-xvfb.sh build/tests/ft-tests --gtest_filter='*Window*'
+// or through CTest under scripts/with-xvfb.sh, which runs them one at a time.
+// The display-loss test starts an Xvfb of its own.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
