@@ -6,6 +6,7 @@
 
 #include "common/fixed_text.h"
 #include "common/plain_forms.h"
+#include "display/layout.h"
 #include "display/level_map.h"
 #include "graph/graph.h"
 
@@ -169,6 +170,12 @@ std::array<std::uint8_t, 16> LevelColours() {
     return colours;
 }
 
+// A bar in the current fill over a rectangle of the layout.
+void BarOver(const layout::Rect& r) {
+    Bar(static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top), static_cast<std::int16_t>(r.right),
+        static_cast<std::int16_t>(r.bottom));
+}
+
 // The working images as doubles, which every Real is exactly, element [i][j]
 // at i * n + j.
 using Values = std::array<double, GridMax * GridMax>;
@@ -199,25 +206,31 @@ void DrawPair(const Values& L, const Values& R, std::int16_t n) {
     // characters run below y = 349, so a narrower band would leave digits of
     // the previous screen beside them.
     SetFillStyle(SolidFill, 0);
-    Bar(0, 260, 639, 479);
+    BarOver(layout::LegendBand);
+    // Label m of an image: the value at which its level m begins.
+    const auto label = [plain](std::int16_t m, int side, const Scale& scale) {
+        const Extended value = scale.min + m * scale.step;
+        const auto x = static_cast<std::int16_t>(layout::LabelLeft(m));
+        const auto y = static_cast<std::int16_t>(layout::LabelTop(side));
+        OutTextXY(x, y, plain ? FixedText(value, 5, 2) : level_map::Label(value));
+    };
     for (std::int16_t m = 0; m <= 15; ++m) {
         SetFillStyle(SolidFill, GreyLevelColour(m));
-        Bar(40 * m, 300, 40 * m + 39, 309);
-        const Extended leftValue = left.min + m * left.step;
-        const Extended rightValue = right.min + m * right.step;
-        OutTextXY(40 * m + 8, 260, plain ? FixedText(leftValue, 5, 2) : level_map::Label(leftValue));
-        OutTextXY(40 * m + 8, 309, plain ? FixedText(rightValue, 5, 2) : level_map::Label(rightValue));
+        BarOver(layout::Swatch(m));
+        label(m, 0, left);
+        label(m, 1, right);
     }
 
-    const std::int16_t h = 256 / n;
+    const std::int16_t h = layout::ImageSide / n;
+    const int leftX = layout::ImageLeft(0), rightX = layout::ImageLeft(1), top = layout::ImageTop;
     if (plain) {
         for (std::int16_t i = 0; i < n; ++i)
             for (std::int16_t j = 0; j < n; ++j) {
                 const std::size_t k = static_cast<std::size_t>(i * n + j);
                 SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(L[k], left)));
-                Bar(i * h + 1, j * h + 1, (i + 1) * h, (j + 1) * h);
+                BarOver({leftX + i * h, top + j * h, leftX + (i + 1) * h - 1, top + (j + 1) * h - 1});
                 SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(R[k], right)));
-                Bar(i * h + 383, j * h + 1, (i + 1) * h + 382, (j + 1) * h);
+                BarOver({rightX + i * h, top + j * h, rightX + (i + 1) * h - 1, top + (j + 1) * h - 1});
             }
         return;
     }
@@ -233,8 +246,8 @@ void DrawPair(const Values& L, const Values& R, std::int16_t n) {
         rightColours[k] = colourOf[static_cast<std::size_t>(rightLevels.LevelOfDouble(R[k]))];
     }
     const auto cells = static_cast<std::size_t>(count);
-    graph::BarCells(1, 1, h, h, n, n, std::span(leftColours).first(cells));
-    graph::BarCells(383, 1, h, h, n, n, std::span(rightColours).first(cells));
+    graph::BarCells(leftX, top, h, h, n, n, std::span(leftColours).first(cells));
+    graph::BarCells(rightX, top, h, h, n, n, std::span(rightColours).first(cells));
     SetFillStyle(SolidFill, rightColours[cells - 1]);  // the fill of the last cell drawn
 }
 

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "display/layout.h"
 #include "text/console.h"
 #include "graph/graph.h"
 #include "text/process.h"
@@ -26,8 +27,9 @@ void OpenGraphics() {
 }
 
 void DrawFrames() {
-    Rectangle(0, 0, 257, 257);
-    Rectangle(382, 0, 639, 257);
+    using layout::LeftBox, layout::RightBox;
+    Rectangle(LeftBox.left, LeftBox.top, LeftBox.right, LeftBox.bottom);
+    Rectangle(RightBox.left, RightBox.top, RightBox.right, RightBox.bottom);
 }
 
 void WaitForEnter() {
