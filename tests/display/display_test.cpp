@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/layout.h"
 #include "graph/graph.h"
 #include "graph/screen.h"
 #include "shell/shell.h"
@@ -151,61 +152,60 @@ class CellExtents : public DisplayTest, public testing::WithParamInterface<int> 
 
 TEST_P(CellExtents, CellsCoverTheImageAreasExactly) {
     const int n = GetParam();
-    const int h = 256 / n;
+    const int h = layout::ImageSide / n;
     const Grid& g = Filled({0, 1}, n).g;  // neighbours differ: a checkerboard when n is even
     ShowRealPair(g, g, static_cast<std::int16_t>(n));
     const auto& f = graph::Current();
     for (int side = 0; side < 2; ++side) {
-        const int x0 = side == 0 ? 1 : 383;
+        const int x0 = layout::ImageLeft(side), y0 = layout::ImageTop;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const int colour = GreyLevelColour((i * n + j) % 2 ? 14 : 0);
                 for (int x : {x0 + i * h, x0 + i * h + h - 1})
-                    for (int y : {1 + j * h, j * h + h})
+                    for (int y : {y0 + j * h, y0 + j * h + h - 1})
                         ASSERT_EQ(Pixel(f, x, y), colour) << side << " " << i << " " << j << " " << x << "," << y;
             }
         // The outlines around the image areas are untouched.
-        for (int y = 0; y <= 257; ++y) {
+        for (int y = layout::LeftBox.top; y <= layout::LeftBox.bottom; ++y) {
             EXPECT_EQ(Pixel(f, x0 - 1, y), 15);
-            EXPECT_EQ(Pixel(f, x0 + 256, y), 15);
+            EXPECT_EQ(Pixel(f, x0 + layout::ImageSide, y), 15);
         }
     }
     // Nothing in the gap between the boxes.
-    for (int x = 258; x <= 381; ++x)
-        for (int y = 0; y <= 257; ++y) ASSERT_EQ(Pixel(f, x, y), 0);
+    for (int x = layout::LeftBox.right + 1; x < layout::RightBox.left; ++x)
+        for (int y = layout::LeftBox.top; y <= layout::LeftBox.bottom; ++y) ASSERT_EQ(Pixel(f, x, y), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, CellExtents, testing::Values(8, 16));
 
 TEST_F(DisplayTest, LegendBandSwatchesAndLabelPlaces) {
     SetFillStyle(SolidFill, 4);
-    Bar(0, 258, 639, 479);  // something to be painted over, or not
+    Bar(0, layout::LeftBox.bottom + 1, 639, 479);  // something to be painted over, or not
     const Grid& g = Filled({0, 3}, 16).g;
     ShowRealPair(g, g, 16);
     const auto& f = graph::Current();
     for (int m = 0; m < 16; ++m)
-        for (int x = 40 * m; x <= 40 * m + 39; ++x)
-            for (int y = 300; y <= 309; ++y) {
+        for (int x = layout::Swatch(m).left; x <= layout::Swatch(m).right; ++x)
+            for (int y = layout::SwatchTop; y <= layout::SwatchBottom; ++y) {
                 // The right image's labels start on the swatches' last row.
-                if (y == 309 && x >= 40 * m + 8 && x <= 40 * m + 15) continue;
+                if (y == layout::LabelTop(1) && x >= layout::LabelLeft(m) && x <= layout::LabelLeft(m) + 7) continue;
                 ASSERT_EQ(Pixel(f, x, y), GreyLevelColour(static_cast<std::int16_t>(m))) << m << " " << x << "," << y;
             }
     // The band is blacked out across the whole width and to the bottom of the
     // screen; only the labels draw on it.
-    for (int y = 260; y <= 479; ++y) {
-        if (y >= 300 && y <= 309) continue;
+    for (int y = layout::LegendBand.top; y <= 479; ++y) {
+        if (y >= layout::SwatchTop && y <= layout::SwatchBottom) continue;
         for (int x = 0; x <= 639; ++x) {
             const int p = Pixel(f, x, y);
-            const bool inLabel = (x - 8) % 40 < 8 && x >= 8 && y <= 348;
+            const int inset = layout::LabelInset, lowest = layout::LabelTop(1) + 5 * 8 - 1;  // five characters
+            const bool inLabel = (x - inset) % layout::SwatchWidth < 8 && x >= inset && y <= lowest;
             if (!inLabel) ASSERT_EQ(p, 0) << x << "," << y;
             else ASSERT_TRUE(p == 0 || p == 15) << x << "," << y;
         }
     }
-    // Rows 258 and 259, between the boxes and the band, keep what was there.
-    for (int x = 0; x <= 639; ++x) {
-        EXPECT_EQ(Pixel(f, x, 258), 4);
-        EXPECT_EQ(Pixel(f, x, 259), 4);
-    }
+    // The rows between the boxes and the band keep what was there.
+    for (int y = layout::LeftBox.bottom + 1; y < layout::LegendBand.top; ++y)
+        for (int x = 0; x <= 639; ++x) EXPECT_EQ(Pixel(f, x, y), 4) << x << "," << y;
 }
 
 // The device is handed the legend's 32 texts, each with its place and the
@@ -222,9 +222,10 @@ TEST_F(DisplayTest, TheDeviceIsGivenEveryLabelWithItsPlaceAndText) {
     for (int m = 0; m < 16; ++m) {
         char left[8];
         std::snprintf(left, sizeof left, "%5.2f", 0.2 * m);
-        for (const auto& [y, label] : {std::pair<int, std::string>{260, left}, {309, right[m]}}) {
+        for (const auto& [y, label] :
+             {std::pair<int, std::string>{layout::LabelTop(0), left}, {layout::LabelTop(1), right[m]}}) {
             const auto it = std::find_if(texts.begin(), texts.end(),
-                                         [&](const graph::Text& t) { return t.x == 40 * m + 8 && t.y == y; });
+                                         [&](const graph::Text& t) { return t.x == layout::LabelLeft(m) && t.y == y; });
             ASSERT_NE(it, texts.end()) << m << " at y " << y;
             EXPECT_EQ(it->text, label) << m << " at y " << y;
             EXPECT_TRUE(it->vertical);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/plain_forms.h"
+#include "display/layout.h"
 #include "graph/font8x8.h"
 #include "graph/graph.h"
 #include "text/keyboard.h"
@@ -522,6 +523,8 @@ struct CellsCase {
     int x0, y0, width, height, columns, rows;
 };
 void PrintTo(const CellsCase& c, std::ostream* os) { *os << c.name; }
+// Where the screen's two maps start.
+constexpr int LeftMap = layout::ImageLeft(0), RightMap = layout::ImageLeft(1);
 class CellsTest : public GraphTest, public ::testing::WithParamInterface<CellsCase> {
 protected:
     // The frame, lines and texts after the cells of the case, in seeded
@@ -578,8 +581,8 @@ TEST_P(CellsTest, AreBarsOneByOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CellsTest,
-                         ::testing::Values(CellsCase{"LeftMapOfSixteen", 1, 1, 16, 16, 16, 16},
-                                           CellsCase{"RightMapOfEight", 383, 1, 32, 32, 8, 8},
+                         ::testing::Values(CellsCase{"LeftMapOfSixteen", LeftMap, layout::ImageTop, 16, 16, 16, 16},
+                                           CellsCase{"RightMapOfEight", RightMap, layout::ImageTop, 32, 32, 8, 8},
                                            CellsCase{"OnePixelWide", 10, 10, 1, 5, 20, 4},
                                            CellsCase{"OnePixelHigh", 10, 10, 5, 1, 4, 20},
                                            CellsCase{"CutAtTheRightAndBottom", 600, 450, 16, 16, 4, 4},
@@ -627,7 +630,8 @@ TEST_F(GraphTest, RandomDrawingAsThePlainFormsDrawIt) {
                 break;
             default:
                 SetFillStyle(SolidFill, 0);
-                Bar(0, 260, 639, 479);  // the legend band
+                Bar(layout::LegendBand.left, layout::LegendBand.top, layout::LegendBand.right,
+                    layout::LegendBand.bottom);  // the legend band
                 break;
             }
             std::uint64_t hash = 14695981039346656037ull;  // FNV-1a

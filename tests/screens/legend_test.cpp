@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/layout.h"
 #include "graph/graph.h"
 #include "screens/kitty.h"
 #include "screens/sixel.h"
@@ -36,6 +37,8 @@ namespace tg = screens;
 
 // The colours of the levels, from the lowest.
 const int LevelColour[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
+// The first row below the boxes: the legend's part of the screen from there down.
+constexpr int BelowTheBoxes = layout::LeftBox.bottom + 1;
 
 struct Screen {
     std::string name;
@@ -81,7 +84,8 @@ const std::vector<Screen>& AllScreens() {
 testing::AssertionResult AreTheLegend(const std::vector<Text>& texts) {
     std::set<std::pair<int, int>> corners;
     for (const Text& t : texts) {
-        if (!t.vertical || t.colour != 15 || t.size != 1 || (t.x - 8) % 40 != 0 || (t.y != 260 && t.y != 309))
+        if (!t.vertical || t.colour != 15 || t.size != 1 || (t.x - layout::LabelInset) % layout::SwatchWidth != 0 ||
+            (t.y != layout::LabelTop(0) && t.y != layout::LabelTop(1)))
             return testing::AssertionFailure() << "a text \"" << t.text << "\" at " << t.x << "," << t.y;
         corners.emplace(t.x, t.y);
     }
@@ -94,10 +98,13 @@ testing::AssertionResult AreTheLegend(const std::vector<Text>& texts) {
 // screen's labels in white, nothing else.
 testing::AssertionResult BandIs(const Frame& shown, const Screen& screen) {
     auto want = support::BlankFrame();
-    for (int m = 0; m < 16; ++m)
-        support::FillRect(*want, 40 * m, 300, 40 * m + 39, 309, static_cast<std::uint8_t>(LevelColour[m]));
+    for (int m = 0; m < 16; ++m) {
+        const layout::Rect swatch = layout::Swatch(m);
+        support::FillRect(*want, swatch.left, swatch.top, swatch.right, swatch.bottom,
+                          static_cast<std::uint8_t>(LevelColour[m]));
+    }
     for (const Text& t : screen.texts) support::DrawVerticalText(*want, t.x, t.y, t.text, 15);
-    for (int y = 258; y < Height; ++y)
+    for (int y = BelowTheBoxes; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * Width + x;
             if (shown[at] != (*want)[at])
@@ -153,10 +160,11 @@ testing::AssertionResult CellsShowTheLegend(const Screen& screen, int columns, i
     std::set<std::size_t> used;
     int lowestLeft = -1, highestRight = rows;
     for (const Text& t : screen.texts) {
-        const int m = (t.x - 8) / 40;
-        const bool left = t.y == 260 + lower;
+        const int m = (t.x - layout::LabelInset) / layout::SwatchWidth;
+        const bool left = t.y == layout::LabelTop(0) + lower;
         const std::string across = t.text.substr(t.text.find_first_not_of(' '));
-        const int first = 40 * m * area.columns / Width, last = (40 * m + 39) * area.columns / Width;
+        const layout::Rect swatch = layout::Swatch(m);
+        const int first = swatch.left * area.columns / Width, last = swatch.right * area.columns / Width;
         // Of the words that show the label under its swatch, the one nearest
         // the label's own place (two labels may read the same).
         const double boxMiddle = (t.y + 4.0 * t.text.size()) * area.rows / Height;
@@ -198,13 +206,13 @@ testing::AssertionResult CellsShowTheLegend(const Screen& screen, int columns, i
     for (std::size_t k = 0; k < words.size(); ++k)
         if (!used.count(k)) return testing::AssertionFailure() << "a stray word \"" << words[k].text << "\"";
     for (int r = 0; r < area.rows; ++r) {
-        if (r * Height / area.rows < 258 + lower) continue;
+        if (r * Height / area.rows < BelowTheBoxes + lower) continue;
         for (int c = 0; c < area.columns; ++c) {
             support::CellColour top, bottom;
             if (!support::HalfColours(term.At(c, r), top, bottom)) continue;
             // The swatches under the cell's part of the band.
-            const int left = LevelColour[c * Width / area.columns / 40];
-            const int right = LevelColour[((c + 1) * Width / area.columns - 1) / 40];
+            const int left = LevelColour[c * Width / area.columns / layout::SwatchWidth];
+            const int right = LevelColour[((c + 1) * Width / area.columns - 1) / layout::SwatchWidth];
             for (const auto& half : {top, bottom})
                 if (!IsPalette(half, 0) && !IsPalette(half, left) && !IsPalette(half, right))
                     return testing::AssertionFailure() << "cell " << c << "," << r << " shows a colour of neither "
@@ -259,10 +267,10 @@ INSTANTIATE_TEST_SUITE_P(Legend, LegendForms,
 // boxes moved down, its texts with it.
 Screen Lowered(const Screen& screen, int lower) {
     Screen s = screen;
-    for (int y = Height - 1; y >= 258; --y)
+    for (int y = Height - 1; y >= BelowTheBoxes; --y)
         for (int x = 0; x < Width; ++x)
             s.frame[static_cast<std::size_t>(y) * Width + x] =
-                y - lower >= 258 ? screen.frame[static_cast<std::size_t>(y - lower) * Width + x] : 0;
+                y - lower >= BelowTheBoxes ? screen.frame[static_cast<std::size_t>(y - lower) * Width + x] : 0;
     for (Text& t : s.texts) t.y += lower;
     return s;
 }

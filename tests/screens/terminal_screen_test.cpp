@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "display/layout.h"
 #include "text/keyboard.h"
 #include "graph/screen.h"
 #include "screens/terminal_detect.h"
@@ -269,7 +270,7 @@ bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const graph::Fram
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 16; ++i)
             for (int j = 0; j < 16; ++j) {
-                const int x = (side == 0 ? 1 : 383) + i * 16 + 8, y = 1 + j * 16 + 8;
+                const int x = layout::ImageLeft(side) + i * 16 + 8, y = layout::ImageTop + j * 16 + 8;
                 const int column = x * area.columns / graph::Width;
                 const int half = y * 2 * area.rows / graph::Height;
                 const int row = half / 2;

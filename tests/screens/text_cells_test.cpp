@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/layout.h"
 #include "screens/kitty.h"
 #include "screens/sixel.h"
 #include "screens/text_cells.h"
@@ -205,12 +206,13 @@ struct Outlined {
     std::unique_ptr<Frame> frame = support::BlankFrame();
     std::vector<Line> lines;
     Outlined() {
-        for (int left : {0, 382}) {
-            support::FillRect(*frame, left + 1, 1, left + 256, 256, 1);
-            for (const Line& l : std::vector<Line>{{left, 0, left + 257, 0},
-                                                   {left, 257, left + 257, 257},
-                                                   {left, 0, left, 257},
-                                                   {left + 257, 0, left + 257, 257}}) {
+        for (const layout::Rect& box : {layout::LeftBox, layout::RightBox}) {
+            const int left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+            support::FillRect(*frame, left + 1, top + 1, right - 1, bottom - 1, 1);
+            for (const Line& l : std::vector<Line>{{left, top, right, top},
+                                                   {left, bottom, right, bottom},
+                                                   {left, top, left, bottom},
+                                                   {right, top, right, bottom}}) {
                 support::FillRect(*frame, l.x1, l.y1, l.x2, l.y2, 15);
                 lines.push_back(l);
             }
@@ -406,7 +408,7 @@ TEST(TermGraphicsTextPlacement, NeighboursKeepAGapAndTheEdgeIsNoLimit) {
     std::vector<std::pair<int, int>> corners;
     std::vector<std::string> strings;
     for (int m = 0; m < 16; ++m) {
-        corners.emplace_back(40 * m + 8, 260);
+        corners.emplace_back(layout::LabelLeft(m), layout::LabelTop(0));
         strings.push_back(m % 2 ? "1024.00" : "3584.00");
     }
     const Written w(corners, strings);

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "display/layout.h"
 #include "graph/graph.h"
 #include "text/keyboard.h"
 #include "graph/screen.h"
@@ -143,8 +144,9 @@ void DrawTestCard() {
         SetFillStyle(SolidFill, static_cast<std::int16_t>(c));
         Bar(static_cast<std::int16_t>(40 * c), 300, static_cast<std::int16_t>(40 * c + 39), 339);
     }
-    Rectangle(0, 0, 257, 257);
-    Rectangle(382, 0, 639, 257);
+    using layout::LeftBox, layout::RightBox;
+    Rectangle(LeftBox.left, LeftBox.top, LeftBox.right, LeftBox.bottom);
+    Rectangle(RightBox.left, RightBox.top, RightBox.right, RightBox.bottom);
     SetFillStyle(SolidFill, 13);
     Bar(1, 1, 1, 256);  // one-pixel details show whether the scaling is exact
     OutTextXY(20, 270, "fourier-tutor 0123456789 -.");

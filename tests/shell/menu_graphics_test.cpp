@@ -1,6 +1,7 @@
 // The menu with a screen device to open.
 #include <gtest/gtest.h>
 
+#include "display/layout.h"
 #include "graph/screen.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
@@ -11,12 +12,17 @@ namespace {
 
 using namespace support;
 
+// Whether (x, y) lies on the outline of a box.
+bool OnOutline(const layout::Rect& box, int x, int y) {
+    const bool inside = x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+    return inside && (x == box.left || x == box.right || y == box.top || y == box.bottom);
+}
+
 // Black but for the two white outlines.
 void ExpectFramesOnly(const graph::Frame& f) {
     for (int y = 0; y < graph::Height; ++y)
         for (int x = 0; x < graph::Width; ++x) {
-            const bool outline = y <= 257 && (((y == 0 || y == 257) && (x <= 257 || x >= 382)) ||
-                                              x == 0 || x == 257 || x == 382 || x == 639);
+            const bool outline = OnOutline(layout::LeftBox, x, y) || OnOutline(layout::RightBox, x, y);
             ASSERT_EQ(Pixel(f, x, y), outline ? 15 : 0) << x << "," << y;
         }
 }

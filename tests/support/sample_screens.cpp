@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "display/layout.h"
 #include "graph/font8x8.h"
 
 namespace support {
@@ -43,14 +44,14 @@ SampleScreen TypicalScreen() {
     static constexpr std::uint8_t levelColour[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
     SampleScreen s{BlankFrame(), {}, {}};
     Frame& f = *s.frame;
-    for (int left : {0, 382}) {
-        const int right = left + 257;
-        FillRect(f, left, 0, right, 0, 15);
-        FillRect(f, left, 257, right, 257, 15);
-        FillRect(f, left, 0, left, 257, 15);
-        FillRect(f, right, 0, right, 257, 15);
-        s.lines.insert(s.lines.end(), {{left, 0, right, 0}, {left, 257, right, 257}, {left, 0, left, 257},
-                                       {right, 0, right, 257}});
+    for (const layout::Rect& box : {layout::LeftBox, layout::RightBox}) {
+        const int left = box.left, right = box.right, top = box.top, bottom = box.bottom;
+        FillRect(f, left, top, right, top, 15);
+        FillRect(f, left, bottom, right, bottom, 15);
+        FillRect(f, left, top, left, bottom, 15);
+        FillRect(f, right, top, right, bottom, 15);
+        s.lines.insert(s.lines.end(), {{left, top, right, top}, {left, bottom, right, bottom},
+                                       {left, top, left, bottom}, {right, top, right, bottom}});
     }
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
@@ -59,16 +60,18 @@ SampleScreen TypicalScreen() {
             const int left = static_cast<int>(std::lround(7.5 + 7.5 * wave));
             const int di = i - 8, dj = j - 8;
             const int right = (di * di + dj * dj) % 7 == 0 ? 15 - (di * di + dj * dj) % 16 : (i * 5 + j * 3) % 4;
-            FillRect(f, i * 16 + 1, j * 16 + 1, (i + 1) * 16, (j + 1) * 16, levelColour[left]);
-            FillRect(f, i * 16 + 383, j * 16 + 1, (i + 1) * 16 + 382, (j + 1) * 16, levelColour[right]);
+            const int x = i * 16, y = layout::ImageTop + j * 16;
+            FillRect(f, layout::ImageLeft(0) + x, y, layout::ImageLeft(0) + x + 15, y + 15, levelColour[left]);
+            FillRect(f, layout::ImageLeft(1) + x, y, layout::ImageLeft(1) + x + 15, y + 15, levelColour[right]);
         }
     for (int m = 0; m < 16; ++m) {
-        FillRect(f, 40 * m, 300, 40 * m + 39, 309, levelColour[m]);
+        const layout::Rect swatch = layout::Swatch(m);
+        FillRect(f, swatch.left, swatch.top, swatch.right, swatch.bottom, levelColour[m]);
         char above[16], below[16];
         std::snprintf(above, sizeof above, "%5.2f", m * 0.07);
         std::snprintf(below, sizeof below, "%5.2f", -1.5 + m * 0.25);
-        s.texts.push_back(DrawVerticalText(f, 40 * m + 8, 260, above, 15));
-        s.texts.push_back(DrawVerticalText(f, 40 * m + 8, 309, below, 15));
+        s.texts.push_back(DrawVerticalText(f, layout::LabelLeft(m), layout::LabelTop(0), above, 15));
+        s.texts.push_back(DrawVerticalText(f, layout::LabelLeft(m), layout::LabelTop(1), below, 15));
     }
     return s;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/screen_reading.h"
 
+#include "display/layout.h"
 #include "graph/font8x8.h"
 
 namespace support {
@@ -15,7 +16,7 @@ int LevelOfColour(int colour) {
 
 // What lies under the labels: the swatches on their rows, black elsewhere in the band.
 int Background(int x, int y) {
-    if (y >= 300 && y <= 309) return Levels[x / 40];
+    if (y >= layout::SwatchTop && y <= layout::SwatchBottom) return Levels[x / layout::SwatchWidth];
     return 0;
 }
 
@@ -24,9 +25,9 @@ int Background(int x, int y) {
 int Pixel(const Frame& f, int x, int y) { return f[static_cast<std::size_t>(y) * graph::Width + x]; }
 
 int CellLevel(const Frame& f, int side, int n, int i, int j) {
-    const int h = 256 / n;
-    const int x0 = (side == 0 ? 1 : 383) + i * h;
-    const int y0 = 1 + j * h;
+    const int h = layout::ImageSide / n;
+    const int x0 = layout::ImageLeft(side) + i * h;
+    const int y0 = layout::ImageTop + j * h;
     const int colour = Pixel(f, x0, y0);
     for (int x = x0; x < x0 + h; ++x)
         for (int y = y0; y < y0 + h; ++y)
@@ -42,8 +43,8 @@ std::vector<std::vector<int>> ImageLevels(const Frame& f, int side, int n) {
 }
 
 testing::AssertionResult LabelIs(const Frame& f, int side, int m, const std::string& text) {
-    const int x = 40 * m + 8;
-    const int top = side == 0 ? 260 : 309;
+    const int x = layout::LabelLeft(m);
+    const int top = layout::LabelTop(side);
     const int k = static_cast<int>(text.size());
     // The label's column, from its top to at least five characters down.
     const int rows = std::max(k, 5) * 8;
