@@ -41,7 +41,7 @@ ReplyReader::ReplyReader(text::TerminalKeyDecoder& decoder, Clock::time_point se
         if (answer_.answered) return;  // the attributes reply is the last of ours
         if (reply.kind == text::TerminalReply::Kind::CommandString) {
             // The graphics reply.
-            if (reply.text.rfind("Gi=31", 0) == 0 && reply.text.find(";OK") != std::string_view::npos)
+            if (reply.text.starts_with(text::KittyQueryReply) && reply.text.find(";OK") != std::string_view::npos)
                 answer_.graphics = Graphics::Kitty;
         } else if (reply.final == 'c' && !reply.text.empty() && reply.text[0] == '?') {
             answer_.answered = true;

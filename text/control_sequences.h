@@ -3,7 +3,9 @@
 // theirs.
 #pragma once
 
+#include <array>
 #include <charconv>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -38,12 +40,40 @@ inline constexpr std::string_view DeviceControlString = "\x1bP";
 inline constexpr std::string_view KittyGraphicsCommand = "\x1b_G";
 inline constexpr std::string_view StringTerminator = "\x1b\\";
 
+// The id that the kitty graphics protocol's query carries and its reply repeats.
+inline constexpr std::string_view KittyQueryId = "31";
+
+namespace parts {
+
+// The characters of the parts one after the other, made at compile time.
+template <const std::string_view&... Parts>
+inline constexpr auto Characters = [] {
+    std::array<char, (Parts.size() + ...)> all{};
+    std::size_t at = 0;
+    for (const std::string_view part : {Parts...})
+        for (const char c : part) all[at++] = c;
+    return all;
+}();
+template <const std::string_view&... Parts>
+inline constexpr std::string_view Joined{Characters<Parts...>.data(), Characters<Parts...>.size()};
+
+// Around the id: in the query, and at the start of the reply's command string.
+inline constexpr std::string_view KittyQueryBefore = "\x1b_Gi=";
+inline constexpr std::string_view KittyQueryAfter = ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+inline constexpr std::string_view KittyReplyBefore = "Gi=";
+
+}  // namespace parts
+
 // The questions to the terminal, each answered by a reply: the kitty graphics
 // protocol's query (OK where it is understood), the text area's size in pixels,
 // and the primary device attributes, which every terminal answers.
-inline constexpr std::string_view QueryKittyGraphics = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+inline constexpr std::string_view QueryKittyGraphics =
+    parts::Joined<parts::KittyQueryBefore, KittyQueryId, parts::KittyQueryAfter>;
 inline constexpr std::string_view QueryTextAreaPixels = "\x1b[14t";
 inline constexpr std::string_view QueryDeviceAttributes = "\x1b[c";
+// How the reply to the kitty graphics query begins, as a command string
+// (after its introducer): the command and the query's id.
+inline constexpr std::string_view KittyQueryReply = parts::Joined<parts::KittyReplyBefore, KittyQueryId>;
 
 // A number as the decimal parameter of a sequence.
 inline void AppendNumber(std::string& out, int value) {

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReplyCase{"Kitty", {"\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, Graphics::Kitty, true, {}},
         ReplyCase{"KittyRefused", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c"}, Graphics::TextCells, true, {}},
+        ReplyCase{"KittyReplyToAnotherQuery", {"\x1b_Gi=32;OK\x1b\\\x1b[?62;c"}, Graphics::TextCells, true, {}},
         ReplyCase{"Sixel", {"\x1b[?62;4;6;22c"}, Graphics::Sixel, true, {}},
         ReplyCase{"FourteenIsNotFour", {"\x1b[?64;14;44c"}, Graphics::TextCells, true, {}},
         ReplyCase{"Plain", {"\x1b[?1;2c"}, Graphics::TextCells, true, {}},
@@ -92,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Enter and Ctrl-C get through a broken reply.
         ReplyCase{"BrokenOffByEnter", {"\x1b_Gi=31;O\r", "\x1b[?6\x03"}, Graphics::TextCells, false, {13, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The three questions, byte for byte: the kitty graphics query with its id
+// (which the reply must repeat), the text area's pixels, the attributes.
+TEST(TerminalDetection, AsksTheThreeQuestions) {
+    EXPECT_EQ(screens::Queries(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" "\x1b[14t" "\x1b[c");
+}
 
 // Every way of cutting the replies in two at the end of the detection's wait:
 // the late part is taken out of the keys all the same, whenever it comes.
