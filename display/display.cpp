@@ -207,12 +207,15 @@ void DrawPair(const Values& L, const Values& R, std::int16_t n) {
     // the previous screen beside them.
     SetFillStyle(SolidFill, 0);
     BarOver(layout::LegendBand);
-    // Label m of an image: the value at which its level m begins.
+    // Label m of an image: the value at which its level m begins, as vertical
+    // text at size 1 (the style just set), its characters set eight pixels at
+    // a time. Plain form: OutTextXY, dot by dot.
     const auto label = [plain](std::int16_t m, int side, const Scale& scale) {
         const Extended value = scale.min + m * scale.step;
         const auto x = static_cast<std::int16_t>(layout::LabelLeft(m));
         const auto y = static_cast<std::int16_t>(layout::LabelTop(side));
-        OutTextXY(x, y, plain ? FixedText(value, 5, 2) : level_map::Label(value));
+        if (plain) OutTextXY(x, y, FixedText(value, 5, 2));
+        else graph::VerticalText(x, y, level_map::Label(value));
     };
     for (std::int16_t m = 0; m <= 15; ++m) {
         SetFillStyle(SolidFill, GreyLevelColour(m));

@@ -444,6 +444,109 @@ void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
     graph::BarIn(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
 }
 
+namespace graph {
+namespace {
+
+// Notes a text as drawn, in place of one at the same corner, and forgets the
+// colours of the rows it covers.
+void NoteText(int x, int y, bool vertical, int size, const std::string& text) {
+    State& s = S();
+    auto& texts = s.texts;
+    std::erase_if(texts, [&](const Text& t) { return t.x == x && t.y == y; });
+    if (texts.empty()) s.textsTop = s.textsBottom = y;
+    s.textsTop = std::min(s.textsTop, y);
+    s.textsBottom = std::max(s.textsBottom, y);
+    texts.push_back({x, y, vertical, size, s.drawing.colour, text});
+    s.changed = true;
+    const int cell = GlyphSize * size;
+    RowsWritten(y, y + (vertical ? static_cast<int>(text.size()) * cell : cell) - 1);
+}
+
+// The top-left pixel of a character's square.
+struct Corner {
+    int x, y;
+};
+
+// Where character c of a text of `length` characters, each `cell` pixels
+// square, stands: rightwards from the text's corner, or for vertical text
+// upwards from the bottom, the first character lowest.
+Corner CharacterCorner(int x, int y, bool vertical, int cell, int length, int c) {
+    if (vertical) return {x, y + (length - 1 - c) * cell};
+    return {x + c * cell, y};
+}
+
+bool WhollyOnScreen(Corner at, int cell) {
+    return at.x >= 0 && at.x + cell <= Width && at.y >= 0 && at.y + cell <= Height;
+}
+
+// The set dots of a character, each size x size pixels, clipped to the screen.
+// Vertical text is turned a quarter turn anticlockwise: glyph row r becomes
+// the r-th column from the left, glyph column col the col-th row from the
+// bottom.
+void DrawCharacter(unsigned char ch, Corner at, bool vertical, int size, std::uint8_t colour) {
+    const auto& glyph = GlyphOf(ch);
+    const int cell = GlyphSize * size;
+    std::uint8_t* frame = S().frame.data();
+    for (int r = 0; r < GlyphSize; ++r)
+        for (unsigned bits = glyph[static_cast<std::size_t>(r)]; bits != 0;) {
+            // The set dots of the row only, leftmost first.
+            const int col = std::countl_zero(static_cast<std::uint8_t>(bits));
+            bits &= ~(0x80u >> col);
+            // The top-left pixel of this glyph dot.
+            const int px = vertical ? at.x + r * size : at.x + col * size;
+            const int py = vertical ? at.y + cell - (col + 1) * size : at.y + r * size;
+            if (size == 1) Plot(frame, px, py, colour);
+            else Fill(px, py, px + size - 1, py + size - 1, colour);
+        }
+}
+
+// A character of vertical text at size 1, wholly on the screen, set eight
+// pixels at a time: each screen row of it through the mask of its dots there.
+void DrawTurnedCharacter(unsigned char ch, Corner at, std::uint8_t colour) {
+    const std::uint64_t colours = 0x0101010101010101ull * colour;
+    const auto& masks = VerticalMasks(ch);
+    // The character's bottom row, at its left edge.
+    std::uint8_t* const bottom = S().frame.data() + static_cast<std::size_t>(at.y + GlyphSize - 1) * Width +
+                                 static_cast<std::size_t>(at.x);
+    for (int col = 0; col < GlyphSize; ++col) {
+        const std::uint64_t mask = masks[static_cast<std::size_t>(col)];
+        if (mask == 0) continue;
+        std::uint8_t* p = bottom - static_cast<std::ptrdiff_t>(col) * Width;
+        std::uint64_t pixels;
+        std::memcpy(&pixels, p, 8);
+        pixels = (pixels & ~mask) | (colours & mask);
+        std::memcpy(p, &pixels, 8);
+    }
+}
+
+// A text in the drawing colour, noted for the device. With `turned` (vertical
+// text at size 1 only), the characters wholly on the screen are set through
+// their masks, the rest dot by dot.
+void DrawText(int x, int y, bool vertical, int size, const std::string& text, bool turned) {
+    NoteText(x, y, vertical, size, text);
+    const std::uint8_t colour = S().drawing.colour;
+    const int cell = GlyphSize * size;
+    const int length = static_cast<int>(text.size());
+    for (int c = 0; c < length; ++c) {
+        const auto ch = static_cast<unsigned char>(text[static_cast<std::size_t>(c)]);
+        const Corner at = CharacterCorner(x, y, vertical, cell, length, c);
+        if (turned && WhollyOnScreen(at, cell)) DrawTurnedCharacter(ch, at, colour);
+        else DrawCharacter(ch, at, vertical, size, colour);
+    }
+}
+
+}  // namespace
+
+// Plain form: SetTextStyle(DefaultFont, VertDir, 1) and OutTextXY, which
+// draws every character dot by dot; VerticalTextTest.IsOutTextXYAtSizeOne and
+// FastPaths.EveryScreenAsThePlainFormsDrawIt prove them equal.
+void VerticalText(std::int16_t x, std::int16_t y, const std::string& text) {
+    if (!Drawable()) return;
+    DrawText(x, y, true, 1, text, true);
+}
+
+}  // namespace graph
+
 // Horizontal text runs left to right from its top-left corner. Vertical text
 // is the horizontal text turned a quarter turn anticlockwise: it reads from
 // bottom to top, covers x ... x + 8s - 1 and y ... y + 8sk - 1 for k characters
@@ -451,81 +554,5 @@ void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
 void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
     if (!graph::Drawable()) return;
     const auto& d = graph::S().drawing;
-    const int size = d.textSize;
-    const int cell = graph::GlyphSize * size;
-    const int length = static_cast<int>(text.size());
-    {
-        auto& s = graph::S();
-        auto& texts = s.texts;
-        std::erase_if(texts, [&](const graph::Text& t) { return t.x == x && t.y == y; });
-        if (texts.empty()) s.textsTop = s.textsBottom = y;
-        s.textsTop = std::min<int>(s.textsTop, y);
-        s.textsBottom = std::max<int>(s.textsBottom, y);
-        texts.push_back({x, y, d.textDirection == VertDir, size, d.colour, text});
-        s.changed = true;
-    }
-    std::uint8_t* frame = graph::S().frame.data();
-    if (d.textDirection == VertDir) graph::RowsWritten(y, y + length * cell - 1);
-    else graph::RowsWritten(y, y + cell - 1);
-    if (d.textDirection == VertDir && size == 1) {
-        // The legend's labels: glyph row r is screen column x + r, glyph column
-        // col lies col rows above the character's bottom. A character wholly on
-        // the screen is set eight pixels at a time, through the mask of its
-        // dots in each screen row; one at the edge dot by dot. Plain form: the
-        // loop below for every size, each dot a one-pixel fill; TextTest
-        // (vertical cases at size 1, at the screen's edges too) holds both to
-        // the placement rule.
-        const std::uint64_t colours = 0x0101010101010101ull * d.colour;
-        for (int c = 0; c < length; ++c) {
-            const unsigned char ch = static_cast<unsigned char>(text[static_cast<std::size_t>(c)]);
-            const int bottom = y + length * cell - 1 - c * cell;
-            if (x >= 0 && x + graph::GlyphSize <= graph::Width && bottom - (graph::GlyphSize - 1) >= 0 &&
-                bottom < graph::Height) {
-                const auto& masks = graph::VerticalMasks(ch);
-                for (int col = 0; col < graph::GlyphSize; ++col) {
-                    const std::uint64_t mask = masks[static_cast<std::size_t>(col)];
-                    if (mask == 0) continue;
-                    std::uint8_t* p = frame + static_cast<std::size_t>(bottom - col) * graph::Width + static_cast<std::size_t>(x);
-                    std::uint64_t pixels;
-                    std::memcpy(&pixels, p, 8);
-                    pixels = (pixels & ~mask) | (colours & mask);
-                    std::memcpy(p, &pixels, 8);
-                }
-                continue;
-            }
-            const auto& glyph = graph::GlyphOf(ch);
-            for (int r = 0; r < graph::GlyphSize; ++r) {
-                const int px = x + r;
-                if (static_cast<unsigned>(px) >= static_cast<unsigned>(graph::Width)) continue;
-                for (unsigned bits = glyph[static_cast<std::size_t>(r)]; bits != 0;) {
-                    const int col = std::countl_zero(static_cast<std::uint8_t>(bits));
-                    bits &= ~(0x80u >> col);
-                    const int py = bottom - col;
-                    if (static_cast<unsigned>(py) < static_cast<unsigned>(graph::Height))
-                        frame[static_cast<std::size_t>(py) * graph::Width + static_cast<std::size_t>(px)] = d.colour;
-                }
-            }
-        }
-        return;
-    }
-    for (int c = 0; c < length; ++c) {
-        const auto& glyph = graph::GlyphOf(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
-        for (int r = 0; r < graph::GlyphSize; ++r)
-            for (unsigned bits = glyph[static_cast<std::size_t>(r)]; bits != 0;) {
-                // The set dots of the row only, leftmost first.
-                const int col = std::countl_zero(static_cast<std::uint8_t>(bits));
-                bits &= ~(0x80u >> col);
-                int px, py;  // top-left pixel of this glyph dot
-                if (d.textDirection == HorizDir) {
-                    px = x + c * cell + col * size;
-                    py = y + r * size;
-                } else {
-                    const int bottom = y + length * cell - 1 - c * cell;
-                    px = x + r * size;
-                    py = bottom - (col + 1) * size + 1;
-                }
-                if (size == 1) graph::Plot(frame, px, py, d.colour);
-                else graph::Fill(px, py, px + size - 1, py + size - 1, d.colour);
-            }
-    }
+    graph::DrawText(x, y, d.textDirection == VertDir, d.textSize, text, false);
 }

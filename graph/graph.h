@@ -65,4 +65,10 @@ namespace graph {
 // as it was.
 void BarCells(int x0, int y0, int width, int height, int columns, int rows, std::span<const std::uint8_t> colours);
 
+// Vertical text at size 1 in the drawing colour, each character that lies
+// wholly on the screen set eight pixels at a time: what SetTextStyle(DefaultFont,
+// VertDir, 1) and OutTextXY would draw and report; the text style stays as it
+// was.
+void VerticalText(std::int16_t x, std::int16_t y, const std::string& text);
+
 }  // namespace graph

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/plain_forms.h"
@@ -308,14 +309,7 @@ class TextTest : public GraphTest, public ::testing::WithParamInterface<TextCase
 // Where glyph dot (row, col) of character c lands, from the text's placement
 // rule: horizontal text left to right from its top-left corner; vertical text
 // turned a quarter turn anticlockwise, first character at the bottom.
-TEST_P(TextTest, SetsTheGlyphDotsInTheDrawingColourOverWhatIsThere) {
-    Open();
-    const TextCase& t = GetParam();
-    SetFillStyle(SolidFill, 4);
-    Bar(0, 0, 639, 479);  // text leaves the background as it was
-    SetTextStyle(DefaultFont, t.direction, t.size);
-    OutTextXY(t.x, t.y, t.text);
-
+Frame ByThePlacementRule(const TextCase& t) {
     const int s = t.size, k = static_cast<int>(t.text.size());
     Frame expected = Expected([](int, int) -> std::uint8_t { return 4; });
     for (int c = 0; c < k; ++c)
@@ -337,12 +331,20 @@ TEST_P(TextTest, SetsTheGlyphDotsInTheDrawingColourOverWhatIsThere) {
                             expected[static_cast<std::size_t>(y) * Width + x] = 15;
                     }
             }
-    EXPECT_TRUE(SameFrame(expected, screen::Current()));
+    return expected;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, TextTest,
-    ::testing::Values(TextCase{"Horizontal", HorizDir, 1, 100, 50, "-1.25 Ag"},
+TEST_P(TextTest, SetsTheGlyphDotsInTheDrawingColourOverWhatIsThere) {
+    Open();
+    const TextCase& t = GetParam();
+    SetFillStyle(SolidFill, 4);
+    Bar(0, 0, 639, 479);  // text leaves the background as it was
+    SetTextStyle(DefaultFont, t.direction, t.size);
+    OutTextXY(t.x, t.y, t.text);
+    EXPECT_TRUE(SameFrame(ByThePlacementRule(t), screen::Current()));
+}
+
+const TextCase TextCases[] = {TextCase{"Horizontal", HorizDir, 1, 100, 50, "-1.25 Ag"},
                       TextCase{"Vertical", VertDir, 1, 48, 260, "17.07"},
                       TextCase{"HorizontalDouble", HorizDir, 2, 10, 400, "3.5"},
                       TextCase{"VerticalDouble", VertDir, 2, 300, 100, "Wq"},
@@ -358,8 +360,73 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::string all;
                                    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
                                    return all.substr(80);
-                               }()}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+                               }()}};
+std::string TextCaseName(const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Placements, TextTest, ::testing::ValuesIn(TextCases), TextCaseName);
+
+// The vertical text at size 1 that the display asks for draws, and reports to
+// the device, what OutTextXY draws in that style (over a text at the same
+// corner, which it replaces), and leaves the text style as it was.
+class VerticalTextTest : public TextTest {};
+
+TEST_P(VerticalTextTest, IsOutTextXYAtSizeOne) {
+    const TextCase& t = GetParam();
+    struct Drawn {
+        Frame frame;
+        std::vector<screen::Text> texts;
+    };
+    const auto draw = [&](bool fast) {
+        Open();
+        SetFillStyle(SolidFill, 4);
+        Bar(0, 0, 639, 479);
+        SetTextStyle(DefaultFont, VertDir, 1);
+        OutTextXY(t.x, t.y, "replaced");
+        OutTextXY(2, 3, "kept");
+        if (fast) {
+            SetTextStyle(DefaultFont, HorizDir, 2);
+            screen::VerticalText(t.x, t.y, t.text);
+        } else {
+            OutTextXY(t.x, t.y, t.text);
+        }
+        screen::Present();
+        return Drawn{screen::Current(), log_->texts.back()};
+    };
+    const Drawn plain = draw(false);
+    const Drawn fast = draw(true);
+    EXPECT_TRUE(SameFrame(plain.frame, fast.frame));
+    ASSERT_EQ(plain.texts.size(), fast.texts.size());
+    for (std::size_t k = 0; k < plain.texts.size(); ++k) {
+        const screen::Text &p = plain.texts[k], &f = fast.texts[k];
+        EXPECT_EQ(std::tie(p.x, p.y, p.vertical, p.size, p.colour, p.text),
+                  std::tie(f.x, f.y, f.vertical, f.size, f.colour, f.text))
+            << k;
+    }
+    // The text alone by the rule, and the text style the fast form left.
+    Open();
+    SetFillStyle(SolidFill, 4);
+    Bar(0, 0, 639, 479);
+    screen::VerticalText(t.x, t.y, t.text);
+    EXPECT_TRUE(SameFrame(ByThePlacementRule(t), screen::Current()));
+    SetTextStyle(DefaultFont, HorizDir, 2);
+    screen::VerticalText(t.x, t.y, t.text);
+    OutTextXY(100, 400, "ab");
+    screen::Present();
+    ASSERT_FALSE(log_->texts.back().empty());
+    EXPECT_FALSE(log_->texts.back().back().vertical);
+    EXPECT_EQ(log_->texts.back().back().size, 2);
+}
+
+std::vector<TextCase> VerticalAtSizeOne() {
+    std::vector<TextCase> cases;
+    for (const TextCase& t : TextCases)
+        if (t.direction == VertDir && t.size == 1) cases.push_back(t);
+    cases.push_back(TextCase{"Empty", VertDir, 1, 10, 10, ""});
+    cases.push_back(TextCase{"OffTheLeft", VertDir, 1, -5, 100, "x1"});
+    cases.push_back(TextCase{"AcrossTheBottom", VertDir, 1, 100, 465, "abc"});
+    cases.push_back(TextCase{"BeyondTheRight", VertDir, 1, 700, 100, "z"});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Placements, VerticalTextTest, ::testing::ValuesIn(VerticalAtSizeOne()), TextCaseName);
 
 TEST_F(GraphTest, AVerticalLabelStaysInItsColumnWithTheFirstCharacterAtTheBottom) {
     Open();
