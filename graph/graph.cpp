@@ -130,35 +130,33 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
         return;
     }
     RowsWritten(y1, y2);
-    // Rows are short (the cells of a level map are 16 or 32 pixels wide): they
-    // are stored sixteen pixels at a time, which beats a call or a string-store
-    // instruction that starts slowly (the level-map bars of a screen take a
-    // sixth of the time of a memset a row). Plain form: each row memset to the
-    // colour; GraphTest.BarsOfEveryWidthFillJustTheirRectangle proves them equal.
+    // Short rows are stored sixteen pixels at a time, which beats a call or a
+    // string-store instruction that starts slowly (the level-map bars of a
+    // screen take a sixth of the time of a memset a row); the last sixteen of a
+    // row may overlap the ones before.
+    // Plain form: each row memset to the colour;
+    // GraphTest.BarsOfEveryWidthFillJustTheirRectangle proves them equal.
     std::uint8_t* row = S().frame.data() + static_cast<std::ptrdiff_t>(y1) * Width + x1;
     const int length = x2 - x1 + 1;
-    std::uint8_t pattern[16];
-    std::memset(pattern, colour, sizeof pattern);
-    if (length == 16) {  // a cell of a 16 x 16 map, four rows a step
-        int y = 0;
-        for (; y + 4 <= rows; y += 4, row += 4 * Width) {
-            std::memcpy(row, pattern, 16);
-            std::memcpy(row + Width, pattern, 16);
-            std::memcpy(row + 2 * Width, pattern, 16);
-            std::memcpy(row + 3 * Width, pattern, 16);
-        }
-        for (; y < rows; ++y, row += Width) std::memcpy(row, pattern, 16);
-        return;
-    }
-    if (length == 32) {  // a cell of an 8 x 8 map
-        for (int y = 0; y < rows; ++y, row += Width) {
-            std::memcpy(row, pattern, 16);
-            std::memcpy(row + 16, pattern, 16);
-        }
-        return;
-    }
     if (length < 16) {
         for (int y = 0; y < rows; ++y, row += Width) std::memset(row, colour, static_cast<std::size_t>(length));
+        return;
+    }
+    std::uint8_t pattern[16];
+    std::memset(pattern, colour, sizeof pattern);
+    if (length <= 32) {  // two stores a row, which overlap on rows shorter than 32; four rows a step
+        const auto store = [&](std::uint8_t* at) {
+            std::memcpy(at, pattern, 16);
+            std::memcpy(at + length - 16, pattern, 16);
+        };
+        int y = 0;
+        for (; y + 4 <= rows; y += 4, row += 4 * Width) {
+            store(row);
+            store(row + Width);
+            store(row + 2 * Width);
+            store(row + 3 * Width);
+        }
+        for (; y < rows; ++y, row += Width) store(row);
         return;
     }
     for (int y = 0; y < rows; ++y, row += Width) {
