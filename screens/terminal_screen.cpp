@@ -39,10 +39,11 @@ using graph::Line;
 using graph::Text;
 using graph::Width;
 
-// The smallest text area that holds both images: each of the 16 cells of a
-// map gets at least one column and one half-row.
-constexpr int MinColumns = 40;
-constexpr int MinRows = 12;
+// The smallest text area the picture is shown in: a column for every 16
+// pixels of the frame's width and a row (two half blocks) for every 40 of its
+// height; coarser, the frame's details would run together.
+constexpr int MinColumns = Width / 16;
+constexpr int MinRows = Height / 40;
 constexpr int DetectionWaitMs = 200;
 
 bool Write(std::string_view bytes) { return text::WriteAll(STDOUT_FILENO, bytes); }

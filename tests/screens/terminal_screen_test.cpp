@@ -387,6 +387,44 @@ TEST(TerminalScreenOnAPty, TypedKeysDrawNoPicture) {
     EXPECT_EQ(Count(f.out, pictureStart), 4u);
 }
 
+// The picture needs a text area of 40 x 12 at the least: a column for every
+// 16 pixels of the frame's width, a row for every 40 of its height. On a
+// smaller terminal (and no window) there is no graphics screen.
+struct SizeCase {
+    const char* name;
+    int columns, rows;
+    bool picture;
+};
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalScreenSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(TerminalScreenSize, APictureOnlyWhereTheFrameFits) {
+    const SizeCase& c = GetParam();
+    support::PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Resize(c.columns, c.rows);
+    p.Type("4\r");
+    if (c.picture) {
+        for (int k = 0; k < 4; ++k) {  // the four screens of option 4
+            ASSERT_TRUE(p.Expect("\x1b[1;1H")) << "screen " << k + 1;
+            p.Type("\r");
+        }
+        ASSERT_TRUE(p.Expect("Option:  "));
+        p.Type("0\r");
+        EXPECT_EQ(p.Wait().status, 0);
+    } else {
+        const auto f = p.Wait();
+        EXPECT_EQ(f.status, 1);
+        EXPECT_NE(f.out.find("Graphics error:  Graphics hardware not detected"), std::string::npos) << f.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalScreenOnAPty, TerminalScreenSize,
+                         testing::Values(SizeCase{"Smallest", 40, 12, true}, SizeCase{"ColumnShort", 39, 25, false},
+                                         SizeCase{"RowShort", 80, 11, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Esc on a screen: the demonstration ends, the menu is back; its last screens
 // are never drawn. The caption stands on the row below the picture.
 TEST(TerminalScreenOnAPty, EscOnScreen2OfOption5BringsTheMenuBack) {

@@ -389,6 +389,13 @@ void PtyChild::Signal(int sig) { ::kill(program_, sig); }
 
 void PtyChild::SetModes(const termios& modes) { ::tcsetattr(slave_, TCSANOW, &modes); }
 
+void PtyChild::Resize(int columns, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 int PtyChild::Unread() const {
     int pending = 0;
     return ::ioctl(master_, FIONREAD, &pending) == 0 ? pending : 0;

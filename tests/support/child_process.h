@@ -88,6 +88,9 @@ public:
     const termios& ModesAtStart() const { return initial_; }
     // Sets the terminal's modes, as a shell does when it takes the terminal back.
     void SetModes(const termios& modes);
+    // Sets the terminal's size in characters, as a terminal's window does when
+    // it is resized (the program is sent SIGWINCH).
+    void Resize(int columns, int rows);
     const std::string& Shown() const { return shown_; }
     // The program's process.
     pid_t Pid() const { return program_; }
