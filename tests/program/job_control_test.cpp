@@ -173,7 +173,10 @@ TEST(JobControl, StopWhileAPictureWaitsForTheTerminal) {
     const std::size_t mark = p.Shown().size();
     const std::string reply = "\x1b[4;8000;10240t\x1b[?62;4c";
     p.Type(reply);
-    ASSERT_TRUE(Eventually([&] { return p.Unread() > 0; }));
+    // The picture's write has begun and waits for the terminal: the terminal
+    // holds all it can, and the program sleeps in its write. (Any byte unread
+    // is not enough: the stop could come before the picture began.)
+    ASSERT_TRUE(Eventually([&] { return p.OutputFull() && p.Sleeping(); }));
     p.Signal(SIGTSTP);
     const std::string giveBack = LeavePicture + ResetAttributes + GiveTitleBack;
     ASSERT_TRUE(p.Expect(giveBack));
