@@ -365,9 +365,9 @@ public:
 
     // Exact from every integer type and from double (implicit, as for long double).
     template <std::integral T>
-    constexpr SoftExtended(T v) noexcept  // NOLINT: implicit by design
+    constexpr SoftExtended(T v) noexcept  // NOLINT(google-explicit-constructor): implicit by design
         : bits_(FromInteger(v)) {}
-    constexpr SoftExtended(double d) noexcept  // NOLINT: implicit by design
+    constexpr SoftExtended(double d) noexcept  // NOLINT(google-explicit-constructor): implicit by design
         : bits_(soft_extended_detail::FromDoubleBits(__builtin_bit_cast(std::uint64_t, d))) {}
     // A long double would silently go through double; use the bits instead.
     SoftExtended(long double) = delete;
