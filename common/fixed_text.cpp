@@ -253,38 +253,52 @@ bool SignificantDigitsOf(X87Bits value, SignificantDigits& out) {
     return Normalise(value, significand, e2) && DigitsOfNormalised(significand, e2, out);
 }
 
+// INF, -INF or NAN, right-aligned in `width`.
+std::string NonFiniteText(X87Bits value, bool negative, bool invalid, int width) {
+    const bool infinity = !invalid && value.significand == LeadingBit;
+    std::string out = infinity ? (negative ? "-INF" : "INF") : "NAN";
+    if (static_cast<int>(out.size()) < width) out.insert(out.begin(), static_cast<std::size_t>(width) - out.size(), ' ');
+    return out;
+}
+
+// The count of units of 10^-decimals after both roundings, as its decimal
+// digits (in `head`, a number below 10^19) followed by `zeros` zeros.
+struct RoundedUnits {
+    std::uint64_t head = 0;
+    int zeros = 0;
+};
+
+RoundedUnits UnitsOf(std::uint64_t significand, int e2, int decimals) {
+    RoundedUnits units;
+    SignificantDigits d;
+    // A value below 10^-(decimals + 1) rounds to zero units; the estimate of
+    // its decimal exponent is at most one below the true one.
+    if (FloorLog10OfPowerOfTwo(e2 + 63) + 1 > -decimals - 2 && DigitsOfNormalised(significand, e2, d)) {
+        const int dropped = 17 - d.exponent10 - decimals;  // digits cut off after the last decimal
+        if (dropped <= 0) {
+            units.head = d.digits;
+            units.zeros = -dropped;
+        } else if (dropped <= 18) {
+            // A first dropped digit of 5 or more rounds up.
+            units.head = (d.digits + 5 * Pow10[dropped - 1]) / Pow10[dropped];
+        }
+    }
+    return units;
+}
+
 std::string FixedTextFromBits(X87Bits value, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     const bool negative = (value.signExponent & 0x8000) != 0;
     const int field = value.signExponent & 0x7fff;
     const bool invalid = field != 0 && !(value.significand >> 63);
-    std::string out;
-    if (field == 0x7fff || invalid) {
-        const bool infinity = !invalid && value.significand == LeadingBit;
-        out = infinity ? (negative ? "-INF" : "INF") : "NAN";
-        if (static_cast<int>(out.size()) < width) out.insert(out.begin(), static_cast<std::size_t>(width) - out.size(), ' ');
-        return out;
-    }
+    if (field == 0x7fff || invalid) return NonFiniteText(value, negative, invalid, width);
 
-    // The count of units of 10^-decimals after both roundings, as its decimal
-    // digits (in `head`, a number below 10^19) followed by `zeros` zeros.
-    std::uint64_t head = 0;
-    int zeros = 0;
     std::uint64_t significand;
     int e2;
     const bool nonzero = Normalise(value, significand, e2);
-    SignificantDigits d;
-    // A value below 10^-(decimals + 1) rounds to zero units; the estimate of
-    // its decimal exponent is at most one below the true one.
-    if (nonzero && FloorLog10OfPowerOfTwo(e2 + 63) + 1 > -decimals - 2 && DigitsOfNormalised(significand, e2, d)) {
-        const int dropped = 17 - d.exponent10 - decimals;  // digits cut off after the last decimal
-        if (dropped <= 0) {
-            head = d.digits;
-            zeros = -dropped;
-        } else if (dropped <= 18) {
-            head = (d.digits + 5 * Pow10[dropped - 1]) / Pow10[dropped];  // a first dropped digit of 5 or more rounds up
-        }
-    }
+    const RoundedUnits units = nonzero ? UnitsOf(significand, e2, decimals) : RoundedUnits{};
+    const std::uint64_t head = units.head;
+    const int zeros = units.zeros;
 
     char digits[20];
     char* const digitsEnd = digits + sizeof digits;
@@ -296,7 +310,7 @@ std::string FixedTextFromBits(X87Bits value, int width, int decimals) {
     const int total = digitCount + leading;
     const int length = (nonzero && negative) + total + (decimals > 0);
     const int pad = width > length ? width - length : 0;
-    out.assign(static_cast<std::size_t>(pad + length), ' ');
+    std::string out(static_cast<std::size_t>(pad + length), ' ');
     char* p = out.data() + pad;
     if (nonzero && negative) *p++ = '-';
     // The digit string: `leading` zeros, the head, `zeros` zeros; the point

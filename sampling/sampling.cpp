@@ -105,33 +105,10 @@ void SincReconstructPlain(Grid& grid, std::int16_t n) {
         }
 }
 
-}  // namespace
-
-// The sum for every output element is formed term by term in the order P
-// (outer), Q (inner) as
-//     sum = S[P][Q] * weight[I][P] * weight[J][Q] + sum
-// (left to right, in Extended), exactly as the plain form's four nested loops
-// form it, so the results are the same bit for bit. Several sums advance
-// together so that they stay in registers; a Real is exactly a double, and
-// on the hardware each weight along J is its double and remainder added in
-// Extended (an 80-bit load costs more than a 64-bit load and an add). A row of
-// samples that is all zero is passed over: its terms are zeros, and adding a
-// zero leaves every sum as it is (a sum starts at +0 and is never -0). Plain
-// form: SincReconstructPlain (some 150 times slower); SamplingTest's
-// SincReconstructBitIdentical... tests (against a term-by-term reference, on
-// random grids and where terms cancel) and
-// FastPaths.EveryScreenAsThePlainFormsDrawIt prove them equal.
-void SincReconstruct(Grid& grid, std::int16_t n) {
-    if (!IsCount(n)) return;
-    if (plain_forms::On()) {
-        SincReconstructPlain(grid, n);
-        return;
-    }
-    const Weights& w = WeightsFor(n);
-
-    // The samples at entry, and the rows that hold any sample other than zero.
-    double samples[GridMax][GridMax];
-    std::int16_t rows[GridMax];
+// The samples at entry (samples), and the rows that hold any sample other than
+// zero (rows); returns the count of those rows.
+std::int16_t SamplesAndRows(const Grid& grid, std::int16_t n, double (&samples)[GridMax][GridMax],
+                            std::int16_t (&rows)[GridMax]) {
     std::int16_t rowCount = 0;
     for (std::int16_t p = 0; p < n; ++p) {
         bool any = false;
@@ -141,10 +118,16 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
         }
         if (any) rows[rowCount++] = p;
     }
+    return rowCount;
+}
 
+// Every output's sum, over the given rows of samples.
 #if FT_SOFT_EXTENDED
-    // The software type: four sums along J, each weight read as it is (an
-    // addition costs it more than a load).
+// The software type: four sums along J, each weight read as it is (an
+// addition costs it more than a load).
+[[gnu::always_inline]] inline void Sums(Grid& grid, std::int16_t n, const Weights& w,
+                                        const double (&samples)[GridMax][GridMax], const std::int16_t (&rows)[GridMax],
+                                        std::int16_t rowCount) {
     constexpr std::int16_t Block = 4;
     for (std::int16_t i = 0; i < n; ++i) {
         for (std::int16_t j0 = 0; j0 < n; j0 += Block) {
@@ -168,11 +151,15 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
             for (std::int16_t k = 0; k < Block && j0 + k < n; ++k) grid[i][j0 + k] = sums[k];
         }
     }
+}
 #else
-    // The hardware: the sums of two outputs along I and two along J advance
-    // together, each weight along J formed once for both rows and each term
-    // S[P][Q] * weight[I][P] once for both columns (the x87 registers hold
-    // four sums and what they need).
+// The hardware: the sums of two outputs along I and two along J advance
+// together, each weight along J formed once for both rows and each term
+// S[P][Q] * weight[I][P] once for both columns (the x87 registers hold
+// four sums and what they need).
+[[gnu::always_inline]] inline void Sums(Grid& grid, std::int16_t n, const Weights& w,
+                                        const double (&samples)[GridMax][GridMax], const std::int16_t (&rows)[GridMax],
+                                        std::int16_t rowCount) {
     for (std::int16_t i = 0; i < n; i += 2) {
         const bool second = i + 1 < n;  // a second row of outputs
         for (std::int16_t j = 0; j < n; j += 2) {
@@ -205,5 +192,34 @@ void SincReconstruct(Grid& grid, std::int16_t n) {
             }
         }
     }
+}
 #endif
+
+}  // namespace
+
+// The sum for every output element is formed term by term in the order P
+// (outer), Q (inner) as
+//     sum = S[P][Q] * weight[I][P] * weight[J][Q] + sum
+// (left to right, in Extended), exactly as the plain form's four nested loops
+// form it, so the results are the same bit for bit. Several sums advance
+// together so that they stay in registers; a Real is exactly a double, and
+// on the hardware each weight along J is its double and remainder added in
+// Extended (an 80-bit load costs more than a 64-bit load and an add). A row of
+// samples that is all zero is passed over: its terms are zeros, and adding a
+// zero leaves every sum as it is (a sum starts at +0 and is never -0). Plain
+// form: SincReconstructPlain (some 150 times slower); SamplingTest's
+// SincReconstructBitIdentical... tests (against a term-by-term reference, on
+// random grids and where terms cancel) and
+// FastPaths.EveryScreenAsThePlainFormsDrawIt prove them equal.
+void SincReconstruct(Grid& grid, std::int16_t n) {
+    if (!IsCount(n)) return;
+    if (plain_forms::On()) {
+        SincReconstructPlain(grid, n);
+        return;
+    }
+    const Weights& w = WeightsFor(n);
+    double samples[GridMax][GridMax];
+    std::int16_t rows[GridMax];
+    const std::int16_t rowCount = SamplesAndRows(grid, n, samples, rows);
+    Sums(grid, n, w, samples, rows, rowCount);
 }

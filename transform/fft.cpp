@@ -84,24 +84,8 @@ const Twiddles& TwiddlesFor(std::int16_t n, double s) {
     return table;
 }
 
-// The transform of n values held as doubles (each of them a Real), n a power
-// of two up to MaxLength: the whole of Fft but the conversions.
-void FftOfDoubles(double* xr, double* xi, std::int16_t n, std::int16_t flag) {
-    const double length = n;
-
-    // Direction; the inverse divides its input by n before anything else.
-    double s;
-    if (flag != 0) {
-        for (std::int16_t m = 0; m < n; ++m) {
-            xr[m] = Div(xr[m], length);
-            xi[m] = Div(xi[m], length);
-        }
-        s = 1.0;
-    } else {
-        s = -1.0;
-    }
-
-    // Bit-reversal permutation; j runs through the reversed values of i.
+// Bit-reversal permutation; j runs through the reversed values of i.
+void BitReverse(double* xr, double* xi, std::int16_t n) {
     std::int16_t j = 0;
     for (std::int16_t i = 0; i < n - 1; ++i) {
         if (i < j) {
@@ -115,13 +99,13 @@ void FftOfDoubles(double* xr, double* xi, std::int16_t n, std::int16_t flag) {
         }
         j += r;
     }
+}
 
+// Butterfly stages of span half = 1, 2, 4, ...; group g of a stage uses
+// the twiddle factor with index g * stride.
+void Butterflies(double* xr, double* xi, std::int16_t n, const Twiddles& twiddles) {
     std::int16_t stages = 0;
     for (std::int16_t rest = n; rest > 1; rest /= 2) ++stages;
-    const Twiddles& twiddles = TwiddlesFor(n, s);
-
-    // Butterfly stages of span half = 1, 2, 4, ...; group g of a stage uses
-    // the twiddle factor with index g * stride.
     std::int16_t half = 1;
     std::int16_t size = 2;
     for (std::int16_t stage = 0; stage < stages; ++stage) {
@@ -154,6 +138,26 @@ void FftOfDoubles(double* xr, double* xi, std::int16_t n, std::int16_t flag) {
         size *= 2;
         half *= 2;
     }
+}
+
+// The transform of n values held as doubles (each of them a Real), n a power
+// of two up to MaxLength: the whole of Fft but the conversions.
+void FftOfDoubles(double* xr, double* xi, std::int16_t n, std::int16_t flag) {
+    const double length = n;
+
+    // Direction; the inverse divides its input by n before anything else.
+    double s;
+    if (flag != 0) {
+        for (std::int16_t m = 0; m < n; ++m) {
+            xr[m] = Div(xr[m], length);
+            xi[m] = Div(xi[m], length);
+        }
+        s = 1.0;
+    } else {
+        s = -1.0;
+    }
+    BitReverse(xr, xi, n);
+    Butterflies(xr, xi, n, TwiddlesFor(n, s));
 }
 
 // Fft2D as its definition has it: each line copied into the working vectors,
