@@ -131,6 +131,40 @@ bool Echo(const text::Keyboard::Key& key) { return key.typed && !S().echoSuppres
 
 void EchoText(std::string_view text) { S().echo.append(text); }
 
+// A key that was not typed (from a pipe or a file) on the line being read,
+// with the rest of the line as far as it is plain keys: true when it ends the line.
+bool TakePlainKey(State& s, std::uint8_t c) {
+    if (c == '\r') return true;
+    s.line.push_back(static_cast<char>(c));
+    Kb().TakePlainRun(s.line);
+    return false;
+}
+
+// A typed key on the line being read, echoed and edited: true when it ends the line.
+bool TakeTypedKey(State& s, const text::Keyboard::Key& key) {
+    const std::uint8_t c = key.code;
+    if (c == '\r' || c == '\n') {
+        if (Echo(key)) EchoText("\n");
+        return true;
+    }
+    if (c == 8 || c == 127) {
+        if (!s.line.empty()) {
+            s.line.pop_back();
+            if (Echo(key)) EchoText("\b \b");
+        }
+        return false;
+    }
+    if (c == text::Keyboard::Escape && s.escapeLeaves) {
+        s.leaving = true;
+        s.line.clear();
+        return true;
+    }
+    if (c < 32) return false;
+    s.line.push_back(static_cast<char>(c));
+    if (Echo(key)) EchoText(std::string_view(reinterpret_cast<const char*>(&c), 1));
+    return false;
+}
+
 // Reads one line. Typed keys get echo and simple editing: Backspace removes
 // the last character, Enter ends the line, other control keys and extended
 // keys are kept out of it. A line from a pipe or a file is kept as it comes,
@@ -150,33 +184,8 @@ void ReadLine(Where where) {
             if (!s.line.empty()) break;  // a last line without a line end
             RunTimeError(ReadFault, where);
         }
-        const std::uint8_t c = key.code;
         if (key.extended) continue;  // either half of an extended key
-        if (!key.typed) {
-            if (c == '\r') break;
-            s.line.push_back(static_cast<char>(c));
-            Kb().TakePlainRun(s.line);  // the rest of the line as far as it is plain keys
-            continue;
-        }
-        if (c == '\r' || c == '\n') {
-            if (Echo(key)) EchoText("\n");
-            break;
-        }
-        if (c == 8 || c == 127) {
-            if (!s.line.empty()) {
-                s.line.pop_back();
-                if (Echo(key)) EchoText("\b \b");
-            }
-            continue;
-        }
-        if (c == text::Keyboard::Escape && s.escapeLeaves) {
-            s.leaving = true;
-            s.line.clear();
-            break;
-        }
-        if (c < 32) continue;
-        s.line.push_back(static_cast<char>(c));
-        if (Echo(key)) EchoText(std::string_view(reinterpret_cast<const char*>(&c), 1));
+        if (key.typed ? TakeTypedKey(s, key) : TakePlainKey(s, key.code)) break;
     }
     FlushEcho(where);
     s.haveLine = true;
@@ -268,9 +277,8 @@ void SkipLine(Where where) {
 
 namespace {
 
-// The next token of the line as a number: false when it is none (the token is
-// taken all the same).
-bool ParseInteger(std::int32_t& result, Where where) {
+// The next token of the line, reading lines until one holds a token.
+std::string_view NextToken(Where where) {
     State& s = S();
     for (;;) {
         if (!s.haveLine) ReadLine(where);
@@ -282,7 +290,21 @@ bool ParseInteger(std::int32_t& result, Where where) {
     while (end < s.line.size() && !IsSeparator(s.line[end])) ++end;
     const std::string_view token(s.line.data() + s.pos, end - s.pos);
     s.pos = end;
+    return token;
+}
 
+// The value of one digit in the base, or -1 where it is none.
+int DigitValue(char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The next token of the line as a number: false when it is none (the token is
+// taken all the same).
+bool ParseInteger(std::int32_t& result, Where where) {
+    const std::string_view token = NextToken(where);
     std::size_t k = 0;
     bool negative = false;
     if (k < token.size() && (token[k] == '+' || token[k] == '-')) negative = token[k++] == '-';
@@ -295,12 +317,8 @@ bool ParseInteger(std::int32_t& result, Where where) {
     std::int64_t value = 0;
     constexpr std::int64_t Limit = std::int64_t{1} << 40;  // far beyond every count; keeps the sum in range
     for (; k < token.size(); ++k) {
-        const char c = token[k];
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
+        const int digit = DigitValue(token[k], base);
+        if (digit < 0) return false;
         value = value * base + digit;
         if (value > Limit) value = Limit;
     }

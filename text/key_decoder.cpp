@@ -255,6 +255,69 @@ bool TerminalKeyDecoder::Continues(unsigned char c) const {
     }
 }
 
+// Inside a control sequence (after Esc [ or CSI).
+void TerminalKeyDecoder::InCsi(unsigned char c, Keyboard& kb) {
+    if (IsParameter(c)) {
+        Append(c, MaxParameters);
+    } else if (IsFinal(c)) {
+        FinishCsi(static_cast<char>(c), kb);
+    } else if (c == Esc) {
+        state_ = State::Escape;  // a new sequence: what came of this one is dropped
+    } else if (IsControl(c)) {
+        Inside(c, kb);
+    } else {
+        // Not a sequence after all: what came of it is dropped.
+        state_ = State::Ground;
+        Ground(c, kb);
+    }
+}
+
+// After Esc O: a final byte is a key of the application keypad.
+void TerminalKeyDecoder::InSs3(unsigned char c, Keyboard& kb) {
+    state_ = State::Ground;
+    if (IsFinal(c)) {
+        const int scan = ScanForFinal(static_cast<char>(c));
+        if (scan >= 0) {
+            kb.PushExtended(static_cast<std::uint8_t>(scan), true);
+            if (!detecting_) awaiting_ = false;
+        }
+    } else {
+        Ground(c, kb);
+    }
+}
+
+// Inside a command string (DCS, OSC, APC, SOS, PM).
+void TerminalKeyDecoder::InString(unsigned char c, Keyboard& kb) {
+    if (c == Esc) {
+        state_ = State::StringEscape;
+    } else if (c == Bell || (c == St8 && utf8Left_ == 0)) {
+        FinishString();
+    } else if (IsControl(c)) {
+        Inside(c, kb);
+    } else {
+        // The body; a UTF-8 character in it may hold any byte from 0x80 on.
+        if (utf8Left_ > 0 && c >= 0x80 && c <= 0xbf) --utf8Left_;
+        else utf8Left_ = Utf8Continuations(c);
+        Append(c, MaxCommandString);
+    }
+}
+
+// After an Escape inside a command string: its end, or the string broken off.
+void TerminalKeyDecoder::InStringEscape(unsigned char c, Keyboard& kb) {
+    if (c == '\\') {
+        FinishString();
+    } else if (c == '[' || c == 'O' || IsStringKind(c)) {
+        AfterEscape(c, kb);  // a new sequence begins: the string was broken off
+    } else if (c == Esc) {
+        state_ = State::Escape;  // so was it here
+    } else {
+        // Not its end: the string is spoilt and goes on to its end.
+        state_ = State::String;
+        if (IsControl(c)) Inside(c, kb);
+        else broken_ = true;
+    }
+}
+
 void TerminalKeyDecoder::Step(unsigned char c, Keyboard& kb) {
     if (stalled_) {
         replay_.push_back(static_cast<char>(c));
@@ -271,59 +334,16 @@ void TerminalKeyDecoder::Step(unsigned char c, Keyboard& kb) {
             AfterEscape(c, kb);
             break;
         case State::Csi:
-            if (IsParameter(c)) {
-                Append(c, MaxParameters);
-            } else if (IsFinal(c)) {
-                FinishCsi(static_cast<char>(c), kb);
-            } else if (c == Esc) {
-                state_ = State::Escape;  // a new sequence: what came of this one is dropped
-            } else if (IsControl(c)) {
-                Inside(c, kb);
-            } else {
-                // Not a sequence after all: what came of it is dropped.
-                state_ = State::Ground;
-                Ground(c, kb);
-            }
+            InCsi(c, kb);
             break;
         case State::Ss3:
-            state_ = State::Ground;
-            if (IsFinal(c)) {
-                const int scan = ScanForFinal(static_cast<char>(c));
-                if (scan >= 0) {
-                    kb.PushExtended(static_cast<std::uint8_t>(scan), true);
-                    if (!detecting_) awaiting_ = false;
-                }
-            } else {
-                Ground(c, kb);
-            }
+            InSs3(c, kb);
             break;
         case State::String:
-            if (c == Esc) {
-                state_ = State::StringEscape;
-            } else if (c == Bell || (c == St8 && utf8Left_ == 0)) {
-                FinishString();
-            } else if (IsControl(c)) {
-                Inside(c, kb);
-            } else {
-                // The body; a UTF-8 character in it may hold any byte from 0x80 on.
-                if (utf8Left_ > 0 && c >= 0x80 && c <= 0xbf) --utf8Left_;
-                else utf8Left_ = Utf8Continuations(c);
-                Append(c, MaxCommandString);
-            }
+            InString(c, kb);
             break;
         case State::StringEscape:
-            if (c == '\\') {
-                FinishString();
-            } else if (c == '[' || c == 'O' || IsStringKind(c)) {
-                AfterEscape(c, kb);  // a new sequence begins: the string was broken off
-            } else if (c == Esc) {
-                state_ = State::Escape;  // so was it here
-            } else {
-                // Not its end: the string is spoilt and goes on to its end.
-                state_ = State::String;
-                if (IsControl(c)) Inside(c, kb);
-                else broken_ = true;
-            }
+            InStringEscape(c, kb);
             break;
     }
     if (stalled_ && state_ == State::Ground) {  // the late rest has ended the reply

@@ -92,6 +92,10 @@ private:
     void Step(unsigned char c, Keyboard& kb);
     void Ground(unsigned char c, Keyboard& kb);
     void AfterEscape(unsigned char c, Keyboard& kb);
+    void InCsi(unsigned char c, Keyboard& kb);
+    void InSs3(unsigned char c, Keyboard& kb);
+    void InString(unsigned char c, Keyboard& kb);
+    void InStringEscape(unsigned char c, Keyboard& kb);
     void Key(unsigned char c, Keyboard& kb);
     void Inside(unsigned char control, Keyboard& kb);
     void Begin(State s, unsigned char introducer, unsigned char kind);

@@ -14,6 +14,26 @@ namespace {
 // one of them.
 constexpr int PumpSliceMs = 10;
 
+// One wait on the sources: a poll of their descriptors and the signals'
+// wake-up pipe, then, for a source without one, a short wait on it. End when
+// nothing could ever deliver a key, Failed when the poll fails.
+Keyboard::Wait WaitOnSources(const std::vector<KeySource*>& sources, std::vector<pollfd>& fds) {
+    fds.clear();
+    KeySource* pumped = nullptr;
+    for (KeySource* s : sources) {
+        if (s->Fd() >= 0) fds.push_back({s->Fd(), POLLIN, 0});
+        else if (!pumped) pumped = s;
+    }
+    if (!pumped && fds.empty()) return Keyboard::Wait::End;
+    const int wake = SignalWakeFd();
+    if (wake >= 0) fds.push_back({wake, POLLIN, 0});
+    const int r = ::poll(fds.data(), fds.size(), pumped ? 0 : -1);
+    if (r < 0 && errno != EINTR) return Keyboard::Wait::Failed;
+    if (wake >= 0 && (fds.back().revents & POLLIN)) DrainSignalWake();
+    if (pumped && r == 0) pumped->WaitReady(PumpSliceMs);
+    return Keyboard::Wait::Ok;
+}
+
 // Constant-initialised (no constructor runs), so it is there before anything
 // that might use it, and asking for it costs nothing; where the library's
 // vector cannot be built at compile time (libc++ 14, WebAssembly), an ordinary
@@ -72,19 +92,8 @@ Keyboard::Wait Keyboard::WaitForKey() {
             hooksRun = true;
             continue;  // a hook may have pumped events
         }
-        fds.clear();
-        KeySource* pumped = nullptr;
-        for (KeySource* s : sources_) {
-            if (s->Fd() >= 0) fds.push_back({s->Fd(), POLLIN, 0});
-            else if (!pumped) pumped = s;
-        }
-        if (!pumped && fds.empty()) return Wait::End;  // nothing could ever deliver a key
-        const int wake = SignalWakeFd();
-        if (wake >= 0) fds.push_back({wake, POLLIN, 0});
-        const int r = ::poll(fds.data(), fds.size(), pumped ? 0 : -1);
-        if (r < 0 && errno != EINTR) return Wait::Failed;
-        if (wake >= 0 && (fds.back().revents & POLLIN)) DrainSignalWake();
-        if (pumped && r == 0) pumped->WaitReady(PumpSliceMs);
+        const Wait waited = WaitOnSources(sources_, fds);
+        if (waited != Wait::Ok) return waited;
     }
 }
 

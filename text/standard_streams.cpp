@@ -217,6 +217,39 @@ int WaitMs() {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// What a write does after a signal woke its wait: give up, count as done, or go on.
+enum class Woken { GiveUp, Finished, GoOn };
+
+// A signal woke the wait of a write to fd (`started`: some of its bytes are out).
+Woken AfterSignalWake(int fd, bool picture, bool started) {
+    DrainSignalWake();
+    // A signal that came just before this write began: its wake-up was
+    // still in the pipe, and it ends the wait all the same.
+    if (InterruptNoted() || signal_notes::terminating.load(std::memory_order_relaxed)) return Woken::GiveUp;
+    // A stop of the job is taken here, however full the terminal is.
+    if (JobControlNoted()) {
+        const auto closeString = [&] {
+            if (picture && started) (void)WriteAll(fd, StringTerminator);
+        };
+        if (HandleJobControl(closeString) && picture) return Woken::Finished;
+    }
+    return Woken::GoOn;
+}
+
+// One write to a descriptor that shows room, the bytes written taken off the
+// front of data; false when it fails. A terminal that shows room may still take
+// fewer bytes than a write gives it and block on the rest: the last words (no
+// `wait`) go a byte at a time, each of which it takes at once.
+bool WriteSome(int fd, const char*& data, std::size_t& size, bool wait) {
+    const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, wait ? PIPE_BUF : 1));
+    if (n > 0) {
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        return true;
+    }
+    return n < 0 && (errno == EINTR || (errno == EAGAIN && wait));
+}
+
 // WriteAll and WritePicture: `picture` ends the write at a stop of the job.
 bool WriteOut(int fd, std::string_view bytes, bool picture) {
     if (StandardDescriptorMissing(fd)) return false;
@@ -236,34 +269,13 @@ bool WriteOut(int fd, std::string_view bytes, bool picture) {
             return false;
         }
         if (wait && (p[1].revents & POLLIN)) {
-            DrainSignalWake();
-            // A signal that came just before this write began: its wake-up was
-            // still in the pipe, and it ends the wait all the same.
-            if (InterruptNoted() || signal_notes::terminating.load(std::memory_order_relaxed)) return false;
-            // A stop of the job is taken here, however full the terminal is.
-            if (JobControlNoted()) {
-                const bool started = data != bytes.data();
-                const auto closeString = [&] {
-                    if (picture && started) (void)WriteAll(fd, StringTerminator);
-                };
-                if (HandleJobControl(closeString) && picture) return true;
-            }
-            continue;
+            const Woken woken = AfterSignalWake(fd, picture, data != bytes.data());
+            if (woken == Woken::GoOn) continue;
+            return woken == Woken::Finished;
         }
         if (p[0].revents & POLLNVAL) return false;
         if (!(p[0].revents & (POLLOUT | POLLERR | POLLHUP))) return false;  // full, and no more waiting
-        // A terminal that shows room may still take fewer bytes than a write
-        // gives it and block on the rest: the last words go a byte at a time,
-        // each of which it takes at once.
-        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, wait ? PIPE_BUF : 1));
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && (errno == EINTR || (errno == EAGAIN && wait))) {
-            continue;
-        } else {
-            return false;
-        }
+        if (!WriteSome(fd, data, size, wait)) return false;
     }
     return true;
 }
