@@ -33,7 +33,7 @@ if [[ $set_name == test ]]; then
   # Everything the tests need, the fuzzer's compiler and the 64-bit ARM build's
   # tools too, so that one package list update serves the whole run.
   packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux kitty "${fuzz[@]}"
-             "${arm64[@]}" desktop-file-utils appstream mandoc lintian dpkg-dev)
+             "${arm64[@]}" desktop-file-utils appstream mandoc lintian dpkg-dev clang-format clang-tidy)
 fi
 # The web page: Debian's emscripten and, for its tests and benchmark, Debian's
 # chromium; Node.js and npm only where no node and npm are found.
