@@ -6,7 +6,7 @@
 #include "screens/terminal_screen.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, not in <csignal>
 #include <sys/ioctl.h>
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, not in <csignal>
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +64,7 @@ using graph::Width;
     X(SDL_WaitEventTimeout)
 
 struct SdlApi {
-#define FT_SDL_POINTER(name) decltype(&::name) name = nullptr;
+#define FT_SDL_POINTER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses): a name
     FT_SDL_FUNCTIONS(FT_SDL_POINTER)
 #undef FT_SDL_POINTER
 };
