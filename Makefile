@@ -13,6 +13,9 @@
 #   self-contained file) and build-web/site/ (the same as files for a server).
 # make test-web: the page's tests in headless Chromium, held to the native program.
 # make fuzz: the fuzzer of the program's input for FUZZ_SECONDS (clang, libFuzzer).
+# make lint: the format (.clang-format), clang-tidy (.clang-tidy) over the rooms'
+#   sources, the includes against the README's table of rooms, commit subjects.
+# make format: every C++ file rewritten as .clang-format has it.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -26,7 +29,7 @@ FT_ARCH ?= $(shell uname -m)
 export FT_ARCH
 
 .PHONY: all run test test-arm64 test-web web native-program bench fuzz build build-all setup setup-test setup-fuzz setup-web\
-	clean install package
+	clean install package lint format
 
 all: build
 
@@ -52,6 +55,14 @@ run: build
 build-all: setup-test
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_TESTS=ON -DFT_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# clang-tidy reads the build's compile_commands.json: configuring is enough.
+lint: setup-test
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_TESTS=ON -DFT_BENCH=ON >/dev/null
+	@scripts/lint.sh --build $(BUILD) --jobs $(JOBS)
+
+format:
+	@scripts/lint.sh --fix format
 
 # The native program, for the comparison; an existing build keeps its options.
 native-program: setup

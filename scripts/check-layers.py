@@ -2,6 +2,7 @@
 """Holds every include of the program's rooms to the README's table of rooms.
 
     check-layers.py [ROOT]
+    check-layers.py --rooms [ROOT]    (prints the rooms' folders, top down)
 
 The README's table (the one after "a room calls only the rooms below it in this table")
 lists the rooms from the top down; a row names a folder (`demos/`) or single
@@ -62,8 +63,20 @@ def level_of(path, rows):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    args = sys.argv[1:]
+    print_rooms = bool(args) and args[0] == "--rooms"
+    if print_rooms:
+        args = args[1:]
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), "..")
     rows = read_table(os.path.join(root, "README.md"))
+    if print_rooms:
+        folders = []
+        for names, _, _ in rows:
+            folder = names[0].split("/")[0]
+            if folder not in folders:
+                folders.append(folder)
+        print(" ".join(folders))
+        return 0
     outside = set(OUTSIDE)
     failures = []
     for folder in sorted({names[0].split("/")[0] for names, _, _ in rows}):
