@@ -33,6 +33,7 @@
 #include "common/extended_sine.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/extended_sine_detail.h"
@@ -136,12 +137,13 @@ u64 TwoOverPiWindow(int bit, int k) {
 // of f. The window holds the digits of 2/pi of weights 2^-(q-1) to
 // 2^-(q-2+64 N); the digits above give multiples of 4, those below change
 // the product by less than m 2^(2-64 N).
-template <int N>
+template <std::size_t N>
 unsigned Reduce(u64 m, int q, u64 (&g)[N], bool& negative) {
+    constexpr int Words = static_cast<int>(N);
     const int bit = q + 126;  // digit of weight 2^-(q-1), after the 128 zero bits
     u64 z[N];
     u64 carry = 0;
-    for (int k = N - 1; k >= 1; --k) {
+    for (int k = Words - 1; k >= 1; --k) {
         const u128 t = Mul(m, TwoOverPiWindow(bit, k)) + carry;
         z[k] = Lo(t);
         carry = Hi(t);
@@ -149,13 +151,13 @@ unsigned Reduce(u64 m, int q, u64 (&g)[N], bool& negative) {
     z[0] = m * TwoOverPiWindow(bit, 0) + carry;  // the product mod 2^(64 N)
     // z / 2^(64 N - 2) is x 2/pi mod 4: two bits of N, then the fraction.
     unsigned quadrant = static_cast<unsigned>(z[0] >> 62);
-    for (int k = 0; k < N - 1; ++k) g[k] = (z[k] << 2) | (z[k + 1] >> 62);
+    for (int k = 0; k < Words - 1; ++k) g[k] = (z[k] << 2) | (z[k + 1] >> 62);
     g[N - 1] = z[N - 1] << 2;
     negative = (g[0] >> 63) != 0;  // fraction >= 1/2: f = fraction - 1, N + 1
     if (negative) {
         quadrant += 1;
         u64 borrowIn = 1;  // g = 2^(64 N) - g
-        for (int k = N - 1; k >= 0; --k) {
+        for (int k = Words - 1; k >= 0; --k) {
             g[k] = ~g[k] + borrowIn;
             borrowIn = (borrowIn != 0 && g[k] == 0) ? 1 : 0;
         }
@@ -164,21 +166,23 @@ unsigned Reduce(u64 m, int q, u64 (&g)[N], bool& negative) {
 }
 
 // The words of g from bit `shift` on: word k of g << shift, zeros beyond g.
-template <int N>
+template <std::size_t N>
 u64 ShiftedWord(const u64 (&g)[N], int shift, int k) {
+    constexpr int Words = static_cast<int>(N);
     const int w = (shift >> 6) + k;
     const int o = shift & 63;
-    const u64 a = w < N ? g[w] : 0;
+    const u64 a = w < Words ? g[w] : 0;
     if (o == 0) return a;
-    const u64 b = w + 1 < N ? g[w + 1] : 0;
+    const u64 b = w + 1 < Words ? g[w + 1] : 0;
     return (a << o) | (b >> (64 - o));
 }
 
-template <int N>
+template <std::size_t N>
 int LeadingZeros(const u64 (&g)[N]) {
-    for (int k = 0; k < N; ++k)
+    constexpr int Words = static_cast<int>(N);
+    for (int k = 0; k < Words; ++k)
         if (g[k] != 0) return 64 * k + std::countl_zero(g[k]);
-    return 64 * N;
+    return 64 * Words;
 }
 
 // The reduced argument: sin x and cos x follow from sin r and cos r with
@@ -457,7 +461,7 @@ struct SlowReduced {
     int exponent;
 };
 
-template <int N>
+template <std::size_t N>
 void ReduceSlowWith(u64 m, int q, int words, SlowReduced& out) {
     u64 g[N];
     out.quadrant = Reduce(m, q, g, out.negativeF);

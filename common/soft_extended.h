@@ -298,7 +298,7 @@ SOFT_EXTENDED_INLINE std::uint64_t DoubleBits(X87Bits a) noexcept {
 constexpr X87Bits FromMagnitude(std::uint64_t magnitude, bool negative) noexcept {
     if (magnitude == 0) return {0, 0};
     const int lz = std::countl_zero(magnitude);
-    return {magnitude << lz, static_cast<std::uint16_t>((Bias + 63 - lz) | (negative ? SignBit : 0))};
+    return {magnitude << lz, static_cast<std::uint16_t>((Bias + 63 - static_cast<unsigned>(lz)) | (negative ? SignBit : 0))};
 }
 
 // Exact: the double's value, denormal doubles as normal values, NaNs quieted.
@@ -313,7 +313,7 @@ constexpr X87Bits FromDoubleBits(std::uint64_t d) noexcept {
     if (e == 0) {
         if (fraction == 0) return {0, sign};
         const int lz = std::countl_zero(fraction);
-        return {fraction << lz, static_cast<std::uint16_t>((Bias + 63 - 1074 - lz) | sign)};
+        return {fraction << lz, static_cast<std::uint16_t>((Bias + 63 - 1074 - static_cast<unsigned>(lz)) | sign)};
     }
     return {LeadingBit | (fraction << 11), static_cast<std::uint16_t>((e - 1023 + Bias) | sign)};
 }

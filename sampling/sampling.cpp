@@ -21,7 +21,7 @@ void ExpandByTwo(Grid& grid, const std::int16_t& n) {
 
 void KeepEvenSamples(Grid& grid, std::int16_t n) {
     if (!IsCount(n)) return;
-    const std::int16_t h = (n - 1) / 2;
+    const auto h = static_cast<std::int16_t>((n - 1) / 2);
     for (std::int16_t i = 0; i <= h; ++i) {
         for (std::int16_t j = 0; j <= h; ++j) {
             const std::int16_t p = 2 * i;

@@ -63,7 +63,7 @@ void InstallSignalHandlers() {
     sa.sa_handler = OnInterrupt;
     ::sigaction(SIGINT, &sa, nullptr);
     sa.sa_handler = OnTerminating;
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = static_cast<int>(SA_RESETHAND);
     for (int s : {SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(s, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 }
