@@ -33,7 +33,7 @@ cd "$root" || exit 2
 
 # Subjects are held to 72 characters from this commit on (the ones before it
 # are history).
-SubjectsSince=7256479babd4d2b19cf4c2c57cd62cdb6dd2f8a2
+SubjectsSince=725647903fb5965d0c0764bf85a12ef09382aff1
 
 # The tracked C++ files (every C++ file, outside a git work tree), without the
 # generated ones.
@@ -87,7 +87,10 @@ check_layers() { "$here/check-layers.py" "$root"; }
 
 check_subjects() {
   git rev-parse --is-inside-work-tree >/dev/null 2>&1 || return 0
-  git cat-file -e "$SubjectsSince^{commit}" 2>/dev/null || return 0
+  if ! git cat-file -e "$SubjectsSince^{commit}" 2>/dev/null; then
+    echo "lint: commit $SubjectsSince is not in this clone: subjects not checked"
+    return 0
+  fi
   local long
   long=$(git log --format='%h %s' "$SubjectsSince..HEAD" | awk 'length($0) - index($0, " ") > 72')
   [[ -z $long ]] && return 0
