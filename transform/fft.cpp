@@ -109,7 +109,7 @@ void Butterflies(double* xr, double* xi, std::int16_t n, const Twiddles& twiddle
     std::int16_t half = 1;
     std::int16_t size = 2;
     for (std::int16_t stage = 0; stage < stages; ++stage) {
-        const std::int16_t stride = n / size;
+        const auto stride = static_cast<std::int16_t>(n / size);
         // Group 0: the twiddle factor is 1, no multiplication.
         for (std::int16_t k = 0; k < n; k += size) {
             const std::int16_t p = k + half;
