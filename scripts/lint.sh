@@ -52,7 +52,13 @@ check_format() {
     cpp_files | xargs -r -P "$jobs" -n 16 clang-format -i
     return 0
   fi
-  cpp_files | xargs -r -P "$jobs" -n 16 clang-format --dry-run -Werror
+  # One line a place to change (file:line:column: error: ...), not the code.
+  local out status
+  out=$(cpp_files | xargs -r -P "$jobs" -n 16 clang-format --dry-run -Werror 2>&1)
+  status=$?
+  grep -E '^[^ ].*: (error|warning): ' <<<"$out" | sort -t: -k1,1 -k2,2n
+  ((status == 0)) || echo "lint: run make format (scripts/lint.sh --fix format) to rewrite them"
+  return $status
 }
 
 check_tidy() {
