@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/bit_keyed_cache.h"
 #include "common/plain_forms.h"
 #include "common/sinc.h"
 #include "transform/fft_detail.h"
@@ -25,20 +26,15 @@ constexpr std::int16_t MaxLength = 256;
 // (against direct sums and a second formulation, byte for byte) and
 // ExtendedSine.RememberedSineCosineIsSinAndCos hold it to that.
 struct TwiddleValues {
-    std::uint64_t angle;
-    bool used;
     double sine, cosine;
 };
 
 const TwiddleValues& TwiddlesOf(double angle) {
-    static TwiddleValues table[256];
-    const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, angle);
-    TwiddleValues& e = table[(bits * 0x9E3779B97F4A7C15ull) >> 56];
-    if (!e.used || e.angle != bits) {
+    constinit static BitKeyedCache<TwiddleValues, 8> values;
+    return values.Get(KeyOf(angle), [angle] {
         const SineCosine both = RememberedSineCosine(angle);
-        e = {bits, true, Real(both.sine).ToDouble(), Real(both.cosine).ToDouble()};
-    }
-    return e;
+        return TwiddleValues{Real(both.sine).ToDouble(), Real(both.cosine).ToDouble()};
+    });
 }
 
 bool IsPowerOfTwoUpTo(std::int16_t n, std::int16_t max) {
