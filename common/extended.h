@@ -72,6 +72,6 @@ inline std::int32_t Truncate(Extended x) {
 }
 
 // The 80-bit values nearest to pi, two pi and 0.01.
-inline const Extended Pi = FromBits({0xC90FDAA22168C235ull, 0x4000});
-inline const Extended TwoPi = FromBits({0xC90FDAA22168C235ull, 0x4001});
-inline const Extended Hundredth = FromBits({0xA3D70A3D70A3D70Aull, 0x3FF8});
+inline const Extended Pi = FromBits(PiBits);
+inline const Extended TwoPi = FromBits(TwoPiBits);
+inline const Extended Hundredth = FromBits(HundredthBits);

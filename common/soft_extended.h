@@ -374,11 +374,6 @@ public:
 
     constexpr X87Bits Bits() const noexcept { return bits_; }
 
-    // The 80-bit values nearest to pi, 2 pi and 0.01.
-    static constexpr SoftExtended Pi() noexcept { return SoftExtended(X87Bits{0xC90FDAA22168C235u, 16384}); }
-    static constexpr SoftExtended TwoPi() noexcept { return SoftExtended(X87Bits{0xC90FDAA22168C235u, 16385}); }
-    static constexpr SoftExtended Hundredth() noexcept { return SoftExtended(X87Bits{0xA3D70A3D70A3D70Au, 16376}); }
-
     [[gnu::always_inline]] friend SoftExtended operator+(SoftExtended a, SoftExtended b) noexcept {
         return SoftExtended(soft_extended_detail::Add(a.bits_, b.bits_, 0));
     }

@@ -9,3 +9,8 @@ struct X87Bits {
     std::uint16_t signExponent;
     bool operator==(const X87Bits&) const = default;
 };
+
+// The 80-bit values nearest to pi, two pi and 0.01, as their fields.
+inline constexpr X87Bits PiBits{0xC90FDAA22168C235u, 0x4000};
+inline constexpr X87Bits TwoPiBits{PiBits.significand, PiBits.signExponent + 1};
+inline constexpr X87Bits HundredthBits{0xA3D70A3D70A3D70Au, 0x3FF8};

@@ -19,13 +19,13 @@ TEST(FixedTextBits, KnownPatterns) {
         std::string text;  // empty: see below
     };
     const Case cases[] = {
-        {SoftExtended::Pi().Bits(), 6, 4, "3.1416"},
-        {SoftExtended::Pi().Bits(), 1, 17, "3.14159265358979324"},  // 18 digits, then zeros
-        {SoftExtended::Pi().Bits(), 1, 20, "3.14159265358979324000"},
-        {(-SoftExtended::TwoPi()).Bits(), 8, 2, "   -6.28"},
-        {SoftExtended::Hundredth().Bits(), 5, 2, " 0.01"},
-        {SoftExtended::Hundredth().Bits(), 1, 3, "0.010"},
-        {(SoftExtended::Hundredth() * -0.4).Bits(), 5, 2, "-0.00"},  // keeps its sign
+        {SoftExtended(PiBits).Bits(), 6, 4, "3.1416"},
+        {SoftExtended(PiBits).Bits(), 1, 17, "3.14159265358979324"},  // 18 digits, then zeros
+        {SoftExtended(PiBits).Bits(), 1, 20, "3.14159265358979324000"},
+        {(-SoftExtended(TwoPiBits)).Bits(), 8, 2, "   -6.28"},
+        {SoftExtended(HundredthBits).Bits(), 5, 2, " 0.01"},
+        {SoftExtended(HundredthBits).Bits(), 1, 3, "0.010"},
+        {(SoftExtended(HundredthBits) * -0.4).Bits(), 5, 2, "-0.00"},  // keeps its sign
         {Pattern(0x8000, 0), 5, 2, " 0.00"},                          // -0 does not
         {SoftExtended(0.125).Bits(), 1, 2, "0.13"},                   // the first dropped digit is 5
         {(SoftExtended(2) / 3).Bits(), 1, 0, "1"},
@@ -58,7 +58,7 @@ TEST(FixedTextBits, SignificantDigitsOfKnownPatterns) {
         int exponent10;
     };
     const Case cases[] = {
-        {SoftExtended::Pi().Bits(), 314159265358979324u, 0},
+        {SoftExtended(PiBits).Bits(), 314159265358979324u, 0},
         {SoftExtended(1).Bits(), 100000000000000000u, 0},
         {SoftExtended(0.1).Bits(), 100000000000000006u, -1},  // the double 0.1000000000000000055511...
         {Pattern(0x0000, 1), 364519953188247460u, -4951},       // the least denormal, 3.6451995318824746025e-4951

@@ -87,18 +87,18 @@ TEST(SoftExtendedPortable, ConstantsAreTheNearestValues) {
     const std::uint64_t piHigh = 0xC90FDAA22168C234u;
     const std::uint64_t piLow = 0xC4C6628B80DC1CD1u;
     const std::uint64_t piRounded = piHigh + (piLow >> 63);
-    EXPECT_EQ(SoftExtended::Pi().Bits(), Pattern(0x4000, piRounded));
-    EXPECT_EQ(SoftExtended::TwoPi().Bits(), (SoftExtended::Pi() * 2).Bits());
+    EXPECT_EQ(SoftExtended(PiBits).Bits(), Pattern(0x4000, piRounded));
+    EXPECT_EQ(SoftExtended(TwoPiBits).Bits(), (SoftExtended(PiBits) * 2).Bits());
     // 0.01 = s * 2^-70 with |100 s - 2^70| below half of 100.
-    const X87Bits h = SoftExtended::Hundredth().Bits();
+    const X87Bits h = SoftExtended(HundredthBits).Bits();
     EXPECT_EQ(h.signExponent, 16383 - 7);
     const auto error = static_cast<__int128>(static_cast<unsigned __int128>(h.significand) * 100) -
                        static_cast<__int128>(static_cast<unsigned __int128>(1) << 70);
     EXPECT_LT(error < 0 ? -error : error, 50);
 #ifdef FT_NATIVE_X87
-    EXPECT_EQ(SoftExtended::Pi().Bits(), BitsOf(3.14159265358979323846264338327950288L));
-    EXPECT_EQ(SoftExtended::TwoPi().Bits(), BitsOf(2 * 3.14159265358979323846264338327950288L));
-    EXPECT_EQ(SoftExtended::Hundredth().Bits(), BitsOf(0.01L));
+    EXPECT_EQ(SoftExtended(PiBits).Bits(), BitsOf(3.14159265358979323846264338327950288L));
+    EXPECT_EQ(SoftExtended(TwoPiBits).Bits(), BitsOf(2 * 3.14159265358979323846264338327950288L));
+    EXPECT_EQ(SoftExtended(HundredthBits).Bits(), BitsOf(0.01L));
 #endif
 }
 
