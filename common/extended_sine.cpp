@@ -320,6 +320,26 @@ Pair EvaluateFast(u128 r, int exponent, bool wantSine, bool wantCosine) {
     return out;
 }
 
+// The value with the sign bit set where `negative`.
+X87Bits WithSign(X87Bits v, bool negative) {
+    v.signExponent = static_cast<std::uint16_t>(v.signExponent | (negative ? 0x8000 : 0));
+    return v;
+}
+
+// The 80-bit value of the leading 64 bits `hi` (top bit set) at the biased
+// exponent, rounded up by one unit of the last place where `up`: a carry out
+// of the significand gives 2^63 at the next exponent.
+X87Bits RoundedUpWhere(bool up, u64 hi, int biased, bool negative) {
+    if (up) {
+        hi += 1;
+        if (hi == 0) {
+            hi = TopBit;
+            biased += 1;
+        }
+    }
+    return WithSign({hi, static_cast<std::uint16_t>(biased)}, negative);
+}
+
 // Rounds y 2^exponent (y != 0), known within `error` units of y's last bit,
 // to the 80-bit format; undecided where a midpoint lies within the error.
 Rounded RoundFixed(u128 y, int exponent, u64 error, bool negative) {
@@ -327,19 +347,10 @@ Rounded RoundFixed(u128 y, int exponent, u64 error, bool negative) {
     y <<= s;
     error <<= s;
     exponent -= s;
-    u64 hi = Hi(y);
     const u64 lo = Lo(y);
     const u64 distance = lo >= TopBit ? lo - TopBit : TopBit - lo;
     if (distance <= error) return {false, {0, 0}};
-    if (lo > TopBit) {
-        hi += 1;
-        if (hi == 0) {
-            hi = TopBit;
-            exponent += 1;
-        }
-    }
-    const int biased = exponent + 127 + Bias;
-    return {true, {hi, static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0))}};
+    return {true, RoundedUpWhere(lo > TopBit, Hi(y), exponent + 127 + Bias, negative)};
 }
 
 // Which of sin r, cos r gives the result, and its sign.
@@ -516,16 +527,7 @@ Rounded RoundMulti(Multi y, int exponent, u64 error, bool negative, int n, u64 (
     bool near = distance.w[n - 2] <= error;
     for (int k = 0; k < n - 2; ++k) near = near && distance.w[k] == 0;
     if (near) return {false, {0, 0}};
-    u64 hi = y.w[0];
-    if (above) {
-        hi += 1;
-        if (hi == 0) {
-            hi = TopBit;
-            exponent += 1;
-        }
-    }
-    const int biased = exponent - 1 + Bias;
-    return {true, {hi, static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0))}};
+    return {true, RoundedUpWhere(above, y.w[0], exponent - 1 + Bias, negative)};
 }
 
 extended_sine_detail::Wide EvaluateSlow(X87Bits x, Function f, int words) {
@@ -539,7 +541,7 @@ extended_sine_detail::Wide EvaluateSlow(X87Bits x, Function f, int words) {
     if (sel.useCosineOfR) {
         const Multi tail = SeriesTail(z, 1, words);
         if (IsZero(tail, words)) {
-            out.rounded = {true, {One.significand, static_cast<std::uint16_t>(One.signExponent | (sel.negative ? 0x8000 : 0))}};
+            out.rounded = {true, WithSign(One, sel.negative)};
             out.top[0] = TopBit;
             out.exponent = 1;
             return out;
@@ -562,16 +564,7 @@ X87Bits Slow(X87Bits x, Function f) {
         if (w.rounded.decided) return w.rounded.value;
     }
     // Undecided even with 1024 bits: round the value as it stands.
-    u64 hi = w.top[0];
-    int exponent = w.exponent;
-    if ((w.top[1] >> 63) != 0) {
-        hi += 1;
-        if (hi == 0) {
-            hi = TopBit;
-            exponent += 1;
-        }
-    }
-    return {hi, static_cast<std::uint16_t>((exponent - 1 + Bias) | (w.negative ? 0x8000 : 0))};
+    return RoundedUpWhere((w.top[1] >> 63) != 0, w.top[0], w.exponent - 1 + Bias, w.negative);
 }
 
 Rounded FastOne(const Reduced& red, Function f) {
@@ -610,14 +603,10 @@ X87SineCosine SineCosineBits(X87Bits x) {
     // sin x uses cos r exactly when cos x uses sin r.
     const Rounded sinR = RoundFixed(p.sinY, p.sinExponent, FastError, false);
     const Rounded cosR = RoundFixed(p.cosY, p.cosExponent, FastError, false);
-    auto withSign = [](X87Bits v, bool negative) {
-        v.signExponent = static_cast<std::uint16_t>(v.signExponent | (negative ? 0x8000 : 0));
-        return v;
-    };
     const Rounded& forSine = ss.useCosineOfR ? cosR : sinR;
     const Rounded& forCosine = cs.useCosineOfR ? cosR : sinR;
-    return {forSine.decided ? withSign(forSine.value, ss.negative) : Slow(x, Function::Sine),
-            forCosine.decided ? withSign(forCosine.value, cs.negative) : Slow(x, Function::Cosine)};
+    return {forSine.decided ? WithSign(forSine.value, ss.negative) : Slow(x, Function::Sine),
+            forCosine.decided ? WithSign(forCosine.value, cs.negative) : Slow(x, Function::Cosine)};
 }
 
 namespace extended_sine_detail {
