@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "common/pc_colours.h"
+
 namespace graph {
 
 constexpr int Width = 640;
@@ -19,11 +21,9 @@ constexpr int Height = 480;
 // One palette index (0..15) per pixel, row after row.
 using Frame = std::array<std::uint8_t, Width * Height>;
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
 // The standard 16-colour palette.
-extern const std::array<Rgb, 16> Palette;
+using pc_colours::Palette;
+using pc_colours::Rgb;
 
 // A text on the screen, as drawn: top-left corner, direction, size (each glyph
 // dot size x size pixels), colour and characters. Vertical text reads bottom

@@ -1,5 +1,6 @@
 #include "text/terminal_output.h"
 
+#include "common/pc_colours.h"
 #include "text/control_sequences.h"
 
 namespace text {
@@ -18,12 +19,13 @@ bool TerminalOutput::ResetColours() {
 
 std::string TerminalOutput::Sgr() const {
     // The eight background colours of the text console, and light grey text.
-    static const unsigned char rgb[8][3] = {{0, 0, 0},   {0, 0, 170},   {0, 170, 0},  {0, 170, 170},
-                                            {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170}};
+    using pc_colours::Palette;
     static const int indexed[8] = {16, 19, 34, 37, 124, 127, 130, 248};  // the same in the 256-colour set
-    const auto* bg = rgb[background_];
-    const std::string foreground = trueColour_ ? DirectColour(170, 170, 170) : IndexedColour(248);
-    const std::string background = trueColour_ ? DirectColour(bg[0], bg[1], bg[2]) : IndexedColour(indexed[background_]);
+    const auto& fg = Palette[pc_colours::LightGrey];
+    const auto& bg = Palette[static_cast<std::size_t>(background_)];
+    const std::string foreground =
+        trueColour_ ? DirectColour(fg.r, fg.g, fg.b) : IndexedColour(indexed[pc_colours::LightGrey]);
+    const std::string background = trueColour_ ? DirectColour(bg.r, bg.g, bg.b) : IndexedColour(indexed[background_]);
     return SelectGraphicRendition(std::string(ResetParameter) + ";" + std::string(ForegroundParameter) + foreground +
                                   ";" + std::string(BackgroundParameter) + background);
 }
