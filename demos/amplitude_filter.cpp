@@ -7,18 +7,6 @@
 #include "demos/workspace.h"
 #include "display/display.h"
 #include "text/console.h"
-#include "transform/fft.h"
-
-namespace {
-
-// The spectrum of FieldA into FieldB, centred.
-void TransformIntoB() {
-    FieldB = FieldA;
-    Fft2D(FieldB.Re, FieldB.Im, GridSize, GridSize, 0);
-    CentreQuadrants(FieldB.Re, FieldB.Im, GridSize);
-}
-
-}  // namespace
 
 void AmplitudeFilter() {
     GridSize = 16;
@@ -29,14 +17,14 @@ void AmplitudeFilter() {
                 FieldA.Re[i][j] = cosine(i) + cosine(j) + 2 * p;
                 FieldA.Im[i][j] = Extended(0);
             }
-        TransformIntoB();
+        TransformAndCentre(FieldA, FieldB, GridSize, 0);
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
         CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 1);
         text::SkipLine();
 
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Re[i][j] = FieldA.Re[i][j] + Extended(12);
-        TransformIntoB();
+        TransformAndCentre(FieldA, FieldB, GridSize, 0);
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
         CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 2);
         text::SkipLine();
@@ -55,9 +43,7 @@ void AmplitudeFilter() {
         CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 3);
         text::SkipLine();
 
-        FieldA = FieldB;
-        Fft2D(FieldA.Re, FieldA.Im, GridSize, GridSize, 1);
-        CentreQuadrants(FieldA.Re, FieldA.Im, GridSize);
+        TransformAndCentre(FieldB, FieldA, GridSize, 1);
         ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
         CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 4);
         text::SkipLine();

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "demos/workspace.h"
+#include "transform/fft.h"
 
 void CentreQuadrants(Grid& re, Grid& im, std::int16_t n) {
     // Sizes beyond the grid are refused: the copies below hold 16 x 16.
@@ -23,4 +24,10 @@ void CentreQuadrants(Grid& re, Grid& im, std::int16_t n) {
             re[p + h][q] = R[p][q + h];
             im[p + h][q] = M[p][q + h];
         }
+}
+
+void TransformAndCentre(const Field& from, Field& into, std::int16_t n, std::int16_t flag) {
+    into = from;
+    Fft2D(into.Re, into.Im, n, n, flag);
+    CentreQuadrants(into.Re, into.Im, n);
 }

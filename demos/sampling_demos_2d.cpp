@@ -8,7 +8,6 @@
 #include "display/display.h"
 #include "sampling/sampling.h"
 #include "shell/shell.h"
-#include "transform/fft.h"
 
 namespace {
 
@@ -35,9 +34,7 @@ void RunSamplingDemo(Pattern pattern) {
     CaptionScreen(demonstration, 1);
     WaitForEnter();
 
-    FieldB = FieldA;
-    Fft2D(FieldB.Re, FieldB.Im, GridSize, GridSize, 0);
-    CentreQuadrants(FieldB.Re, FieldB.Im, GridSize);
+    TransformAndCentre(FieldA, FieldB, GridSize, 0);
     ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
     CaptionScreen(demonstration, 2);
     WaitForEnter();

@@ -17,6 +17,12 @@ extern std::int16_t GridSize;
 // refused and changes nothing.
 void CentreQuadrants(Grid& re, Grid& im, std::int16_t n);
 
+// Copies `from` into `into`, both grids whole, transforms the n x n block
+// there (Fft2D: flag 0 forward, any other value the inverse) and centres it
+// (CentreQuadrants): the three steps of every transform the demonstrations
+// make.
+void TransformAndCentre(const Field& from, Field& into, std::int16_t n, std::int16_t flag);
+
 // f(k) for the whole numbers k below count (at most GridMax + 1), each computed once: the
 // demonstrations' patterns take the sine or cosine of a few multiples of one
 // angle in every cell, and again on later screens. Plain form: f called for

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "demos/workspace.h"
+#include "transform/fft.h"
 
 namespace {
 
@@ -63,6 +65,41 @@ TEST(CentreQuadrants, TinyAndOversizedCountsChangeNothing) {
         CentreQuadrants(f.re, f.im, static_cast<std::int16_t>(n));
         for (int p = 0; p < 16; ++p)
             for (int q = 0; q < 16; ++q) ASSERT_EQ(At(f.re, p, q), At(in.re, p, q)) << n;
+    }
+}
+
+// The copy, the transform and the centring, as the demonstrations spell them
+// out, give the very bytes TransformAndCentre leaves in the field it writes,
+// over the whole grid (what lay there before is gone), and the field it reads
+// stays as it was: forward at both sizes and the inverse.
+TEST(TransformAndCentre, IsTheCopyTheTransformAndTheCentring) {
+    struct Case {
+        std::int16_t n, flag;
+    };
+    const auto same = [](const Field& a, const Field& b) {
+        return std::memcmp(&a, &b, sizeof(Field)) == 0;
+    };
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> uniform(-50.0, 50.0);
+    const auto randomField = [&] {
+        Field f;
+        for (int p = 0; p < 16; ++p)
+            for (int q = 0; q < 16; ++q) {
+                f.Re[p][q] = uniform(random);
+                f.Im[p][q] = uniform(random);
+            }
+        return f;
+    };
+    for (const Case c : {Case{8, 0}, Case{16, 0}, Case{16, 1}}) {
+        const Field from = randomField();
+        Field want = from;
+        Fft2D(want.Re, want.Im, c.n, c.n, c.flag);
+        CentreQuadrants(want.Re, want.Im, c.n);
+        const Field source = from;
+        Field into = randomField();
+        TransformAndCentre(source, into, c.n, c.flag);
+        EXPECT_TRUE(same(into, want)) << "n " << c.n << ", flag " << c.flag;
+        EXPECT_TRUE(same(source, from)) << "n " << c.n << ", flag " << c.flag;
     }
 }
 
