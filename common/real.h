@@ -51,6 +51,9 @@ private:
     // Rounds d to 40 bits; `down` says that a tie in d's bits is really below the
     // midpoint (d was itself rounded up onto it).
     static Real FromDoubleBits(double d, bool down) noexcept;
+    // The Real whose six bytes are the low 48 bits of `layout` (byte 0
+    // lowest), stored as a 4-byte and a 2-byte write.
+    static Real FromLayout(std::uint64_t layout) noexcept;
     std::uint8_t bytes_[6];
 };
 
@@ -90,12 +93,7 @@ inline Real Real::FromExactDouble(double d) noexcept {
     const std::uint64_t frac = (bits >> 13) & ((std::uint64_t{1} << 39) - 1);
     std::uint64_t raw = e | (frac << 8) | (sign << 47);
     if ((bits << 1) == 0) raw = 0;
-    const std::uint32_t low = static_cast<std::uint32_t>(raw);
-    const std::uint16_t high = static_cast<std::uint16_t>(raw >> 32);
-    Real r;
-    std::memcpy(r.bytes_, &low, 4);
-    std::memcpy(r.bytes_ + 4, &high, 2);
-    return r;
+    return FromLayout(raw);
 }
 
 inline Real Real::FromExtended(Extended v) noexcept {
@@ -109,10 +107,7 @@ inline Real Real::FromExtended(Extended v) noexcept {
 #if FT_SOFT_EXTENDED
     // The software type rounds on its bits directly (RealBits tests check it
     // against the conversion above on the hardware).
-    const std::uint64_t layout = RealLayoutFromBits(BitsOf(v));
-    Real r;
-    std::memcpy(r.bytes_, &layout, 6);  // little-endian: byte 0 lowest
-    return r;
+    return FromLayout(RealLayoutFromBits(BitsOf(v)));
 #else
     const double d = static_cast<double>(v);
     return FromDoubleBits(d, std::fabs(static_cast<Extended>(d)) > std::fabs(v));
@@ -139,10 +134,14 @@ inline Real Real::FromDoubleBits(double d, bool down) noexcept {
         raw = static_cast<std::uint64_t>(e) | (frac << 8);
     }
     if (raw != 0) raw |= sign << 47;
-    const std::uint32_t low = static_cast<std::uint32_t>(raw);
-    const std::uint16_t high = static_cast<std::uint16_t>(raw >> 32);
+    return FromLayout(raw);
+}
+
+inline Real Real::FromLayout(std::uint64_t layout) noexcept {
+    const std::uint32_t low = static_cast<std::uint32_t>(layout);
+    const std::uint16_t high = static_cast<std::uint16_t>(layout >> 32);
     Real r;
-    std::memcpy(r.bytes_, &low, 4);
+    std::memcpy(r.bytes_, &low, 4);  // little-endian: byte 0 lowest
     std::memcpy(r.bytes_ + 4, &high, 2);
     return r;
 }
