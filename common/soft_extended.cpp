@@ -4,6 +4,8 @@
 // rounding information and rounds it once.
 #include "common/soft_extended.h"
 
+#include <optional>
+
 namespace soft_extended_detail {
 namespace {
 
@@ -55,6 +57,21 @@ X87Bits PropagateNaN(X87Bits a, Kind ka, X87Bits b, Kind kb) {
     if (qa != qb) return Quiet(qa ? a : b);
     if (a.significand != b.significand) return Quiet(a.significand > b.significand ? a : b);
     return Quiet(a.signExponent < b.signExponent ? a : b);
+}
+
+// Two operands unpacked, and the result where either is invalid (the default
+// NaN) or a NaN (carried on); the arithmetic proper where `nan` is empty.
+struct Operands {
+    Operand a, b;
+    std::optional<X87Bits> nan;
+};
+
+Operands UnpackBoth(X87Bits a, X87Bits b) {
+    const Operand ua = Unpack(a);
+    const Operand ub = Unpack(b);
+    if (ua.kind == Kind::Invalid || ub.kind == Kind::Invalid) return {ua, ub, DefaultNaN};
+    if (ua.kind == Kind::NaN || ub.kind == Kind::NaN) return {ua, ub, PropagateNaN(a, ua.kind, b, ub.kind)};
+    return {ua, ub, std::nullopt};
 }
 
 // Rounds value = S * 2^(e - Bias - 127) to the format, where S has its leading
@@ -124,10 +141,8 @@ X87Bits RoundExact(std::uint64_t hi, std::uint64_t lo, int e, std::uint16_t sign
 }
 
 X87Bits AddSlow(X87Bits a, X87Bits b, bool subtract) noexcept {
-    const Operand ua = Unpack(a);
-    Operand ub = Unpack(b);
-    if (ua.kind == Kind::Invalid || ub.kind == Kind::Invalid) return DefaultNaN;
-    if (ua.kind == Kind::NaN || ub.kind == Kind::NaN) return PropagateNaN(a, ua.kind, b, ub.kind);
+    auto [ua, ub, nan] = UnpackBoth(a, b);
+    if (nan) return *nan;
     ub.negative ^= subtract;
     if (ua.kind == Kind::Infinity) {
         if (ub.kind == Kind::Infinity && ub.negative != ua.negative) return DefaultNaN;
@@ -141,10 +156,8 @@ X87Bits AddSlow(X87Bits a, X87Bits b, bool subtract) noexcept {
 }
 
 X87Bits MulSlow(X87Bits a, X87Bits b) noexcept {
-    const Operand ua = Unpack(a);
-    const Operand ub = Unpack(b);
-    if (ua.kind == Kind::Invalid || ub.kind == Kind::Invalid) return DefaultNaN;
-    if (ua.kind == Kind::NaN || ub.kind == Kind::NaN) return PropagateNaN(a, ua.kind, b, ub.kind);
+    const auto [ua, ub, nan] = UnpackBoth(a, b);
+    if (nan) return *nan;
     const bool negative = ua.negative != ub.negative;
     if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
         if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return DefaultNaN;
@@ -157,10 +170,8 @@ X87Bits MulSlow(X87Bits a, X87Bits b) noexcept {
 }
 
 X87Bits DivSlow(X87Bits a, X87Bits b) noexcept {
-    const Operand ua = Unpack(a);
-    const Operand ub = Unpack(b);
-    if (ua.kind == Kind::Invalid || ub.kind == Kind::Invalid) return DefaultNaN;
-    if (ua.kind == Kind::NaN || ub.kind == Kind::NaN) return PropagateNaN(a, ua.kind, b, ub.kind);
+    const auto [ua, ub, nan] = UnpackBoth(a, b);
+    if (nan) return *nan;
     const bool negative = ua.negative != ub.negative;
     if (ua.kind == Kind::Infinity) return ub.kind == Kind::Infinity ? DefaultNaN : Infinity(negative);
     if (ub.kind == Kind::Infinity) return Zero(negative);
