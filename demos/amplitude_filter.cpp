@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "text/console.h"
 
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): the lesson's steps, in order, in one procedure
 void AmplitudeFilter() {
     GridSize = 16;
     const IndexTable cosine(GridSize, [](int k) { return Cos(k * Pi); });

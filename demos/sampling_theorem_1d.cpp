@@ -46,7 +46,7 @@ void SamplingTheorem1D() {
     text::WriteLineEnd();
 
     const std::int16_t SampleStep = IntermediateCount / SampleCount;
-    const std::int16_t LastSample = (IntermediateCount - 1) / SampleStep;
+    const std::int16_t LastSample = static_cast<std::int16_t>((IntermediateCount - 1) / SampleStep);
     const std::int16_t SampleDivisor = IntermediateCount / SampleStep;
 
     for (std::int16_t I = 0; I <= LastSample; ++I) {

@@ -36,8 +36,8 @@ struct State {
     // that is not known: a fill of whole rows passes over the rows that are
     // that colour already (most of the legend band below the labels, screen
     // after screen). Every write into a row forgets its colour.
-    static constexpr std::int8_t Mixed = -1;
-    std::array<std::int8_t, Height> rowColour{};  // all 0: the frame starts black
+    static constexpr std::int16_t Mixed = -1;
+    std::array<std::int16_t, Height> rowColour{};  // all 0: the frame starts black
     std::vector<Probe> probes;
     std::vector<Text> texts;
     int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
@@ -101,7 +101,7 @@ void FillRows(int y1, int y2, std::uint8_t colour) {
         }
         const int from = y;
         while (y <= y2 && (plain || rowColour[static_cast<std::size_t>(y)] != colour))
-            rowColour[static_cast<std::size_t>(y++)] = static_cast<std::int8_t>(colour);
+            rowColour[static_cast<std::size_t>(y++)] = static_cast<std::int16_t>(colour);
         std::memset(S().frame.data() + static_cast<std::ptrdiff_t>(from) * Width, colour,
                     static_cast<std::size_t>(Width) * static_cast<std::size_t>(y - from));
     }
