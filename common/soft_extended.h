@@ -68,6 +68,9 @@ constexpr unsigned ExponentOf(X87Bits a) noexcept { return a.signExponent & MaxE
 
 // Both exponents in 1 .. 0x7ffe and both leading bits set: one branch each,
 // predicted, so that nothing waits for them.
+// (Kept as written: the formatter mangles the attributes between condition
+// and statement.)
+// clang-format off
 #define SOFT_EXTENDED_REQUIRE_NORMAL(ea, eb, as, bs, slow) \
     if ((ea) - 1u >= MaxExponent - 1u) [[unlikely]]      \
         return slow;                                     \
@@ -75,6 +78,7 @@ constexpr unsigned ExponentOf(X87Bits a) noexcept { return a.signExponent & MaxE
         return slow;                                     \
     if (!(((as) & (bs)) >> 63)) [[unlikely]]             \
         return slow
+// clang-format on
 
 // a + b, or a - b when negateB is the sign bit, for normal operands. x is the
 // operand of larger magnitude, y the other, d the distance of their
