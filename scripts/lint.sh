@@ -33,7 +33,7 @@ cd "$root" || exit 2
 
 # Subjects are held to 72 characters from this commit on (the ones before it
 # are history).
-SubjectsSince=725647903fb5965d0c0764bf85a12ef09382aff1
+SubjectsSince=e01b93897be40b47d91942e9d7999d6acbf03d0b
 
 # The tracked C++ files (every C++ file, outside a git work tree), without the
 # generated ones.
