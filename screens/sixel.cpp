@@ -57,13 +57,14 @@ void ReadBand(const std::uint8_t* const* rows, int count, SixelBand& band) {
     for (int r = 0; r < count; ++r) {
         const std::uint8_t* row = rows[r];
         differs[0] |= Load8(row) ^ (Load8(row) << 8);
-        for (int w = 1; w < Width / 8; ++w) differs[w] |= Load8(row + 8 * w) ^ Load8(row + 8 * w - 1);
+        for (int w = 1; w < Width / 8; ++w)
+            differs[static_cast<std::size_t>(w)] |= Load8(row + 8 * w) ^ Load8(row + 8 * w - 1);
     }
     differs[0] |= 0xff;  // column 0 starts the first run
     band.runs = 0;
     band.present = 0;
     for (int w = 0; w < Width / 8; ++w)
-        for (std::uint64_t d = differs[w]; d != 0;) {
+        for (std::uint64_t d = differs[static_cast<std::size_t>(w)]; d != 0;) {
             const int byte = std::countr_zero(d) / 8;
             band.start[static_cast<std::size_t>(band.runs++)] = static_cast<std::uint16_t>(8 * w + byte);
             d &= ~(std::uint64_t{0xff} << (8 * byte));

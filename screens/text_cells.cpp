@@ -56,16 +56,16 @@ struct ColourCodes {
 
 ColourCodes MakeColourCodes(bool trueColour) {
     std::array<std::string, 16> value;
-    for (int i = 0; i < 16; ++i) {
-        const Rgb c = Palette[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < 16; ++i) {
+        const Rgb c = Palette[i];
         value[i] = trueColour ? text::DirectColour(c.r, c.g, c.b) : text::IndexedColour(NearestOf256(c));
     }
     ColourCodes codes;
-    for (int f = 0; f < 16; ++f) {
+    for (std::size_t f = 0; f < 16; ++f) {
         const std::string fg = std::string(text::ForegroundParameter) + value[f];
         codes.fg[f] = text::SelectGraphicRendition(fg);
         codes.bg[f] = text::SelectGraphicRendition(std::string(text::BackgroundParameter) + value[f]);
-        for (int b = 0; b < 16; ++b)
+        for (std::size_t b = 0; b < 16; ++b)
             codes.both[f * 16 + b] =
                 text::SelectGraphicRendition(fg + ";" + std::string(text::BackgroundParameter) + value[b]);
     }
@@ -155,7 +155,7 @@ public:
             backgrounds_.push_back(Behind(frame, boxes_.back()));
         }
         for (std::size_t k = 0; k < boxes_.size(); ++k) LeaveOutGlyphs(boxes_[k], backgrounds_[k]);
-        chars_.assign(static_cast<std::size_t>(terminalColumns_) * area_.rows, 0);
+        chars_.assign(static_cast<std::size_t>(terminalColumns_) * static_cast<std::size_t>(area_.rows), 0);
         charColours_.assign(chars_.size(), 0);
         owner_.assign(chars_.size(), -1);
         PlaceAll();
@@ -165,9 +165,13 @@ public:
 
 private:
     std::size_t PixelAt(int column, int pixelRow) const {
-        return static_cast<std::size_t>(pixelRow) * columns_ + column;
+        return static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(column);
     }
-    std::size_t CellAt(int column, int row) const { return static_cast<std::size_t>(row) * terminalColumns_ + column; }
+    std::size_t CellAt(int column, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(terminalColumns_) +
+               static_cast<std::size_t>(column);
+    }
 
     void Sample(const Frame& frame, std::span<const Line> lines) {
         std::vector<int> across, down;  // places of vertical lines on x, of horizontal lines on y
@@ -180,7 +184,7 @@ private:
         std::vector<char> xOnLine, yOnLine;
         sourceX_ = SampleAxis(columns_, Width, across, xOnLine);
         sourceY_ = SampleAxis(pixelRows_, Height, down, yOnLine);
-        colours_.resize(static_cast<std::size_t>(columns_) * pixelRows_);
+        colours_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(pixelRows_));
         for (int j = 0; j < pixelRows_; ++j) {
             const std::uint8_t* row = frame.data() + static_cast<std::size_t>(sourceY_[static_cast<std::size_t>(j)]) * Width;
             std::uint8_t* out = &colours_[PixelAt(0, j)];
@@ -410,7 +414,7 @@ private:
 std::string CellPicture::Encode(int rows, bool trueColour) const {
     const ColourCodes& codes = Codes(trueColour);
     std::string out;
-    out.reserve(static_cast<std::size_t>(columns_) * area_.rows * 8 + 256);
+    out.reserve(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(area_.rows) * 8 + 256);
     // What is below the picture goes first, so that the last thing written is
     // the reset of the colours.
     if (area_.rows < rows) {
