@@ -205,6 +205,19 @@ private:
         text::WritePicture(STDOUT_FILENO, bytes);
     }
 
+    // The terminal as a picture is fitted to it: its text area in pixels, as
+    // it tells them now or told them when it was detected, and the height of
+    // a row in pixels (0 where the pixels are not known).
+    struct PixelArea {
+        const Size& size;
+        int pixelWidth, pixelHeight;
+        bool knownPixels;
+        int cellHeight;
+
+        // The row below a picture `height` pixels high.
+        int RowBelow(int height) const { return cellHeight > 0 ? (height + cellHeight - 1) / cellHeight + 1 : 0; }
+    };
+
     // The picture of the last frame in the form the terminal shows, for a
     // terminal of `size`, and the row for the caption below it (0: none).
     std::string Encode(const Size& size, int& captionRow) const {
@@ -215,54 +228,65 @@ private:
         // leave one row free for it where that can be done; it never covers
         // the picture.
         const int cellHeight = knownPixels ? pixelHeight / size.rows : 0;
-        // The row below a picture `height` pixels high.
-        const auto rowBelow = [&](int height) { return cellHeight > 0 ? (height + cellHeight - 1) / cellHeight + 1 : 0; };
+        const PixelArea area{size, pixelWidth, pixelHeight, knownPixels, cellHeight};
         captionRow = 0;
         switch (graphics_) {
-            case Graphics::Sixel: {
-                int scale = 1;
-                const int room = pixelHeight - (caption_.empty() ? 0 : cellHeight);
-                if (knownPixels) scale = std::clamp(std::min(pixelWidth / Width, room / Height), 1, MaxSixelScale);
-                if (knownPixels && Height * scale <= room) captionRow = rowBelow(Height * scale);
-                return std::string(text::CursorHome) + EncodeSixel(last_, scale);
-            }
-            case Graphics::Kitty: {
-                int columns = 0, rows = 0, scale = 1;
-                if (knownPixels) {
-                    const int room = pixelHeight - (caption_.empty() || size.rows < 2 ? 0 : cellHeight);
-                    // The pixels of every row but the caption's, counted without
-                    // rounding the rows' height.
-                    const int above = caption_.empty() || size.rows < 2
-                                          ? pixelHeight
-                                          : static_cast<int>(static_cast<long long>(pixelHeight) * (size.rows - 1) / size.rows);
-                    const int whole = std::min({pixelWidth / Width, above / Height, MaxKittyScale});
-                    if (whole >= 1) {
-                        // The largest whole scale that fits, sent at that size
-                        // and shown one image pixel per screen pixel: every
-                        // pixel of the frame the same square of the screen.
-                        scale = whole;
-                        const long long covered = static_cast<long long>(Height) * scale * size.rows;
-                        captionRow = static_cast<int>((covered + pixelHeight - 1) / pixelHeight) + 1;
-                    } else {
-                        // Smaller than the frame: the largest picture of its
-                        // proportions that fits, in cells, stretched by the terminal.
-                        const double fit =
-                            std::min(static_cast<double>(pixelWidth) / Width, static_cast<double>(room) / Height);
-                        columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
-                        rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
-                        if (rows < size.rows) captionRow = rows + 1;
-                    }
-                }
-                return std::string(text::CursorHome) + EncodeKitty(last_, columns, rows, scale);
-            }
-            case Graphics::TextCells: {
-                int rows = std::max(size.rows, MinRows);
-                if (!caption_.empty() && size.rows > MinRows) captionRow = rows--;
-                return EncodeTextCells(last_, std::max(size.columns, MinColumns), rows, text::TrueColourAnnounced(),
-                                       texts_, lines_);
-            }
+            case Graphics::Sixel: return SixelPicture(area, captionRow);
+            case Graphics::Kitty: return KittyPicture(area, captionRow);
+            case Graphics::TextCells: return TextCellPicture(size, captionRow);
         }
         return {};
+    }
+
+    // The sixel picture at the largest whole scale that fits, at least 1.
+    std::string SixelPicture(const PixelArea& a, int& captionRow) const {
+        int scale = 1;
+        const int room = a.pixelHeight - (caption_.empty() ? 0 : a.cellHeight);
+        if (a.knownPixels) scale = std::clamp(std::min(a.pixelWidth / Width, room / Height), 1, MaxSixelScale);
+        if (a.knownPixels && Height * scale <= room) captionRow = a.RowBelow(Height * scale);
+        return std::string(text::CursorHome) + EncodeSixel(last_, scale);
+    }
+
+    // The kitty picture at the largest whole scale that fits, or where none
+    // does, in cells.
+    std::string KittyPicture(const PixelArea& a, int& captionRow) const {
+        const Size& size = a.size;
+        const int pixelWidth = a.pixelWidth, pixelHeight = a.pixelHeight;
+        int columns = 0, rows = 0, scale = 1;
+        if (a.knownPixels) {
+            const int room = pixelHeight - (caption_.empty() || size.rows < 2 ? 0 : a.cellHeight);
+            // The pixels of every row but the caption's, counted without
+            // rounding the rows' height.
+            const int above = caption_.empty() || size.rows < 2
+                                  ? pixelHeight
+                                  : static_cast<int>(static_cast<long long>(pixelHeight) * (size.rows - 1) / size.rows);
+            const int whole = std::min({pixelWidth / Width, above / Height, MaxKittyScale});
+            if (whole >= 1) {
+                // The largest whole scale that fits, sent at that size
+                // and shown one image pixel per screen pixel: every
+                // pixel of the frame the same square of the screen.
+                scale = whole;
+                const long long covered = static_cast<long long>(Height) * scale * size.rows;
+                captionRow = static_cast<int>((covered + pixelHeight - 1) / pixelHeight) + 1;
+            } else {
+                // Smaller than the frame: the largest picture of its
+                // proportions that fits, in cells, stretched by the terminal.
+                const double fit =
+                    std::min(static_cast<double>(pixelWidth) / Width, static_cast<double>(room) / Height);
+                columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
+                rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
+                if (rows < size.rows) captionRow = rows + 1;
+            }
+        }
+        return std::string(text::CursorHome) + EncodeKitty(last_, columns, rows, scale);
+    }
+
+    // The text-cell picture over all the rows, or all but the caption's.
+    std::string TextCellPicture(const Size& size, int& captionRow) const {
+        int rows = std::max(size.rows, MinRows);
+        if (!caption_.empty() && size.rows > MinRows) captionRow = rows--;
+        return EncodeTextCells(last_, std::max(size.columns, MinColumns), rows, text::TrueColourAnnounced(), texts_,
+                               lines_);
     }
 
     Graphics graphics_;
