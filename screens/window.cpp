@@ -189,32 +189,56 @@ std::string& VideoFailure() {
     return *failure;
 }
 
+// When the display goes away, a write to its connection must fail and reach
+// the display library's error path (which ends the process through exit(),
+// running the clean-ups) instead of killing the process with SIGPIPE. Other
+// writers (the console) then see EPIPE as a failure.
+void LetBrokenPipesFail() {
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
+}
+
+// The SDL video drivers of the displays the environment names, nullptr where
+// it names none: without a display to talk to there is nothing to start (and
+// SDL would fall back to an invisible off-screen driver). Only the drivers of
+// the displays named: where the one named cannot be reached, SDL would
+// otherwise go on to the next driver in its list (Wayland's, which complains
+// on standard error; then an invisible off-screen one) and the failure would
+// go unseen. SDL_VIDEODRIVER in the environment still decides over this.
+const char* NamedDrivers() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
+    if (!haveX11 && !haveWayland) return nullptr;
+    return haveX11 && haveWayland ? "x11,wayland" : haveX11 ? "x11" : "wayland";
+}
+
+// Whether the video driver SDL has started shows windows; where it does not,
+// the subsystem is stopped again and VideoFailure says why.
+bool DriverShowsWindows() {
+    const char* driver = Sdl().SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        CatchWindowErrors();
+        // The window's own X events, for its destruction by another program.
+        Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        return true;
+    }
+    if (driver && std::strcmp(driver, "wayland") == 0) return true;
+    VideoFailure() = std::string("SDL's video driver is ") + (driver ? driver : "none") + ", which shows nothing there";
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
 // SDL's video subsystem, started at the first probe and kept for the whole run.
 bool VideoAvailable() {
     static const bool available = [] {
-        // When the display goes away, a write to its connection must fail and
-        // reach the display library's error path (which ends the process
-        // through exit(), running the clean-ups) instead of killing the process
-        // with SIGPIPE. Other writers (the console) then see EPIPE as a failure.
-        struct sigaction current {};
-        if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-            std::signal(SIGPIPE, SIG_IGN);
-        // Without a display to talk to there is nothing to start (and SDL would
-        // fall back to an invisible off-screen driver).
-        const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        const bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
-        if (!haveX11 && !haveWayland) return false;
+        LetBrokenPipesFail();
+        const char* drivers = NamedDrivers();
+        if (!drivers) return false;
         if (!LoadSdl()) {
             VideoFailure() = SdlLoadFailure();
             return false;
         }
-        // Only the drivers of the displays named: where the one named cannot
-        // be reached, SDL would otherwise go on to the next driver in its list
-        // (Wayland's, which complains on standard error; then an invisible
-        // off-screen one) and the failure would go unseen. SDL_VIDEODRIVER in
-        // the environment still decides over this.
-        const char* drivers = haveX11 && haveWayland ? "x11,wayland" : haveX11 ? "x11" : "wayland";
         Sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
         Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -223,17 +247,7 @@ bool VideoAvailable() {
             VideoFailure() = SdlError("cannot open the display");
             return false;
         }
-        const char* driver = Sdl().SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0) {
-            CatchWindowErrors();
-            // The window's own X events, for its destruction by another program.
-            Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-            return true;
-        }
-        if (driver && std::strcmp(driver, "wayland") == 0) return true;
-        VideoFailure() = std::string("SDL's video driver is ") + (driver ? driver : "none") + ", which shows nothing there";
-        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
+        return DriverShowsWindows();
     }();
     return available;
 }
