@@ -142,6 +142,49 @@ std::vector<int> SampleAxis(int n, int length, const std::vector<int>& lines, st
     return at;
 }
 
+// A row of the text-cell encoding, put together in a buffer of its own (the
+// longest colour selection and a half block for every cell), and the colours
+// as set on the terminal.
+class RowBuffer {
+public:
+    RowBuffer(const ColourCodes& codes, int cells)
+        : codes_(codes), buffer_(static_cast<std::size_t>(cells) * 48 + 64), p_(buffer_.data()) {}
+
+    // Foreground f and background b, with only the selections that change.
+    void Select(int f, int b) {
+        if (f != fg_ && b != bg_) Put(codes_.both[static_cast<std::size_t>(f * 16 + b)]);
+        else if (f != fg_) Put(codes_.fg[static_cast<std::size_t>(f)]);
+        else if (b != bg_) Put(codes_.bg[static_cast<std::size_t>(b)]);
+        fg_ = f;
+        bg_ = b;
+    }
+    void Put(char c) { *p_++ = c; }
+    void PutUpperHalfBlock() {
+        *p_++ = '\xe2';
+        *p_++ = '\x96';
+        *p_++ = '\x80';
+    }
+    // Appends the bytes put so far to out, and starts the buffer afresh.
+    void MoveTo(std::string& out) {
+        out.append(buffer_.data(), static_cast<std::size_t>(p_ - buffer_.data()));
+        p_ = buffer_.data();
+    }
+    // After a reset of the attributes: the colours are not known.
+    void Forget() { fg_ = bg_ = -1; }
+    bool ColoursKnown() const { return fg_ >= 0; }
+
+private:
+    void Put(std::string_view bytes) {
+        std::memcpy(p_, bytes.data(), bytes.size());
+        p_ += bytes.size();
+    }
+
+    const ColourCodes& codes_;
+    std::vector<char> buffer_;
+    char* p_;
+    int fg_ = -1, bg_ = -1;  // as set on the terminal; -1: not known
+};
+
 // The pixels of the text-cell picture and the characters placed over them.
 class CellPicture {
 public:
@@ -164,6 +207,9 @@ public:
     std::string Encode(int rows, bool trueColour) const;
 
 private:
+    void PutPictureRow(RowBuffer& row, int r) const;
+    void AppendBesidePicture(std::string& out, RowBuffer& row, int r) const;
+
     std::size_t PixelAt(int column, int pixelRow) const {
         return static_cast<std::size_t>(pixelRow) * static_cast<std::size_t>(columns_) +
                static_cast<std::size_t>(column);
@@ -353,6 +399,7 @@ private:
         for (int height = 2; height <= 3; ++height)
             for (int r = std::max(top, below + 1); r + height <= area_.rows; ++r) {
                 std::vector<int> band;
+                band.reserve(static_cast<std::size_t>(height));
                 for (int i = 0; i < height; ++i) band.push_back(r + i);
                 if (across(band)) return;
             }
@@ -411,8 +458,46 @@ private:
     int lowest_ = -1;                         // the lowest row given a character
 };
 
+// Row r of the picture: for each cell its character, or the half block of its
+// two pixels.
+void CellPicture::PutPictureRow(RowBuffer& row, int r) const {
+    const std::uint8_t* top = &colours_[PixelAt(0, 2 * r)];
+    const std::uint8_t* low = &colours_[PixelAt(0, 2 * r + 1)];
+    const char* chars = &chars_[CellAt(0, r)];
+    const std::uint8_t* charColours = &charColours_[CellAt(0, r)];
+    for (int c = 0; c < columns_; ++c) {
+        if (chars[c]) {
+            row.Select(charColours[c] >> 4, charColours[c] & 0x0F);
+            row.Put(chars[c]);
+        } else {
+            row.Select(top[c], low[c]);
+            row.PutUpperHalfBlock();
+        }
+    }
+}
+
+// The rest of terminal row r, right of a picture narrower than the terminal:
+// cleared, with the characters placed there.
+void CellPicture::AppendBesidePicture(std::string& out, RowBuffer& row, int r) const {
+    const char* chars = &chars_[CellAt(0, r)];
+    const std::uint8_t* charColours = &charColours_[CellAt(0, r)];
+    out += text::ResetAttributes;
+    out += text::EraseLineRight;
+    row.Forget();
+    for (int c = columns_; c < terminalColumns_; ++c) {
+        if (!chars[c]) continue;
+        if (c == columns_ || !chars[c - 1]) AppendCursorTo(out, r + 1, c + 1);
+        row.Select(charColours[c] >> 4, charColours[c] & 0x0F);
+        row.Put(chars[c]);
+        row.MoveTo(out);
+    }
+    if (row.ColoursKnown()) {
+        out += text::ResetAttributes;
+        row.Forget();
+    }
+}
+
 std::string CellPicture::Encode(int rows, bool trueColour) const {
-    const ColourCodes& codes = Codes(trueColour);
     std::string out;
     out.reserve(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(area_.rows) * 8 + 256);
     // What is below the picture goes first, so that the last thing written is
@@ -422,57 +507,12 @@ std::string CellPicture::Encode(int rows, bool trueColour) const {
         AppendCursorTo(out, area_.rows + 1, 1);
         out += text::EraseBelow;
     }
-    // A row is put together in a buffer of its own: the longest colour
-    // selection and a half block for every cell.
-    std::vector<char> buffer(static_cast<std::size_t>(terminalColumns_) * 48 + 64);
-    int fg = -1, bg = -1;  // as set on the terminal; -1: not known
+    RowBuffer row(Codes(trueColour), terminalColumns_);
     for (int r = 0; r < area_.rows; ++r) {
         AppendCursorTo(out, r + 1, 1);
-        char* p = buffer.data();
-        const auto put = [&p](std::string_view bytes) {
-            std::memcpy(p, bytes.data(), bytes.size());
-            p += bytes.size();
-        };
-        const auto select = [&](int f, int b) {
-            if (f != fg && b != bg) put(codes.both[static_cast<std::size_t>(f * 16 + b)]);
-            else if (f != fg) put(codes.fg[static_cast<std::size_t>(f)]);
-            else if (b != bg) put(codes.bg[static_cast<std::size_t>(b)]);
-            fg = f;
-            bg = b;
-        };
-        const std::uint8_t* top = &colours_[PixelAt(0, 2 * r)];
-        const std::uint8_t* low = &colours_[PixelAt(0, 2 * r + 1)];
-        const char* chars = &chars_[CellAt(0, r)];
-        const std::uint8_t* charColours = &charColours_[CellAt(0, r)];
-        for (int c = 0; c < columns_; ++c) {
-            if (chars[c]) {
-                select(charColours[c] >> 4, charColours[c] & 0x0F);
-                *p++ = chars[c];
-            } else {
-                select(top[c], low[c]);
-                *p++ = '\xe2';  // upper half block
-                *p++ = '\x96';
-                *p++ = '\x80';
-            }
-        }
-        out.append(buffer.data(), static_cast<std::size_t>(p - buffer.data()));
-        if (columns_ < terminalColumns_) {
-            out += text::ResetAttributes;
-            out += text::EraseLineRight;
-            fg = bg = -1;
-            for (int c = columns_; c < terminalColumns_; ++c) {
-                if (!chars[c]) continue;
-                if (c == columns_ || !chars[c - 1]) AppendCursorTo(out, r + 1, c + 1);
-                p = buffer.data();
-                select(charColours[c] >> 4, charColours[c] & 0x0F);
-                *p++ = chars[c];
-                out.append(buffer.data(), static_cast<std::size_t>(p - buffer.data()));
-            }
-            if (fg >= 0) {
-                out += text::ResetAttributes;
-                fg = bg = -1;
-            }
-        }
+        PutPictureRow(row, r);
+        row.MoveTo(out);
+        if (columns_ < terminalColumns_) AppendBesidePicture(out, row, r);
     }
     out += text::ResetAttributes;
     return out;
