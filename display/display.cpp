@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "common/fixed_text.h"
 #include "common/plain_forms.h"
@@ -42,6 +43,58 @@ double DoubleOfKey(std::int64_t key) {
     return __builtin_bit_cast(double, magnitude | (key < 0 ? std::uint64_t{1} << 63 : 0));
 }
 
+// The level of the Real of each key, for a scale that is not flat.
+class LevelOfKey {
+public:
+    explicit LevelOfKey(const Scale& scale) : scale_(scale) {}
+    std::int16_t operator()(std::int64_t key) const { return LevelOf(Extended(DoubleOfKey(key)), scale_); }
+
+private:
+    const Scale& scale_;
+};
+
+// Narrows the bounds from guess, which lies between them: steps of 1, 2, 4...
+// away from it, toward the bound on the other side of level m's boundary,
+// until one crosses the boundary or reaches that bound.
+void Gallop(const LevelOfKey& levelAt, std::int16_t m, std::int64_t guess, std::int64_t& below,
+            std::int64_t& atOrAbove) {
+    if (levelAt(guess) >= m) {
+        atOrAbove = guess;
+        for (std::int64_t d = 1; guess - d > below; d *= 2) {
+            if (levelAt(guess - d) < m) {
+                below = guess - d;
+                return;
+            }
+            atOrAbove = guess - d;
+        }
+    } else {
+        below = guess;
+        for (std::int64_t d = 1; guess + d < atOrAbove; d *= 2) {
+            if (levelAt(guess + d) >= m) {
+                atOrAbove = guess + d;
+                return;
+            }
+            below = guess + d;
+        }
+    }
+}
+
+// The least key at level m or higher, of those above `below` (a key under
+// level m) up to `atOrAbove` (a key at level m or higher).
+std::int64_t LeastKeyOfLevel(const LevelOfKey& levelAt, const Scale& scale, std::int16_t m, std::int64_t below,
+                             std::int64_t atOrAbove) {
+    std::int64_t guess = KeyOf(Real(scale.min + m * scale.step).ToDouble());
+    if (guess <= below) guess = below + 1;
+    if (guess > atOrAbove) guess = atOrAbove;
+    Gallop(levelAt, m, guess, below, atOrAbove);
+    while (atOrAbove - below > 1) {
+        const std::int64_t middle = below + (atOrAbove - below) / 2;
+        if (levelAt(middle) >= m) atOrAbove = middle;
+        else below = middle;
+    }
+    return atOrAbove;
+}
+
 }  // namespace
 
 // The level rule is a step function of the value that never goes down, so
@@ -53,46 +106,15 @@ Thresholds::Thresholds(const Scale& scale) {
         flatLevel_ = LevelOf(Extended(0), scale);
         return;
     }
-    const auto levelAt = [&](std::int64_t key) { return LevelOf(Extended(DoubleOfKey(key)), scale); };
+    const LevelOfKey levelAt(scale);
     const std::int64_t lowest = KeyOf(static_cast<double>(scale.min));  // level 0
     const std::int64_t highest = KeyOf(static_cast<double>(scale.max));
     const std::int16_t top = levelAt(highest);
     least_[0] = -std::numeric_limits<double>::infinity();
     for (std::int16_t m = 1; m <= 15; ++m) {
-        if (top < m) {
-            least_[static_cast<std::size_t>(m)] = std::numeric_limits<double>::infinity();
-            continue;
-        }
-        // below: a key under level m; atOrAbove: a key at level m or higher.
-        std::int64_t below = lowest, atOrAbove = highest;
-        std::int64_t guess = KeyOf(Real(scale.min + m * scale.step).ToDouble());
-        if (guess <= below) guess = below + 1;
-        if (guess > atOrAbove) guess = atOrAbove;
-        if (levelAt(guess) >= m) {
-            atOrAbove = guess;
-            for (std::int64_t d = 1; guess - d > below; d *= 2) {
-                if (levelAt(guess - d) < m) {
-                    below = guess - d;
-                    break;
-                }
-                atOrAbove = guess - d;
-            }
-        } else {
-            below = guess;
-            for (std::int64_t d = 1; guess + d < atOrAbove; d *= 2) {
-                if (levelAt(guess + d) >= m) {
-                    atOrAbove = guess + d;
-                    break;
-                }
-                below = guess + d;
-            }
-        }
-        while (atOrAbove - below > 1) {
-            const std::int64_t middle = below + (atOrAbove - below) / 2;
-            if (levelAt(middle) >= m) atOrAbove = middle;
-            else below = middle;
-        }
-        least_[static_cast<std::size_t>(m)] = DoubleOfKey(atOrAbove);
+        double& least = least_[static_cast<std::size_t>(m)];
+        if (top < m) least = std::numeric_limits<double>::infinity();  // a level no value reaches
+        else least = DoubleOfKey(LeastKeyOfLevel(levelAt, scale, m, lowest, highest));
     }
 }
 
@@ -180,11 +202,11 @@ void BarOver(const layout::Rect& r) {
 // at i * n + j.
 using Values = std::array<double, GridMax * GridMax>;
 
-// Draws the working images L and R with their legend.
-void DrawPair(const Values& L, const Values& R, std::int16_t n) {
+// The scales of the working images L and R, of n x n elements. The range
+// scan is on the doubles, so that the comparisons are those of Extended; the
+// first element replaces the values beyond any Real.
+std::pair<Scale, Scale> ScalesOf(const Values& L, const Values& R, std::int16_t n) {
     const int count = n * n;
-    // The range scan, on the doubles, so that the comparisons are those of
-    // Extended; the first element replaces the values beyond any Real.
     const double Beyond = 1e300;
     double maxL = -Beyond, minL = Beyond;
     double maxR = -Beyond, minR = Beyond;
@@ -196,10 +218,12 @@ void DrawPair(const Values& L, const Values& R, std::int16_t n) {
         if (r > maxR) maxR = r;
         if (r < minR) minR = r;
     }
-    const Scale left = level_map::ScaleOf(minL, maxL);
-    const Scale right = level_map::ScaleOf(minR, maxR);
-    const bool plain = plain_forms::On();
+    return {level_map::ScaleOf(minL, maxL), level_map::ScaleOf(minR, maxR)};
+}
 
+// The legend: a swatch of each level's colour, and for each image the value
+// at which the level begins.
+void DrawLegend(const Scale& left, const Scale& right, bool plain) {
     SetTextStyle(DefaultFont, VertDir, 1);
     // The band is blacked out across the whole width and down to the bottom of
     // the screen: the last label reaches x = 615, and labels of six or seven
@@ -223,24 +247,30 @@ void DrawPair(const Values& L, const Values& R, std::int16_t n) {
         label(m, 0, left);
         label(m, 1, right);
     }
+}
 
+// The level maps of L and R as bars, a cell of each in turn.
+void DrawMapsPlain(const Values& L, const Values& R, std::int16_t n, const Scale& left, const Scale& right) {
     const std::int16_t h = layout::ImageSide / n;
     const int leftX = layout::ImageLeft(0), rightX = layout::ImageLeft(1), top = layout::ImageTop;
-    if (plain) {
-        for (std::int16_t i = 0; i < n; ++i)
-            for (std::int16_t j = 0; j < n; ++j) {
-                const std::size_t k = static_cast<std::size_t>(i * n + j);
-                SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(L[k], left)));
-                BarOver({leftX + i * h, top + j * h, leftX + (i + 1) * h - 1, top + (j + 1) * h - 1});
-                SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(R[k], right)));
-                BarOver({rightX + i * h, top + j * h, rightX + (i + 1) * h - 1, top + (j + 1) * h - 1});
-            }
-        return;
-    }
-    // The levels from each image's thresholds, and each map drawn whole: the
-    // cells of the two maps do not overlap, so drawing all of the left map
-    // before the right one gives the frame of the interleaved bars. Plain
-    // form: the branch above; DisplayFastPaths tests prove them equal.
+    for (std::int16_t i = 0; i < n; ++i)
+        for (std::int16_t j = 0; j < n; ++j) {
+            const std::size_t k = static_cast<std::size_t>(i * n + j);
+            SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(L[k], left)));
+            BarOver({leftX + i * h, top + j * h, leftX + (i + 1) * h - 1, top + (j + 1) * h - 1});
+            SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(R[k], right)));
+            BarOver({rightX + i * h, top + j * h, rightX + (i + 1) * h - 1, top + (j + 1) * h - 1});
+        }
+}
+
+// The levels from each image's thresholds, and each map drawn whole: the
+// cells of the two maps do not overlap, so drawing all of the left map
+// before the right one gives the frame of the interleaved bars. Plain
+// form: DrawMapsPlain; DisplayFastPaths tests prove them equal.
+void DrawMaps(const Values& L, const Values& R, std::int16_t n, const Scale& left, const Scale& right) {
+    const std::int16_t h = layout::ImageSide / n;
+    const int leftX = layout::ImageLeft(0), rightX = layout::ImageLeft(1), top = layout::ImageTop;
+    const int count = n * n;
     static const std::array<std::uint8_t, 16> colourOf = LevelColours();
     const level_map::Thresholds leftLevels(left), rightLevels(right);
     std::array<std::uint8_t, GridMax * GridMax> leftColours, rightColours;
@@ -252,6 +282,15 @@ void DrawPair(const Values& L, const Values& R, std::int16_t n) {
     graph::BarCells(leftX, top, h, h, n, n, std::span(leftColours).first(cells));
     graph::BarCells(rightX, top, h, h, n, n, std::span(rightColours).first(cells));
     SetFillStyle(SolidFill, rightColours[cells - 1]);  // the fill of the last cell drawn
+}
+
+// Draws the working images L and R with their legend.
+void DrawPair(const Values& L, const Values& R, std::int16_t n) {
+    const auto [left, right] = ScalesOf(L, R, n);
+    const bool plain = plain_forms::On();
+    DrawLegend(left, right, plain);
+    if (plain) DrawMapsPlain(L, R, n, left, right);
+    else DrawMaps(L, R, n, left, right);
 }
 
 // |re + i im| in Extended, rounded to a Real, as a double; the parts are
