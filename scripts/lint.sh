@@ -71,9 +71,11 @@ check_tidy() {
   rooms=$("$here/check-layers.py" --rooms "$root") || return 1
   # The rooms' sources the build compiles (a web page's own files are compiled
   # only by its build).
+  # The compiler's own warnings are the compiler's to give, with the build's
+  # flags (-w here, also where the build makes them errors).
   # Only the findings' own lines (file:line: error: ... [check]), not their notes.
   local out status
-  out=$(python3 - "$db" "$root" $rooms <<'EOF' | xargs -r -P "$jobs" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
+  out=$(python3 - "$db" "$root" $rooms <<'EOF' | xargs -r -P "$jobs" -n 1 clang-tidy -p "$build" --quiet --extra-arg=-w 2>/dev/null
 import json, os, sys
 db, root, rooms = sys.argv[1], sys.argv[2], sys.argv[3:]
 files = set()
