@@ -141,9 +141,7 @@ std::string TenMegabytes(int kind) {
             in.erase(0, 2);
             in += "0\n";
             break;
-        default:
-            in += std::string(Size, '\n');
-            break;
+        default: in += std::string(Size, '\n'); break;
     }
     return in;
 }
@@ -161,7 +159,10 @@ void BM_PipedInput10MB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
     state.counters["output_bytes"] = static_cast<double>(out);
 }
-BENCHMARK(BM_PipedInput10MB)->ArgName("digits0_megalines1_empty2")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_PipedInput10MB)
+    ->ArgName("digits0_megalines1_empty2")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // A megabyte pasted at the count prompt of a terminal session: from the first

@@ -56,8 +56,8 @@ X87Bits AnySign(std::mt19937_64& gen) { return ProgramValue(gen); }
 X87Bits Positive(std::mt19937_64& gen) { return ProgramValue(gen, true); }
 
 void PerOperation(benchmark::State& state, int perIteration) {
-    state.counters["per_op"] = benchmark::Counter(perIteration, benchmark::Counter::kIsIterationInvariantRate |
-                                                                    benchmark::Counter::kInvert);
+    state.counters["per_op"] =
+        benchmark::Counter(perIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <class T, class Op>
@@ -98,7 +98,8 @@ long double SquareRoot(long double x) {
 
 template <class T>
 void BM_Sqrt(benchmark::State& state) {
-    Throughput<T>(state, [](T, T y) { return SquareRoot(y); }, Positive);
+    Throughput<T>(
+        state, [](T, T y) { return SquareRoot(y); }, Positive);
 }
 
 BENCHMARK_TEMPLATE(BM_Add, SoftExtended);
@@ -126,20 +127,24 @@ void Chain(benchmark::State& state, Op op, X87Bits (*make)(std::mt19937_64&)) {
 
 template <class T>
 void BM_AddChain(benchmark::State& state) {
-    Chain<T>(state, [](T x, T y) { return x + y; }, AnySign);
+    Chain<T>(
+        state, [](T x, T y) { return x + y; }, AnySign);
 }
 template <class T>
 void BM_MulChain(benchmark::State& state) {
-    Chain<T>(state, [](T x, T y) { return x * y; }, FactorNearOne);
+    Chain<T>(
+        state, [](T x, T y) { return x * y; }, FactorNearOne);
 }
 template <class T>
 void BM_DivChain(benchmark::State& state) {
-    Chain<T>(state, [](T x, T y) { return x / y; }, FactorNearOne);
+    Chain<T>(
+        state, [](T x, T y) { return x / y; }, FactorNearOne);
 }
 template <class T>
 void BM_SqrtChain(benchmark::State& state) {
     // x = sqrt(x) * c: the square root's latency and a product's.
-    Chain<T>(state, [](T x, T y) { return SquareRoot(x) * y; }, FactorNearOne);
+    Chain<T>(
+        state, [](T x, T y) { return SquareRoot(x) * y; }, FactorNearOne);
 }
 
 BENCHMARK_TEMPLATE(BM_AddChain, SoftExtended);

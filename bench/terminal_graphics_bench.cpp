@@ -51,7 +51,9 @@ BENCHMARK(BM_KittyScaled)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 void BM_TextCells(benchmark::State& state) {
     const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
     const bool trueColour = state.range(2) != 0;
-    Run(state, [&] { return tg::EncodeTextCells(*Screen().frame, columns, rows, trueColour, Screen().texts, Screen().lines); });
+    Run(state, [&] {
+        return tg::EncodeTextCells(*Screen().frame, columns, rows, trueColour, Screen().texts, Screen().lines);
+    });
 }
 BENCHMARK(BM_TextCells)
     ->ArgNames({"cols", "rows", "24bit"})

@@ -52,7 +52,7 @@ constexpr int Bias = 16383;
 constexpr u64 TopBit = u64{1} << 63;
 constexpr X87Bits DefaultNaN{0xC000000000000000, 0xFFFF};
 constexpr X87Bits One{TopBit, Bias};
-constexpr std::uint64_t FastError = 32;   // units of the last bit, see above
+constexpr std::uint64_t FastError = 32;  // units of the last bit, see above
 constexpr std::uint64_t SlowError = 1u << 12;
 
 // The reduction's windows: 5 words leave at least 177 correct bits after the
@@ -94,7 +94,7 @@ Kind Classify(X87Bits x) {
     const bool lead = (x.significand >> 63) != 0;
     if (e == 0x7FFF) return lead && (x.significand << 1) != 0 ? Kind::NaN : Kind::Invalid;
     if (e == 0) return x.significand == 0 ? Kind::Zero : Kind::Tiny;  // denormal or pseudo-denormal
-    if (!lead) return Kind::Invalid;                                    // unnormal
+    if (!lead) return Kind::Invalid;                                  // unnormal
     return e < Bias - 32 ? Kind::Tiny : Kind::Normal;
 }
 
@@ -230,10 +230,10 @@ Reduced ReduceFast(X87Bits x) {
 
 // --- Fast evaluation -------------------------------------------------------
 
-constexpr u128 K3 = InverseFactorial(3), K5 = InverseFactorial(5), K7 = InverseFactorial(7),
-               K9 = InverseFactorial(9), K11 = InverseFactorial(11);
-constexpr u128 K2 = u128{1} << 127, K4 = InverseFactorial(4), K6 = InverseFactorial(6),
-               K8 = InverseFactorial(8), K10 = InverseFactorial(10);
+constexpr u128 K3 = InverseFactorial(3), K5 = InverseFactorial(5), K7 = InverseFactorial(7), K9 = InverseFactorial(9),
+               K11 = InverseFactorial(11);
+constexpr u128 K2 = u128{1} << 127, K4 = InverseFactorial(4), K6 = InverseFactorial(6), K8 = InverseFactorial(8),
+               K10 = InverseFactorial(10);
 
 // 1 - sin(t)/t = z/3! - z^2/5! + ... - z^5/11!, and 1 - cos t = z/2! - ... +
 // z^5/10!, for z = t^2 2^128 <= 2^110. Each step's truncation costs one unit,
@@ -361,8 +361,7 @@ struct Selection {
 
 Selection Select(const Reduced& red, Function f) {
     const unsigned n = red.quadrant;
-    if (f == Function::Sine)
-        return {(n & 1) != 0, red.negativeX != ((n >= 2) != ((n & 1) == 0 && red.negativeF))};
+    if (f == Function::Sine) return {(n & 1) != 0, red.negativeX != ((n >= 2) != ((n & 1) == 0 && red.negativeF))};
     return {(n & 1) == 0, (n == 1 || n == 2) != ((n & 1) != 0 && red.negativeF)};
 }
 
@@ -468,7 +467,7 @@ struct SlowReduced {
     unsigned quadrant;
     bool negativeF;
     bool negativeX;
-    Multi r;   // in [1/2, 1)
+    Multi r;  // in [1/2, 1)
     int exponent;
 };
 

@@ -257,7 +257,8 @@ bool SignificantDigitsOf(X87Bits value, SignificantDigits& out) {
 std::string NonFiniteText(X87Bits value, bool negative, bool invalid, int width) {
     const bool infinity = !invalid && value.significand == LeadingBit;
     std::string out = infinity ? (negative ? "-INF" : "INF") : "NAN";
-    if (static_cast<int>(out.size()) < width) out.insert(out.begin(), static_cast<std::size_t>(width) - out.size(), ' ');
+    if (static_cast<int>(out.size()) < width)
+        out.insert(out.begin(), static_cast<std::size_t>(width) - out.size(), ' ');
     return out;
 }
 

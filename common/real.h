@@ -19,14 +19,15 @@
 class Real {
 public:
     Real() = default;
-    Real(Extended v) noexcept { *this = FromExtended(v); }   // NOLINT(google-explicit-constructor): implicit by design
+    Real(Extended v) noexcept { *this = FromExtended(v); }  // NOLINT(google-explicit-constructor): implicit by design
 #if FT_SOFT_EXTENDED
     // What the native long double takes by a standard conversion.
     template <std::integral T>
-    Real(T v) noexcept : Real(Extended(v)) {}  // NOLINT(google-explicit-constructor): implicit by design
+    Real(T v) noexcept : Real(Extended(v)) {}       // NOLINT(google-explicit-constructor): implicit by design
     Real(double v) noexcept : Real(Extended(v)) {}  // NOLINT(google-explicit-constructor): implicit by design
 #endif
-    operator Extended() const noexcept { return ToExtended(); }  // NOLINT(google-explicit-constructor): as the native type
+    // NOLINTNEXTLINE(google-explicit-constructor): as the native type
+    operator Extended() const noexcept { return ToExtended(); }
 
     static Real FromExtended(Extended v) noexcept;
     Extended ToExtended() const noexcept { return static_cast<Extended>(ToDouble()); }

@@ -11,4 +11,3 @@ Extended Sinc(Extended x);
 // Sinc itself, a pure function, so the same bits; Sinc.RememberedIsSinc proves
 // them equal.
 Extended RememberedSinc(Extended x);
-

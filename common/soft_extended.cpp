@@ -43,7 +43,9 @@ constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
 
 X87Bits Quiet(X87Bits v) { return {v.significand | QuietBit, v.signExponent}; }
 
-X87Bits Infinity(bool negative) { return {LeadingBit, static_cast<std::uint16_t>(MaxExponent | (negative ? SignBit : 0))}; }
+X87Bits Infinity(bool negative) {
+    return {LeadingBit, static_cast<std::uint16_t>(MaxExponent | (negative ? SignBit : 0))};
+}
 X87Bits Zero(bool negative) { return {0, static_cast<std::uint16_t>(negative ? SignBit : 0)}; }
 
 // The NaN that an operation on a and b gives when at least one is a NaN and
@@ -127,7 +129,8 @@ X87Bits AddFinite(const Operand& a, const Operand& b) {
 // nonzero part; enough for every later rounding position.
 U128 QuotientWithRounding(std::uint64_t q, std::uint64_t r, std::uint64_t divisor) {
     const std::uint64_t rest = divisor - r;
-    const std::uint64_t lo = (static_cast<std::uint64_t>(r >= rest) << 63) | static_cast<std::uint64_t>(r != rest && r != 0);
+    const std::uint64_t lo =
+        (static_cast<std::uint64_t>(r >= rest) << 63) | static_cast<std::uint64_t>(r != rest && r != 0);
     return (U128{q} << 64) | lo;
 }
 
@@ -210,8 +213,9 @@ std::uint64_t DoubleBitsSlow(X87Bits a) noexcept {
     constexpr std::uint64_t ExponentField = std::uint64_t{0x7ff} << 52;
     switch (u.kind) {
         case Kind::Invalid: return 0xFFF8000000000000u;  // the default NaN as a double
-        case Kind::NaN:  // quieted, the significand cut to 52 bits
-            return sign | ExponentField | (std::uint64_t{1} << 51) | ((a.significand >> 11) & ((std::uint64_t{1} << 52) - 1));
+        case Kind::NaN:                                  // quieted, the significand cut to 52 bits
+            return sign | ExponentField | (std::uint64_t{1} << 51) |
+                   ((a.significand >> 11) & ((std::uint64_t{1} << 52) - 1));
         case Kind::Infinity: return sign | ExponentField;
         case Kind::Zero: return sign;
         case Kind::Finite: break;

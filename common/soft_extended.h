@@ -175,7 +175,8 @@ SOFT_EXTENDED_INLINE X87Bits Div(X87Bits a, X87Bits b) noexcept {
     // The remainder against half the divisor gives the round bit and whether
     // the rest is zero: r > b - r above the midpoint, r == b - r on it.
     const std::uint64_t rest = divisor - r;
-    const std::uint64_t lo = (static_cast<std::uint64_t>(r >= rest) << 63) | static_cast<std::uint64_t>(r != rest && r != 0);
+    const std::uint64_t lo =
+        (static_cast<std::uint64_t>(r >= rest) << 63) | static_cast<std::uint64_t>(r != rest && r != 0);
     const std::uint64_t rounded = RoundToNearest(q, lo);
     if (!(rounded >> 63)) [[unlikely]]
         return DivSlow(a, b);
@@ -214,9 +215,10 @@ inline constexpr ReciprocalRootTable ReciprocalRoot = MakeReciprocalRootTable();
 // from the table (10 bits) and two Newton steps y += y (1 - x y^2) / 2 (about
 // 38 bits); r0 = x y; then r = r0 + (n - r0^2) y / 2, within one of the root.
 // The exact remainder n - r^2 settles the last unit.
-[[gnu::always_inline]] constexpr std::uint64_t RootSignificand(std::uint64_t significand, unsigned odd, bool& carry) noexcept {
+[[gnu::always_inline]] constexpr std::uint64_t RootSignificand(std::uint64_t significand, unsigned odd,
+                                                               bool& carry) noexcept {
     const U128 n = U128{significand} << (63 + odd);
-    const std::uint64_t x = static_cast<std::uint64_t>(n >> 64);  // x in units of 2^-62
+    const std::uint64_t x = static_cast<std::uint64_t>(n >> 64);                   // x in units of 2^-62
     std::uint64_t y = std::uint64_t{ReciprocalRoot.entry[(x >> 54) - 256]} << 47;  // units of 2^-63
     for (int step = 0; step < 2; ++step) {
         const std::uint64_t y2 = static_cast<std::uint64_t>((U128{y} * y) >> 63);
@@ -295,14 +297,16 @@ SOFT_EXTENDED_INLINE std::uint64_t DoubleBits(X87Bits a) noexcept {
     const std::uint64_t up = (dropped > 0x400) | ((dropped == 0x400) & m);
     // The leading one adds 1 to the exponent field; a carry out of the 53 bits
     // adds one more and may give infinity, as it should.
-    return (static_cast<std::uint64_t>(a.signExponent >> 15) << 63) + (static_cast<std::uint64_t>(de - 1) << 52) + m + up;
+    return (static_cast<std::uint64_t>(a.signExponent >> 15) << 63) + (static_cast<std::uint64_t>(de - 1) << 52) + m +
+           up;
 }
 
 // Exact: every integer up to 64 bits has an 80-bit value.
 constexpr X87Bits FromMagnitude(std::uint64_t magnitude, bool negative) noexcept {
     if (magnitude == 0) return {0, 0};
     const int lz = std::countl_zero(magnitude);
-    return {magnitude << lz, static_cast<std::uint16_t>((Bias + 63 - static_cast<unsigned>(lz)) | (negative ? SignBit : 0))};
+    return {magnitude << lz,
+            static_cast<std::uint16_t>((Bias + 63 - static_cast<unsigned>(lz)) | (negative ? SignBit : 0))};
 }
 
 // Exact: the double's value, denormal doubles as normal values, NaNs quieted.
@@ -399,7 +403,9 @@ public:
     [[gnu::always_inline]] SoftExtended& operator*=(SoftExtended b) noexcept { return *this = *this * b; }
     [[gnu::always_inline]] SoftExtended& operator/=(SoftExtended b) noexcept { return *this = *this / b; }
 
-    [[gnu::always_inline]] friend SoftExtended Sqrt(SoftExtended a) noexcept { return SoftExtended(soft_extended_detail::Sqrt(a.bits_)); }
+    [[gnu::always_inline]] friend SoftExtended Sqrt(SoftExtended a) noexcept {
+        return SoftExtended(soft_extended_detail::Sqrt(a.bits_));
+    }
 
     // IEEE comparisons: a NaN is unordered with everything, -0 == +0.
     friend constexpr bool operator==(SoftExtended a, SoftExtended b) noexcept {

@@ -16,8 +16,8 @@ struct Captions {
 constexpr const char* Spectrum = "the pattern's magnitude beside the magnitude of its centred spectrum";
 constexpr const char* Thinned = "the pattern enlarged to 16 x 16 beside it thinned to every second sample";
 constexpr const char* Interpolated = "the enlarged pattern beside its sinc interpolation, half a sample off the grid";
-constexpr std::array SamplingDemo1 = {
-    "the sine pattern, one period along i (8 x 8), beside its imaginary part, zero", Spectrum, Thinned, Interpolated};
+constexpr std::array SamplingDemo1 = {"the sine pattern, one period along i (8 x 8), beside its imaginary part, zero",
+                                      Spectrum, Thinned, Interpolated};
 constexpr std::array SamplingDemo2 = {
     "the sum of two sines, along i and along j (8 x 8), beside its imaginary part, zero", Spectrum, Thinned,
     Interpolated};

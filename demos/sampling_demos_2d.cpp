@@ -23,10 +23,8 @@ void RunSamplingDemo(Pattern pattern) {
     const IndexTable sine(GridSize, [](int k) { return Sin(k * TwoPi / GridSize); });
     for (std::int16_t i = 0; i < GridSize; ++i)
         for (std::int16_t j = 0; j < GridSize; ++j) {
-            if (pattern == Pattern::AlongFirstIndex)
-                FieldA.Re[i][j] = sine(i);
-            else
-                FieldA.Re[i][j] = sine(i) + sine(j);
+            if (pattern == Pattern::AlongFirstIndex) FieldA.Re[i][j] = sine(i);
+            else FieldA.Re[i][j] = sine(i) + sine(j);
             FieldA.Im[i][j] = Extended(0);
         }
 

@@ -23,8 +23,7 @@ std::int16_t AskCount(const char* question, std::int16_t low, std::int16_t high)
         const bool number = text::TryReadInteger(reply);
         text::SkipLine();
         if (number && reply >= low && reply <= high) return static_cast<std::int16_t>(reply);
-        text::WriteText("Please type a whole number from " + std::to_string(low) + " to " +
-                           std::to_string(high) + ".");
+        text::WriteText("Please type a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ".");
         text::WriteLineEnd();
     }
 }

@@ -134,7 +134,7 @@ bool ShortLabel(Extended value, std::string& out) {
     const bool negative = (bits.signExponent & 0x8000) != 0;
     const int field = bits.signExponent & 0x7fff;
     if (field == 0 || (bits.significand >> 63) == 0) return false;  // zero, denormals, invalid: general path
-    const int power = field - 16383;                                 // value in [2^power, 2^(power + 1))
+    const int power = field - 16383;                                // value in [2^power, 2^(power + 1))
     std::uint64_t hundredths;
     if (power < -20) {
         hundredths = 0;
@@ -188,7 +188,8 @@ using level_map::Scale;
 // The colour of each level, as a palette index.
 std::array<std::uint8_t, 16> LevelColours() {
     std::array<std::uint8_t, 16> colours{};
-    for (std::int16_t m = 0; m < 16; ++m) colours[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(GreyLevelColour(m));
+    for (std::int16_t m = 0; m < 16; ++m)
+        colours[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(GreyLevelColour(m));
     return colours;
 }
 

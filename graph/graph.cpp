@@ -161,7 +161,8 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
 // One pixel of a frame, where it lies on the screen (the text that sets it
 // has already forgotten its rows' colours).
 inline void Plot(std::uint8_t* frame, int x, int y, std::uint8_t colour) {
-    if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) && static_cast<unsigned>(y) < static_cast<unsigned>(Height))
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(Width) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(Height))
         frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = colour;
 }
 
@@ -179,7 +180,8 @@ const TurnedGlyph& VerticalMasks(unsigned char c) {
             for (int col = 0; col < GlyphSize; ++col) {
                 std::uint8_t bytes[8] = {};
                 for (int r = 0; r < GlyphSize; ++r)
-                    if (GlyphOf(static_cast<unsigned char>(ch))[static_cast<std::size_t>(r)] & (0x80u >> col)) bytes[r] = 0xff;
+                    if (GlyphOf(static_cast<unsigned char>(ch))[static_cast<std::size_t>(r)] & (0x80u >> col))
+                        bytes[r] = 0xff;
                 std::memcpy(&(*t)[static_cast<std::size_t>(ch)][static_cast<std::size_t>(col)], bytes, 8);
             }
         return t;
@@ -369,17 +371,14 @@ void BarIn(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
     // A bar takes away the lines it covers whole, and is a line itself when
     // it is one pixel wide or high.
-    std::erase_if(s.lines, [&](const Line& l) {
-        return l.x1 >= left && l.x2 <= right && l.y1 >= top && l.y2 <= bottom;
-    });
+    std::erase_if(s.lines,
+                  [&](const Line& l) { return l.x1 >= left && l.x2 <= right && l.y1 >= top && l.y2 <= bottom; });
     NoteLine(left, top, right, bottom);
     // A bar over a text's corner takes the text away. Most bars (a map's
     // cells) lie above every text: the texts' rows are kept to skip the scan.
     auto& texts = s.texts;
     if (texts.empty() || bottom < s.textsTop || top > s.textsBottom) return;
-    std::erase_if(texts, [&](const Text& t) {
-        return t.x >= left && t.x <= right && t.y >= top && t.y <= bottom;
-    });
+    std::erase_if(texts, [&](const Text& t) { return t.x >= left && t.x <= right && t.y >= top && t.y <= bottom; });
 }
 
 }  // namespace
@@ -411,8 +410,10 @@ void BarCells(int x0, int y0, int width, int height, int columns, int rows, std:
     std::uint8_t mapRow[Width];
     std::uint8_t* target = s.frame.data() + static_cast<std::ptrdiff_t>(y0) * Width + x0;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) std::memset(mapRow + c * width, colourOf(c, r), static_cast<std::size_t>(width));
-        for (int y = 0; y < height; ++y, target += Width) std::memcpy(target, mapRow, static_cast<std::size_t>(rowLength));
+        for (int c = 0; c < columns; ++c)
+            std::memset(mapRow + c * width, colourOf(c, r), static_cast<std::size_t>(width));
+        for (int y = 0; y < height; ++y, target += Width)
+            std::memcpy(target, mapRow, static_cast<std::size_t>(rowLength));
     }
     // A line goes when one cell covers it whole; a text when its corner lies
     // on the map. No cell is a line itself.
@@ -422,9 +423,8 @@ void BarCells(int x0, int y0, int width, int height, int columns, int rows, std:
     });
     const int bottom = y0 + rows * height - 1;
     if (s.texts.empty() || bottom < s.textsTop || y0 > s.textsBottom) return;
-    std::erase_if(s.texts, [&](const Text& t) {
-        return t.x >= x0 && t.x < x0 + rowLength && t.y >= y0 && t.y <= bottom;
-    });
+    std::erase_if(s.texts,
+                  [&](const Text& t) { return t.x >= x0 && t.x < x0 + rowLength && t.y >= y0 && t.y <= bottom; });
 }
 
 }  // namespace graph
@@ -497,8 +497,8 @@ void DrawTurnedCharacter(unsigned char ch, Corner at, std::uint8_t colour) {
     const std::uint64_t colours = 0x0101010101010101ull * colour;
     const auto& masks = VerticalMasks(ch);
     // The character's bottom row, at its left edge.
-    std::uint8_t* const bottom = S().frame.data() + static_cast<std::size_t>(at.y + GlyphSize - 1) * Width +
-                                 static_cast<std::size_t>(at.x);
+    std::uint8_t* const bottom =
+        S().frame.data() + static_cast<std::size_t>(at.y + GlyphSize - 1) * Width + static_cast<std::size_t>(at.x);
     for (int col = 0; col < GlyphSize; ++col) {
         const std::uint64_t mask = masks[static_cast<std::size_t>(col)];
         if (mask == 0) continue;

@@ -63,10 +63,8 @@ const Weights& WeightsFor(std::int16_t n) {
         const Extended x = (Extended(i) + 0.5) / Extended(n);
         for (std::int16_t p = 0; p < n; ++p) {
             argument[i][p] = (n * x - p) * Pi;
-            if (i > 0 && p > 0 && argument[i][p] == argument[i - 1][p - 1])
-                w.weight[i][p] = w.weight[i - 1][p - 1];
-            else
-                w.weight[i][p] = Sinc(argument[i][p]);
+            if (i > 0 && p > 0 && argument[i][p] == argument[i - 1][p - 1]) w.weight[i][p] = w.weight[i - 1][p - 1];
+            else w.weight[i][p] = Sinc(argument[i][p]);
         }
     }
     // weight[J][Q] = high[Q][J] + low[Q][J] exactly: the nearest double and the

@@ -17,8 +17,8 @@ enum class Graphics { Kitty, Sixel, TextCells };
 
 struct Answer {
     Graphics graphics = Graphics::TextCells;
-    bool answered = false;     // the attributes reply came
-    int pixelWidth = 0;        // the text area in pixels, where the terminal told
+    bool answered = false;  // the attributes reply came
+    int pixelWidth = 0;     // the text area in pixels, where the terminal told
     int pixelHeight = 0;
 };
 

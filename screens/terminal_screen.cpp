@@ -99,13 +99,13 @@ public:
         : graphics_(graphics), reportedWidth_(pixelWidth), reportedHeight_(pixelHeight) {}
 
     bool Open() override {
-        if (!Write(std::string(text::EnterAlternateScreen) + std::string(text::HideCursor) + std::string(text::CursorHome) +
-                   std::string(text::EraseScreen)))
+        if (!Write(std::string(text::EnterAlternateScreen) + std::string(text::HideCursor) +
+                   std::string(text::CursorHome) + std::string(text::EraseScreen)))
             return false;
         open_ = true;
         text::SuppressEcho(true);  // typed keys would scroll the picture
         if (resizePipe[0] < 0 && ::pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
-            struct sigaction sa{};
+            struct sigaction sa {};
             sa.sa_handler = OnResize;
             sigemptyset(&sa.sa_mask);
             ::sigaction(SIGWINCH, &sa, nullptr);
@@ -115,10 +115,11 @@ public:
         beforeReport_ = text::AddBeforeReport([this] { Leave(); });
         // While the job is stopped the shell has the text screen; the picture
         // comes back when it continues.
-        job_ = text::AddJobControl([] { Write(LeaveSequence); }, [this](bool) {
-            Write(ReturnSequence);
-            if (haveFrame_) Show();
-        });
+        job_ = text::AddJobControl([] { Write(LeaveSequence); },
+                                   [this](bool) {
+                                       Write(ReturnSequence);
+                                       if (haveFrame_) Show();
+                                   });
         return true;
     }
 
@@ -314,8 +315,8 @@ graph::Probe TerminalProbe() {
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
         const Size size = TerminalSize();
         if (size.columns < MinColumns || size.rows < MinRows) return nullptr;
-        const auto answer = Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, text::TheKeyboard(),
-                                              text::StandardInputDecoder());
+        const auto answer =
+            Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, text::TheKeyboard(), text::StandardInputDecoder());
         Graphics graphics = answer.graphics;
         const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : answer.pixelWidth;
         const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : answer.pixelHeight;

@@ -189,7 +189,9 @@ private:
 class CellPicture {
 public:
     CellPicture(const Frame& frame, int columns, int rows, std::span<const Text> texts, std::span<const Line> lines)
-        : terminalColumns_(columns), area_(TextCellArea(columns, rows)), columns_(area_.columns),
+        : terminalColumns_(columns),
+          area_(TextCellArea(columns, rows)),
+          columns_(area_.columns),
           pixelRows_(2 * area_.rows) {
         Sample(frame, lines);
         for (const Text& t : texts) {
@@ -232,7 +234,8 @@ private:
         sourceY_ = SampleAxis(pixelRows_, Height, down, yOnLine);
         colours_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(pixelRows_));
         for (int j = 0; j < pixelRows_; ++j) {
-            const std::uint8_t* row = frame.data() + static_cast<std::size_t>(sourceY_[static_cast<std::size_t>(j)]) * Width;
+            const std::uint8_t* row =
+                frame.data() + static_cast<std::size_t>(sourceY_[static_cast<std::size_t>(j)]) * Width;
             std::uint8_t* out = &colours_[PixelAt(0, j)];
             for (int i = 0; i < columns_; ++i) out[i] = row[sourceX_[static_cast<std::size_t>(i)]] & 0x0F;
         }
@@ -451,11 +454,11 @@ private:
     std::vector<char> onLine_;
     std::vector<TextBox> boxes_;
     std::vector<std::uint8_t> backgrounds_;
-    std::vector<char> chars_;                 // [row][terminal column], 0 where no character
+    std::vector<char> chars_;                // [row][terminal column], 0 where no character
     std::vector<std::uint8_t> charColours_;  // text colour << 4 | background
-    std::vector<int> owner_;                  // the text a character belongs to
-    std::vector<std::size_t> placed_;         // the cells given characters, in order
-    int lowest_ = -1;                         // the lowest row given a character
+    std::vector<int> owner_;                 // the text a character belongs to
+    std::vector<std::size_t> placed_;        // the cells given characters, in order
+    int lowest_ = -1;                        // the lowest row given a character
 };
 
 // Row r of the picture: for each cell its character, or the half block of its

@@ -155,7 +155,8 @@ void CatchWindowErrors() {
     void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!x11) return;
     using SetHandler = XErrorHandler (*)(XErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetErrorHandler"))) previousXErrorHandler = set(OnXError);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(x11, "XSetErrorHandler")))
+        previousXErrorHandler = set(OnXError);
 }
 
 // The display named in the environment (X11 first, as SDL tries them), or
@@ -272,7 +273,7 @@ bool DesktopHoldsFrame() {
 bool Make(Window& w) {
     const int scale = InitialScale();
     w.window = Sdl().SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width * scale,
-                                Height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                      Height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!w.window) return false;
     w.renderer = Sdl().SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) w.renderer = Sdl().SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
@@ -362,9 +363,18 @@ int ScanCodeOf(const SDL_Keysym& key) {
         case SDLK_PAGEDOWN: return text::ScanCode(ExtendedKey::PageDown);
         case SDLK_INSERT: return text::ScanCode(ExtendedKey::Insert);
         case SDLK_DELETE: return text::ScanCode(ExtendedKey::Delete);
-        case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5: case SDLK_F6:
-        case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10: case SDLK_F11: case SDLK_F12:
-            return text::ScanCode(text::FunctionKey(1 + static_cast<int>(key.sym - SDLK_F1)));
+        case SDLK_F1:
+        case SDLK_F2:
+        case SDLK_F3:
+        case SDLK_F4:
+        case SDLK_F5:
+        case SDLK_F6:
+        case SDLK_F7:
+        case SDLK_F8:
+        case SDLK_F9:
+        case SDLK_F10:
+        case SDLK_F11:
+        case SDLK_F12: return text::ScanCode(text::FunctionKey(1 + static_cast<int>(key.sym - SDLK_F1)));
         default: break;
     }
     if (numLock) return 0;  // the keypad types digits, which arrive as text
@@ -390,7 +400,8 @@ void TakeKeyDown(const SDL_Keysym& key, text::Keyboard& keyboard) {
         return;
     }
     switch (key.sym) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: keyboard.Push(13, true); return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: keyboard.Push(13, true); return;
         case SDLK_BACKSPACE: keyboard.Push(8, true); return;
         case SDLK_TAB: keyboard.Push(9, true); return;
         case SDLK_ESCAPE: keyboard.Push(text::Keyboard::Escape, true); return;
@@ -464,7 +475,7 @@ public:
     void Close() override {
         Window& w = W();
         if (!w.open) return;
-        w.open = false;       // nothing more is drawn
+        w.open = false;             // nothing more is drawn
         Move(text::TheKeyboard());  // keys typed before the window goes stay typed ahead
         source_.Remove();
         if (!w.gone) Sdl().SDL_HideWindow(w.window);

@@ -47,21 +47,11 @@ void MainMenu() {
             GridSize = 16;
         }
         switch (Option) {
-            case '2':
-                SamplingDemo2D1();
-                break;
-            case '3':
-                SamplingDemo2D2();
-                break;
-            case '4':
-                PhaseContrast();
-                break;
-            case '5':
-                AmplitudeFilter();
-                break;
-            default:
-                text::WriteChar(Bell);
-                break;
+            case '2': SamplingDemo2D1(); break;
+            case '3': SamplingDemo2D2(); break;
+            case '4': PhaseContrast(); break;
+            case '5': AmplitudeFilter(); break;
+            default: text::WriteChar(Bell); break;
         }
         text::EscapeLeaves(false);  // the demonstration is over, however it ended
         RestoreCrtMode();

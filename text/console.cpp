@@ -195,8 +195,7 @@ std::uint16_t Crc16(std::string_view text) {
     std::uint16_t crc = 0xffff;
     for (const char c : text) {
         crc ^= static_cast<std::uint16_t>(static_cast<unsigned char>(c) << 8);
-        for (int k = 0; k < 8; ++k)
-            crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+        for (int k = 0; k < 8; ++k) crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
     }
     return crc;
 }
@@ -385,8 +384,6 @@ void Prepare() {
     if (!S().out) UseStandardStreams();
 }
 
-void Reset() {
-    UseDevices(nullptr, nullptr);
-}
+void Reset() { UseDevices(nullptr, nullptr); }
 
 }  // namespace text

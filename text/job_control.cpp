@@ -37,7 +37,7 @@ void OnContinue(int) {
 }
 
 void SetStopHandler(void (*handler)(int)) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sigaddset(&sa.sa_mask, SIGCONT);
     sa.sa_flags = 0;  // no restart: a blocked call returns to let the program look
@@ -71,9 +71,9 @@ void InstallJobControl() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    struct sigaction current{};
+    struct sigaction current {};
     if (::sigaction(SIGTSTP, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) SetStopHandler(OnStop);
-    struct sigaction sa{};
+    struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sigaddset(&sa.sa_mask, SIGTSTP);
     sa.sa_flags = 0;

@@ -32,15 +32,26 @@ int ScanForFinal(char final) {
 // The keys a terminal sends as ESC [ number ~; -1 for any other number.
 int ScanForTilde(int number) {
     switch (number) {
-        case 1: case 7: return ScanCode(ExtendedKey::Home);
+        case 1:
+        case 7: return ScanCode(ExtendedKey::Home);
         case 2: return ScanCode(ExtendedKey::Insert);
         case 3: return ScanCode(ExtendedKey::Delete);
-        case 4: case 8: return ScanCode(ExtendedKey::End);
+        case 4:
+        case 8: return ScanCode(ExtendedKey::End);
         case 5: return ScanCode(ExtendedKey::PageUp);
         case 6: return ScanCode(ExtendedKey::PageDown);
-        case 11: case 12: case 13: case 14: case 15: return ScanCode(FunctionKey(number - 10));  // F1 .. F5
-        case 17: case 18: case 19: case 20: case 21: return ScanCode(FunctionKey(number - 11));  // F6 .. F10
-        case 23: case 24: return ScanCode(FunctionKey(number - 12));                            // F11, F12
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return ScanCode(FunctionKey(number - 10));  // F1 .. F5
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return ScanCode(FunctionKey(number - 11));  // F6 .. F10
+        case 23:
+        case 24: return ScanCode(FunctionKey(number - 12));  // F11, F12
         default: return -1;
     }
 }
@@ -155,8 +166,7 @@ void TerminalKeyDecoder::Flush(Keyboard& kb) {
         GiveUpRest(kb);
     }
     switch (state_) {
-        case State::Ground:
-            return;
+        case State::Ground: return;
         case State::Escape:
             if (Awaited()) awaiting_ = false;  // a reply's start; an Escape after it is a key
             else kb.Push(Esc, true);
@@ -176,9 +186,7 @@ void TerminalKeyDecoder::Flush(Keyboard& kb) {
             if (text_.empty() && Awaited()) awaiting_ = false;
             stalled_ = true;
             return;
-        case State::StringEscape:
-            stalled_ = true;
-            return;
+        case State::StringEscape: stalled_ = true; return;
     }
 }
 
@@ -198,8 +206,7 @@ void TerminalKeyDecoder::FinishCsi(char final, Keyboard& kb) {
 
 void TerminalKeyDecoder::FinishString() {
     state_ = State::Ground;
-    if (!overlong_ && !broken_ && kind_ == '_' && sink_)
-        sink_({TerminalReply::Kind::CommandString, text_, 0});
+    if (!overlong_ && !broken_ && kind_ == '_' && sink_) sink_({TerminalReply::Kind::CommandString, text_, 0});
 }
 
 void TerminalKeyDecoder::Ground(unsigned char c, Keyboard& kb) {
@@ -327,24 +334,12 @@ void TerminalKeyDecoder::Step(unsigned char c, Keyboard& kb) {
         }
     }
     switch (state_) {
-        case State::Ground:
-            Ground(c, kb);
-            break;
-        case State::Escape:
-            AfterEscape(c, kb);
-            break;
-        case State::Csi:
-            InCsi(c, kb);
-            break;
-        case State::Ss3:
-            InSs3(c, kb);
-            break;
-        case State::String:
-            InString(c, kb);
-            break;
-        case State::StringEscape:
-            InStringEscape(c, kb);
-            break;
+        case State::Ground: Ground(c, kb); break;
+        case State::Escape: AfterEscape(c, kb); break;
+        case State::Csi: InCsi(c, kb); break;
+        case State::Ss3: InSs3(c, kb); break;
+        case State::String: InString(c, kb); break;
+        case State::StringEscape: InStringEscape(c, kb); break;
     }
     if (stalled_ && state_ == State::Ground) {  // the late rest has ended the reply
         stalled_ = false;

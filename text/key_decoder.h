@@ -107,16 +107,16 @@ private:
     bool Awaited() const;
 
     State state_ = State::Ground;
-    std::string text_;               // the parameters or the string body so far
-    bool overlong_ = false;          // more than any reply holds: dropped whole at its end
-    bool broken_ = false;            // a control character inside: dropped whole at its end
-    unsigned char introducer_ = 0;   // the byte after ESC that began it; 0 for an 8-bit introducer
-    unsigned char kind_ = 0;         // a string's kind: 'P', ']', '_', 'X' or '^'
-    int utf8Left_ = 0;               // continuation bytes of a UTF-8 character still to come
+    std::string text_;              // the parameters or the string body so far
+    bool overlong_ = false;         // more than any reply holds: dropped whole at its end
+    bool broken_ = false;           // a control character inside: dropped whole at its end
+    unsigned char introducer_ = 0;  // the byte after ESC that began it; 0 for an 8-bit introducer
+    unsigned char kind_ = 0;        // a string's kind: 'P', ']', '_', 'X' or '^'
+    int utf8Left_ = 0;              // continuation bytes of a UTF-8 character still to come
     // After a pause in a sequence: the bytes since, which must end it.
     bool stalled_ = false;
     std::string replay_;
-    Clock::time_point last_{};       // when the last bytes arrived
+    Clock::time_point last_{};  // when the last bytes arrived
     bool awaiting_ = false, detecting_ = false;
     Clock::time_point awaitedUntil_{};
     std::function<void(const TerminalReply&)> sink_;

@@ -35,7 +35,7 @@ class Keyboard {
 public:
     struct alignas(4) Key {  // four bytes: moved as one word, counted without a division
         std::uint8_t code;
-        bool typed;  // from an interactive device: counts as a key waiting ahead
+        bool typed;             // from an interactive device: counts as a key waiting ahead
         bool extended = false;  // one half of an extended key (0, then the scan code)
     };
     enum class Wait { Ok, End, Failed };

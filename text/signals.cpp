@@ -55,7 +55,7 @@ void InstallSignalHandlers() {
     if (installed) return;
     installed = true;
     if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
-    struct sigaction sa{};
+    struct sigaction sa {};
     // While one handler runs the others wait: each sees the counters whole.
     sigemptyset(&sa.sa_mask);
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&sa.sa_mask, s);
@@ -73,8 +73,7 @@ int SignalWakeFd() { return wakePipe[0]; }
 void DrainSignalWake() {
     if (wakePipe[0] < 0) return;
     char buf[64];
-    while (::read(wakePipe[0], buf, sizeof buf) > 0) {
-    }
+    while (::read(wakePipe[0], buf, sizeof buf) > 0) {}
 }
 
 void WakeWaits() { Wake(); }

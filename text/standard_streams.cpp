@@ -135,8 +135,7 @@ void RestoreTerminal(bool) {
 // again where the stop gave the old one back) and the colours in force.
 void TakeTerminalAgain(bool gaveBack) {
     if (saved.haveTermios)
-        while (::tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw) != 0 && errno == EINTR) {
-        }
+        while (::tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw) != 0 && errno == EINTR) {}
     if (saved.colours) {
         (void)text::WriteAll(STDOUT_FILENO, gaveBack ? TakeTitle : ProgramTitle);
         if (saved.terminal) (void)saved.terminal->WriteColours();

@@ -37,9 +37,7 @@ const TwiddleValues& TwiddlesOf(double angle) {
     });
 }
 
-bool IsPowerOfTwoUpTo(std::int16_t n, std::int16_t max) {
-    return n >= 1 && n <= max && (n & (n - 1)) == 0;
-}
+bool IsPowerOfTwoUpTo(std::int16_t n, std::int16_t max) { return n >= 1 && n <= max && (n & (n - 1)) == 0; }
 
 }  // namespace
 

@@ -125,7 +125,8 @@ std::string Describe(const Tally& t, Function f) {
                     std::to_string(t.flagged) + " flagged, " + std::to_string(t.mismatchCount) + " differ";
     for (std::size_t i = 0; i < t.mismatches.size() && i < 5; ++i) {
         const Mismatch& m = t.mismatches[i];
-        s += "\n  " + std::string(Name(f)) + " " + Show(m.x) + " gave " + Show(m.got) + ", nearest is " + Show(m.expected);
+        s += "\n  " + std::string(Name(f)) + " " + Show(m.x) + " gave " + Show(m.got) + ", nearest is " +
+             Show(m.expected);
     }
     return s;
 }
@@ -173,9 +174,9 @@ std::vector<X87Bits> StrongCases() {
         v.push_back({~std::uint64_t{0}, static_cast<std::uint16_t>(e)});
         v.push_back({(std::uint64_t{1} << 63) | 1, static_cast<std::uint16_t>(e)});
     }
-    v.push_back({~std::uint64_t{0}, 0x7FFE});                   // the largest finite value
-    v.push_back({0xF28AB66522546EE1, Bias + 63 + 10531});       // nearest to a multiple of pi/2
-    v.push_back({1, 0});                                        // denormals
+    v.push_back({~std::uint64_t{0}, 0x7FFE});              // the largest finite value
+    v.push_back({0xF28AB66522546EE1, Bias + 63 + 10531});  // nearest to a multiple of pi/2
+    v.push_back({1, 0});                                   // denormals
     v.push_back({(std::uint64_t{1} << 63) - 1, 0});
     v.push_back({std::uint64_t{1} << 32, 0});
     const std::size_t n = v.size();
@@ -305,7 +306,9 @@ const SpecialCase SpecialCases[] = {
     {"PlusInfinity", {std::uint64_t{1} << 63, 0x7FFF}, DefaultNaN, DefaultNaN},
     {"MinusInfinity", {std::uint64_t{1} << 63, 0xFFFF}, DefaultNaN, DefaultNaN},
     {"QuietNaN", {0xC000000000001234, 0x7FFF}, {0xC000000000001234, 0x7FFF}, {0xC000000000001234, 0x7FFF}},
-    {"SignallingNaNIsQuieted", {0x8000000000001234, 0xFFFF}, {0xC000000000001234, 0xFFFF},
+    {"SignallingNaNIsQuieted",
+     {0x8000000000001234, 0xFFFF},
+     {0xC000000000001234, 0xFFFF},
      {0xC000000000001234, 0xFFFF}},
     {"Unnormal", {0x4000000000000000, Bias}, DefaultNaN, DefaultNaN},
     {"PseudoInfinity", {0, 0x7FFF}, DefaultNaN, DefaultNaN},
@@ -344,11 +347,18 @@ void PrintTo(const HardCase& c, std::ostream* os) { *os << c.name; }
 
 const HardCase HardCases[] = {
     {"CosineOfTwoToMinus32", {std::uint64_t{1} << 63, Bias - 32}, Function::Cosine, One},
-    {"CosineJustAboveTwoToMinus32", {(std::uint64_t{1} << 63) | 1, Bias - 32}, Function::Cosine, {~std::uint64_t{0}, Bias - 1}},
-    {"CosineOfMinusThreeTimesTwoToMinus32", {0xC000000000000000, 0x8000 | (Bias - 31)}, Function::Cosine,
+    {"CosineJustAboveTwoToMinus32",
+     {(std::uint64_t{1} << 63) | 1, Bias - 32},
+     Function::Cosine,
+     {~std::uint64_t{0}, Bias - 1}},
+    {"CosineOfMinusThreeTimesTwoToMinus32",
+     {0xC000000000000000, 0x8000 | (Bias - 31)},
+     Function::Cosine,
      {0xFFFFFFFFFFFFFFFC, Bias - 1}},
     {"SineOfThreeTimesTwoToMinus31", {0xC000000000000000, Bias - 30}, Function::Sine, {0xBFFFFFFFFFFFFFFC, Bias - 30}},
-    {"SineOfMinusThreeTimesTwoToMinus31", {0xC000000000000000, 0x8000 | (Bias - 30)}, Function::Sine,
+    {"SineOfMinusThreeTimesTwoToMinus31",
+     {0xC000000000000000, 0x8000 | (Bias - 30)},
+     Function::Sine,
      {0xBFFFFFFFFFFFFFFC, 0x8000 | (Bias - 30)}},
 };
 
@@ -389,9 +399,7 @@ std::vector<X87Bits> RandomArguments(std::size_t count, unsigned seed) {
     return v;
 }
 
-TEST(ExtendedSine, RandomArgumentsMatchTheReference) {
-    ExpectOursMatch(RandomArguments(400000 / Thinning, 20240601u));
-}
+TEST(ExtendedSine, RandomArgumentsMatchTheReference) { ExpectOursMatch(RandomArguments(400000 / Thinning, 20240601u)); }
 
 TEST(ExtendedSine, EveryExponentMatchesTheReference) {
     // A few arguments at every exponent from 2^-32 to the largest: each reads

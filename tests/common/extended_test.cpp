@@ -17,11 +17,20 @@ TEST(ExtendedTruncate, CutsTowardZero) {
         std::int32_t whole;
     };
     const std::vector<Case> cases = {
-        {Extended(0), 0},          {Extended(-0.0), 0},       {1 - Ext(0x1p-64L), 0},
-        {Extended(15), 15},        {Extended(15) - Ext(0x1p-60L), 14}, {Extended(15) + Ext(0x1p-60L), 15},
-        {-(Extended(3) - Ext(0x1p-62L)), -2}, {-(Extended(3) + Ext(0x1p-61L)), -3}, {Extended(-7), -7},
-        {Extended(0.5), 0},        {Extended(-0.5), 0},       {Extended(1e12), INT32_MAX},
-        {Extended(-1e12), INT32_MIN}, {Extended(2147483646.5), 2147483646},
+        {Extended(0), 0},
+        {Extended(-0.0), 0},
+        {1 - Ext(0x1p-64L), 0},
+        {Extended(15), 15},
+        {Extended(15) - Ext(0x1p-60L), 14},
+        {Extended(15) + Ext(0x1p-60L), 15},
+        {-(Extended(3) - Ext(0x1p-62L)), -2},
+        {-(Extended(3) + Ext(0x1p-61L)), -3},
+        {Extended(-7), -7},
+        {Extended(0.5), 0},
+        {Extended(-0.5), 0},
+        {Extended(1e12), INT32_MAX},
+        {Extended(-1e12), INT32_MIN},
+        {Extended(2147483646.5), 2147483646},
     };
     for (const Case& c : cases) EXPECT_EQ(Truncate(c.value), c.whole) << static_cast<double>(c.value);
 }

@@ -26,18 +26,18 @@ TEST(FixedTextBits, KnownPatterns) {
         {SoftExtended(HundredthBits).Bits(), 5, 2, " 0.01"},
         {SoftExtended(HundredthBits).Bits(), 1, 3, "0.010"},
         {(SoftExtended(HundredthBits) * -0.4).Bits(), 5, 2, "-0.00"},  // keeps its sign
-        {Pattern(0x8000, 0), 5, 2, " 0.00"},                          // -0 does not
-        {SoftExtended(0.125).Bits(), 1, 2, "0.13"},                   // the first dropped digit is 5
+        {Pattern(0x8000, 0), 5, 2, " 0.00"},                           // -0 does not
+        {SoftExtended(0.125).Bits(), 1, 2, "0.13"},                    // the first dropped digit is 5
         {(SoftExtended(2) / 3).Bits(), 1, 0, "1"},
         {SoftExtended(1e20).Bits(), 1, 1, "100000000000000000000.0"},
         {SoftExtended(1.5e-300).Bits(), 1, 301, std::string("0.") + std::string(299, '0') + "15"},
-        {Pattern(0x0000, 1), 1, 2, "0.00"},                           // the least denormal
-        {Pattern(0x7ffe, ~std::uint64_t{0}), 1, 0, ""},          // the largest value: 4933 digits
+        {Pattern(0x0000, 1), 1, 2, "0.00"},              // the least denormal
+        {Pattern(0x7ffe, ~std::uint64_t{0}), 1, 0, ""},  // the largest value: 4933 digits
         {Pattern(0x7fff, std::uint64_t{1} << 63), 5, 2, "  INF"},
         {Pattern(0xffff, std::uint64_t{1} << 63), 1, 2, "-INF"},
         {Pattern(0xffff, 0xC000000000000000u), 4, 2, " NAN"},
-        {Pattern(0x3fff, 0x4000000000000000u), 1, 2, "NAN"},          // an unnormal is invalid
-        {Pattern(0x0000, std::uint64_t{1} << 63), 1, 2, "0.00"},      // a pseudo-denormal is its tiny value
+        {Pattern(0x3fff, 0x4000000000000000u), 1, 2, "NAN"},      // an unnormal is invalid
+        {Pattern(0x0000, std::uint64_t{1} << 63), 1, 2, "0.00"},  // a pseudo-denormal is its tiny value
     };
     for (const Case& c : cases) {
         const std::string text = FixedTextFromBits(c.value, c.width, c.decimals);
@@ -61,7 +61,7 @@ TEST(FixedTextBits, SignificantDigitsOfKnownPatterns) {
         {SoftExtended(PiBits).Bits(), 314159265358979324u, 0},
         {SoftExtended(1).Bits(), 100000000000000000u, 0},
         {SoftExtended(0.1).Bits(), 100000000000000006u, -1},  // the double 0.1000000000000000055511...
-        {Pattern(0x0000, 1), 364519953188247460u, -4951},       // the least denormal, 3.6451995318824746025e-4951
+        {Pattern(0x0000, 1), 364519953188247460u, -4951},     // the least denormal, 3.6451995318824746025e-4951
         {Pattern(0x7ffe, ~std::uint64_t{0}), 118973149535723177u, 4932},
         {SoftExtended(std::uint64_t{999999999999999999u}).Bits(), 999999999999999999u, 17},
         {SoftExtended(std::uint64_t{9999999999999999995u}).Bits(), 100000000000000000u, 19},  // rounds up to 10^19

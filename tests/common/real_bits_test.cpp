@@ -51,9 +51,9 @@ TEST(RealBits, NarrowingMatchesRealForRandomPatterns) {
 // twice), at every exponent from below Real's range to above it.
 TEST(RealBits, NarrowingMatchesRealAtEveryRoundingEdge) {
     const std::uint32_t lowPatterns[] = {
-        0x000000, 0x000001, 0x7FFFFF, 0x800000, 0x800001, 0xFFFFFF, 0xFFFFFE, 0x7FF800, 0x7FF7FF,
-        0x7FFBFF, 0x7FFC00, 0x7FFC01, 0x7FF400, 0xFFF800, 0xFFF7FF, 0xFFFC00, 0x800400, 0x8003FF,
-        0x000400, 0x0003FF, 0x000800, 0x3FFFFF, 0x400000, 0xC00000,
+        0x000000, 0x000001, 0x7FFFFF, 0x800000, 0x800001, 0xFFFFFF, 0xFFFFFE, 0x7FF800,
+        0x7FF7FF, 0x7FFBFF, 0x7FFC00, 0x7FFC01, 0x7FF400, 0xFFF800, 0xFFF7FF, 0xFFFC00,
+        0x800400, 0x8003FF, 0x000400, 0x0003FF, 0x000800, 0x3FFFFF, 0x400000, 0xC00000,
     };
     std::mt19937_64 gen(32);
     std::vector<std::uint64_t> highs = {0, (std::uint64_t{1} << 39) - 1, 1, (std::uint64_t{1} << 39) - 2};
@@ -62,7 +62,8 @@ TEST(RealBits, NarrowingMatchesRealAtEveryRoundingEdge) {
         for (std::uint64_t high : highs)
             for (std::uint32_t low : lowPatterns)
                 for (bool negative : {false, true})
-                    if (!NarrowsLikeReal(PowerOfTwo(power, (std::uint64_t{1} << 63) | (high << 24) | low, negative))) return;
+                    if (!NarrowsLikeReal(PowerOfTwo(power, (std::uint64_t{1} << 63) | (high << 24) | low, negative)))
+                        return;
 }
 
 TEST(RealBits, WideningMatchesReal) {
@@ -73,7 +74,8 @@ TEST(RealBits, WideningMatchesReal) {
             const std::uint64_t raw = (gen() << 8) | static_cast<std::uint64_t>(e);
             std::memcpy(bytes, &raw, 6);
             const Real r = Real::FromBytes(bytes);
-            ASSERT_EQ(BitsFromReal(r), BitsOf(Opaque(r.ToExtended()))) << "exponent " << e << ", pattern " << std::hex << raw;
+            ASSERT_EQ(BitsFromReal(r), BitsOf(Opaque(r.ToExtended())))
+                << "exponent " << e << ", pattern " << std::hex << raw;
             // And back: a Real survives the round trip (the sign of zero aside).
             if (e != 0) {
                 const Real back = RealFromBits(BitsFromReal(r));

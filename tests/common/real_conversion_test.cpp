@@ -61,9 +61,9 @@ TEST(RealConversionTest, WideningIsExactForEveryExponentAndSign) {
 // change the outcome.
 TEST(RealConversionTest, RoundingMatchesAtEveryEdge) {
     const std::uint32_t lowPatterns[] = {
-        0x000000, 0x000001, 0x7FFFFF, 0x800000, 0x800001, 0xFFFFFF, 0xFFFFFE, 0x7FF800, 0x7FF7FF,
-        0x7FFBFF, 0x7FFC00, 0x7FFC01, 0x7FF400, 0xFFF800, 0xFFF7FF, 0xFFFC00, 0x800400, 0x8003FF,
-        0x000400, 0x0003FF, 0x000800, 0x3FFFFF, 0x400000, 0xC00000,
+        0x000000, 0x000001, 0x7FFFFF, 0x800000, 0x800001, 0xFFFFFF, 0xFFFFFE, 0x7FF800,
+        0x7FF7FF, 0x7FFBFF, 0x7FFC00, 0x7FFC01, 0x7FF400, 0xFFF800, 0xFFF7FF, 0xFFFC00,
+        0x800400, 0x8003FF, 0x000400, 0x0003FF, 0x000800, 0x3FFFFF, 0x400000, 0xC00000,
     };
     std::mt19937_64 gen(2);
     const std::uint64_t one = std::uint64_t{1} << 63;
@@ -90,18 +90,39 @@ TEST(RealConversionTest, RoundingMatchesAtEveryEdge) {
 TEST(RealConversionTest, SpecialValuesMatch) {
     const Extended inf = std::numeric_limits<Extended>::infinity();
     const Extended values[] = {
-        0.0L, -0.0L, inf, -inf,
-        std::numeric_limits<Extended>::quiet_NaN(), -std::numeric_limits<Extended>::quiet_NaN(),
-        std::numeric_limits<Extended>::max(), -std::numeric_limits<Extended>::max(),
-        std::numeric_limits<Extended>::min(), std::numeric_limits<Extended>::denorm_min(),
-        -std::numeric_limits<Extended>::denorm_min(), 1e4000L, -1e4000L, 1e-4000L, 1e308L, 1e-308L,
-        1.7e308L, 2e308L, 4e-320L,
-        std::ldexp(1.0L, 127), std::ldexp(1.0L, 128), std::ldexp(1.0L, -128), std::ldexp(1.0L, -129),
-        std::ldexp(2.0L - std::ldexp(1.0L, -39), 127),             // the largest Real
-        std::ldexp(2.0L - std::ldexp(1.0L, -40), 127),             // rounds above it
-        std::ldexp(2.0L - std::ldexp(1.0L, -40), -129),            // rounds up into the range
-        std::ldexp(2.0L - std::ldexp(1.0L, -39), -129),            // 40 bits, but below the range
-        1.0L, -1.0L, 0.1L, -0.1L, 256.0L, 3.14159265358979323846L,
+        0.0L,
+        -0.0L,
+        inf,
+        -inf,
+        std::numeric_limits<Extended>::quiet_NaN(),
+        -std::numeric_limits<Extended>::quiet_NaN(),
+        std::numeric_limits<Extended>::max(),
+        -std::numeric_limits<Extended>::max(),
+        std::numeric_limits<Extended>::min(),
+        std::numeric_limits<Extended>::denorm_min(),
+        -std::numeric_limits<Extended>::denorm_min(),
+        1e4000L,
+        -1e4000L,
+        1e-4000L,
+        1e308L,
+        1e-308L,
+        1.7e308L,
+        2e308L,
+        4e-320L,
+        std::ldexp(1.0L, 127),
+        std::ldexp(1.0L, 128),
+        std::ldexp(1.0L, -128),
+        std::ldexp(1.0L, -129),
+        std::ldexp(2.0L - std::ldexp(1.0L, -39), 127),   // the largest Real
+        std::ldexp(2.0L - std::ldexp(1.0L, -40), 127),   // rounds above it
+        std::ldexp(2.0L - std::ldexp(1.0L, -40), -129),  // rounds up into the range
+        std::ldexp(2.0L - std::ldexp(1.0L, -39), -129),  // 40 bits, but below the range
+        1.0L,
+        -1.0L,
+        0.1L,
+        -0.1L,
+        256.0L,
+        3.14159265358979323846L,
     };
     for (Extended v : values) ExpectSameConversion(v);
 }

@@ -50,12 +50,12 @@ TEST(Real, RoundsToNearestWithTiesAwayFromZero) {
         Extended out;
     };
     const Case cases[] = {
-        {1.0L + ulp / 2, 1.0L + ulp},                                    // tie: away from zero
-        {-(1.0L + ulp / 2), -(1.0L + ulp)},                              // tie, negative: away from zero
-        {1.0L + 3 * ulp / 2, 1.0L + 2 * ulp},                            // tie from an odd last bit
-        {1.0L + ulp / 2 - std::ldexp(1.0L, -63), 1.0L},                  // just below the tie
-        {1.0L + ulp / 2 + std::ldexp(1.0L, -62), 1.0L + ulp},            // just above the tie
-        {2.0L - ulp / 4, 2.0L},                                          // carry into the exponent
+        {1.0L + ulp / 2, 1.0L + ulp},                          // tie: away from zero
+        {-(1.0L + ulp / 2), -(1.0L + ulp)},                    // tie, negative: away from zero
+        {1.0L + 3 * ulp / 2, 1.0L + 2 * ulp},                  // tie from an odd last bit
+        {1.0L + ulp / 2 - std::ldexp(1.0L, -63), 1.0L},        // just below the tie
+        {1.0L + ulp / 2 + std::ldexp(1.0L, -62), 1.0L + ulp},  // just above the tie
+        {2.0L - ulp / 4, 2.0L},                                // carry into the exponent
         {std::ldexp(1.0L, 60) + std::ldexp(1.0L, 20), std::ldexp(1.0L, 60) + std::ldexp(1.0L, 21)},
         {0.1L, 0.1L},  // checked below against the nearest neighbours
     };
@@ -92,12 +92,12 @@ TEST(Real, WideningIsExactAndNarrowingItsInverse) {
 }
 
 TEST(Real, ValuesOutsideTheRange) {
-    EXPECT_EQ(static_cast<Extended>(Real(std::ldexp(1.0L, -200))), 0.0L);   // below: zero
+    EXPECT_EQ(static_cast<Extended>(Real(std::ldexp(1.0L, -200))), 0.0L);  // below: zero
     EXPECT_EQ(static_cast<Extended>(Real(-0.0L)), 0.0L);
-    const Extended big = Real(std::ldexp(1.0L, 300));                        // above: the largest
+    const Extended big = Real(std::ldexp(1.0L, 300));  // above: the largest
     EXPECT_GT(big, 1.7e38L);
     EXPECT_LT(big, 1.8e38L);
-    EXPECT_EQ(Real(std::ldexp(1.0L, -128)).Bytes()[0], 1);                  // the smallest exponent
+    EXPECT_EQ(Real(std::ldexp(1.0L, -128)).Bytes()[0], 1);  // the smallest exponent
 }
 
 TEST(Real, ArithmeticBetweenRealsIsExtended) {

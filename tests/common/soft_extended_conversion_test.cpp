@@ -98,8 +98,8 @@ TEST(SoftExtendedConversionPortable, DoublesAndIntegersRoundTrip) {
 
 TEST(SoftExtendedConversionNative, IntegersConvertAsOnTheHardware) {
     OperandSource source(22);
-    std::vector<std::uint64_t> patterns = {0, 1, Ones, Top, Top - 1, Top + 1, 0xFFFF, 0x8000, 0x7FFF, 0x80000000u,
-                                           0x7FFFFFFFu, 0xFFFFFFFFu, 0x100000000u};
+    std::vector<std::uint64_t> patterns = {0,      1,      Ones,        Top,         Top - 1,     Top + 1,     0xFFFF,
+                                           0x8000, 0x7FFF, 0x80000000u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x100000000u};
     for (long k = 0; k < SweepCount(500000); ++k) patterns.push_back(source.Next() >> (source.Next() % 64));
     for (std::uint64_t p : patterns) {
         const auto i16 = static_cast<std::int16_t>(p);

@@ -44,10 +44,30 @@ const BinaryOperation BinaryOperations[] = {
     {"-", [](X87Bits a, X87Bits b) { return (S(a) - S(b)).Bits(); }},
     {"*", [](X87Bits a, X87Bits b) { return (S(a) * S(b)).Bits(); }},
     {"/", [](X87Bits a, X87Bits b) { return (S(a) / S(b)).Bits(); }},
-    {"+=", [](X87Bits a, X87Bits b) { SoftExtended r = S(a); r += S(b); return r.Bits(); }},
-    {"-=", [](X87Bits a, X87Bits b) { SoftExtended r = S(a); r -= S(b); return r.Bits(); }},
-    {"*=", [](X87Bits a, X87Bits b) { SoftExtended r = S(a); r *= S(b); return r.Bits(); }},
-    {"/=", [](X87Bits a, X87Bits b) { SoftExtended r = S(a); r /= S(b); return r.Bits(); }},
+    {"+=",
+     [](X87Bits a, X87Bits b) {
+         SoftExtended r = S(a);
+         r += S(b);
+         return r.Bits();
+     }},
+    {"-=",
+     [](X87Bits a, X87Bits b) {
+         SoftExtended r = S(a);
+         r -= S(b);
+         return r.Bits();
+     }},
+    {"*=",
+     [](X87Bits a, X87Bits b) {
+         SoftExtended r = S(a);
+         r *= S(b);
+         return r.Bits();
+     }},
+    {"/=",
+     [](X87Bits a, X87Bits b) {
+         SoftExtended r = S(a);
+         r /= S(b);
+         return r.Bits();
+     }},
 };
 
 // ---- Every machine -------------------------------------------------------
@@ -74,7 +94,8 @@ TEST(SoftExtendedPortable, IntegersAndDoublesHaveKnownPatterns) {
         {"least denormal double", SoftExtended(4.9406564584124654e-324), Pattern(0x3bcd, Top)},
         {"largest denormal double", SoftExtended(2.2250738585072009e-308), Pattern(0x3c00, 0xFFFFFFFFFFFFF000u)},
         {"infinity", SoftExtended(__builtin_bit_cast(double, 0xFFF0000000000000u)), MinusInfinity},
-        {"quiet NaN", SoftExtended(__builtin_bit_cast(double, 0x7FF8000000000001u)), Pattern(0x7fff, 0xC000000000000800u)},
+        {"quiet NaN", SoftExtended(__builtin_bit_cast(double, 0x7FF8000000000001u)),
+         Pattern(0x7fff, 0xC000000000000800u)},
         {"signalling NaN, quieted", SoftExtended(__builtin_bit_cast(double, 0xFFF0000000000001u)),
          Pattern(0xffff, 0xC000000000000800u)},
     };
@@ -116,8 +137,7 @@ TEST(SoftExtendedPortable, SmallIntegerArithmeticIsExact) {
             }
         }
     }
-    for (std::int64_t k = 0; k <= 3000; ++k)
-        ASSERT_EQ(Sqrt(SoftExtended(k * k)).Bits(), SoftExtended(k).Bits()) << k;
+    for (std::int64_t k = 0; k <= 3000; ++k) ASSERT_EQ(Sqrt(SoftExtended(k * k)).Bits(), SoftExtended(k).Bits()) << k;
     // Products and sums that need all 64 bits.
     OperandSource source(7);
     for (int k = 0; k < 20000; ++k) {
@@ -193,22 +213,26 @@ const RuleCase RuleCases[] = {
     {"largest denormal plus the least", '+', Pattern(0x0000, Top - 1), LeastDenormal, LeastNormal},
     {"pseudo-denormal is read as its value", '+', Pattern(0x0000, Top), PlusZero, LeastNormal},
     {"unnormal operand is invalid", '+', Pattern(0x3fff, 0x4000000000000000u), PowerOfTwo(0), DefaultNaN},
-    {"quiet NaN passes through", '*', Pattern(0x7fff, 0xC123456789ABCDEFu), PowerOfTwo(0), Pattern(0x7fff, 0xC123456789ABCDEFu)},
-    {"signalling NaN is quieted", '-', PowerOfTwo(0), Pattern(0xffff, 0x8000000000000005u), Pattern(0xffff, 0xC000000000000005u)},
-    {"of two quiet NaNs the larger significand", '+', Pattern(0x7fff, 0xC000000000000001u), Pattern(0xffff, 0xC000000000000002u),
-     Pattern(0xffff, 0xC000000000000002u)},
-    {"of equal significands the positive one", '/', Pattern(0xffff, 0xC000000000000007u), Pattern(0x7fff, 0xC000000000000007u),
-     Pattern(0x7fff, 0xC000000000000007u)},
-    {"a quiet NaN before a signalling one", '*', Pattern(0x7fff, 0x8FFFFFFFFFFFFFFFu), Pattern(0xffff, 0xC000000000000001u),
-     Pattern(0xffff, 0xC000000000000001u)},
-    {"square root of an exact square", 'r', PowerOfTwo(7, 0xA900000000000000u), PlusZero, PowerOfTwo(3, 0xD000000000000000u)},
+    {"quiet NaN passes through", '*', Pattern(0x7fff, 0xC123456789ABCDEFu), PowerOfTwo(0),
+     Pattern(0x7fff, 0xC123456789ABCDEFu)},
+    {"signalling NaN is quieted", '-', PowerOfTwo(0), Pattern(0xffff, 0x8000000000000005u),
+     Pattern(0xffff, 0xC000000000000005u)},
+    {"of two quiet NaNs the larger significand", '+', Pattern(0x7fff, 0xC000000000000001u),
+     Pattern(0xffff, 0xC000000000000002u), Pattern(0xffff, 0xC000000000000002u)},
+    {"of equal significands the positive one", '/', Pattern(0xffff, 0xC000000000000007u),
+     Pattern(0x7fff, 0xC000000000000007u), Pattern(0x7fff, 0xC000000000000007u)},
+    {"a quiet NaN before a signalling one", '*', Pattern(0x7fff, 0x8FFFFFFFFFFFFFFFu),
+     Pattern(0xffff, 0xC000000000000001u), Pattern(0xffff, 0xC000000000000001u)},
+    {"square root of an exact square", 'r', PowerOfTwo(7, 0xA900000000000000u), PlusZero,
+     PowerOfTwo(3, 0xD000000000000000u)},
     {"square root of -0 is -0", 'r', MinusZero, PlusZero, MinusZero},
     {"square root of a negative is invalid", 'r', PowerOfTwo(-20, Top, true), PlusZero, DefaultNaN},
     {"square root of a negative denormal is invalid", 'r', Pattern(0x8000, 1), PlusZero, DefaultNaN},
     {"square root of infinity", 'r', PlusInfinity, PlusZero, PlusInfinity},
     {"square root of -infinity is invalid", 'r', MinusInfinity, PlusZero, DefaultNaN},
     {"square root of the least denormal", 'r', LeastDenormal, PlusZero, Pattern(16383 - 8223, 0xB504F333F9DE6484u)},
-    {"square root of a NaN quiets it", 'r', Pattern(0x7fff, 0x8000000000000009u), PlusZero, Pattern(0x7fff, 0xC000000000000009u)},
+    {"square root of a NaN quiets it", 'r', Pattern(0x7fff, 0x8000000000000009u), PlusZero,
+     Pattern(0x7fff, 0xC000000000000009u)},
 };
 
 X87Bits SoftOperation(char op, X87Bits a, X87Bits b) {
@@ -358,9 +382,9 @@ TEST(SoftExtendedPortable, TruncationCutsTowardZeroAndSaturates) {
         {LeastDenormal, 0, 0},
         {SoftExtended(std::int64_t{INT64_MAX}).Bits(), INT64_MAX, INT32_MAX},
         {SoftExtended(std::int64_t{INT64_MIN}).Bits(), INT64_MIN, INT32_MIN},
-        {PowerOfTwo(63), INT64_MAX, INT32_MAX},                     // 2^63: beyond the range
-        {PowerOfTwo(63, Top + 1, true), INT64_MIN, INT32_MIN},      // below -2^63
-        {PowerOfTwo(62, Ones), 0x7FFFFFFFFFFFFFFF, INT32_MAX},      // 2^63 - 1
+        {PowerOfTwo(63), INT64_MAX, INT32_MAX},                 // 2^63: beyond the range
+        {PowerOfTwo(63, Top + 1, true), INT64_MIN, INT32_MIN},  // below -2^63
+        {PowerOfTwo(62, Ones), 0x7FFFFFFFFFFFFFFF, INT32_MAX},  // 2^63 - 1
         {PowerOfTwo(31), std::int64_t{1} << 31, INT32_MAX},
         {PowerOfTwo(31, Top, true), -(std::int64_t{1} << 31), INT32_MIN},
         {PowerOfTwo(31, Top + (std::uint64_t{1} << 32), true), -(std::int64_t{1} << 31) - 1, INT32_MIN},
@@ -429,7 +453,8 @@ TEST(SoftExtendedPortable, RealLayoutRoundsAwayFromZeroAndClamps) {
 bool MatchesHardware(X87Bits a, X87Bits b) {
     const long double x = Opaque(NativeFromBits(a));
     const long double y = Opaque(NativeFromBits(b));
-    const X87Bits native[] = {BitsOf(Opaque(x + y)), BitsOf(Opaque(x - y)), BitsOf(Opaque(x * y)), BitsOf(Opaque(x / y))};
+    const X87Bits native[] = {BitsOf(Opaque(x + y)), BitsOf(Opaque(x - y)), BitsOf(Opaque(x * y)),
+                              BitsOf(Opaque(x / y))};
     for (int k = 0; k < 8; ++k) {
         const X87Bits soft = BinaryOperations[k].soft(a, b);
         if (!(soft == native[k % 4])) {
@@ -445,7 +470,7 @@ bool MatchesHardware(X87Bits a, X87Bits b) {
         return false;
     }
     const bool soft[] = {S(a) == S(b), S(a) != S(b), S(a) < S(b), S(a) <= S(b), S(a) > S(b), S(a) >= S(b)};
-    const bool hard[] = {x == y, x != y, x < y, x <= y, x > y, x >= y};
+    const bool hard[] = {x == y, x != y, x<y, x <= y, x> y, x >= y};
     for (int k = 0; k < 6; ++k) {
         if (soft[k] != hard[k]) {
             ADD_FAILURE() << "comparison " << k << " of " << Hex(a) << " and " << Hex(b) << ": " << soft[k];
@@ -478,7 +503,9 @@ void SweepPairs(std::uint64_t seed, long count, X87Bits (OperandSource::*next)()
     }
 }
 
-TEST(SoftExtendedNative, RandomBitPatternsMatchTheHardware) { SweepPairs(1, SweepCount(2000000), &OperandSource::AnyPattern); }
+TEST(SoftExtendedNative, RandomBitPatternsMatchTheHardware) {
+    SweepPairs(1, SweepCount(2000000), &OperandSource::AnyPattern);
+}
 
 TEST(SoftExtendedNative, RandomValuesOfTheWholeRangeMatchTheHardware) {
     SweepPairs(2, SweepCount(2000000), &OperandSource::Canonical);

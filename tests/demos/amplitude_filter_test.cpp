@@ -30,17 +30,26 @@ int Mask(int i, int j) { return Block(i, j) ? 0 : AtTheTop; }
 
 const Screen Screens[8] = {
     {"pass 0, grating", Checkerboard, EdgeTermsOnly},
-    {"pass 0, raised by 12",
-     [](int i, int j) { return BothEven(i, j) ? 14 : BothOdd(i, j) ? 0 : 7; },
-     [](int i, int j) { return i == 8 && j == 8 ? AtTheTop : EdgeTerms(i, j) ? 1 : 0; }},
+    {"pass 0, raised by 12", [](int i, int j) { return BothEven(i, j)  ? 14
+                                                       : BothOdd(i, j) ? 0
+                                                                       : 7; },
+     [](int i, int j) { return i == 8 && j == 8  ? AtTheTop
+                               : EdgeTerms(i, j) ? 1
+                                                 : 0; }},
     {"pass 0, mask and filtered spectrum", Mask, EdgeTermsOnly},
     {"pass 0, filtered image", Checkerboard, EdgeTermsOnly},
-    {"pass 1, grating",
-     [](int i, int j) { return BothEven(i, j) ? 14 : BothOdd(i, j) ? 0 : 7; },
-     [](int i, int j) { return i == 8 && j == 8 ? AtTheTop : EdgeTerms(i, j) ? 7 : 0; }},
-    {"pass 1, raised by 12",
-     [](int i, int j) { return BothEven(i, j) ? 14 : BothOdd(i, j) ? 0 : 7; },
-     [](int i, int j) { return i == 8 && j == 8 ? AtTheTop : EdgeTerms(i, j) ? 1 : 0; }},
+    {"pass 1, grating", [](int i, int j) { return BothEven(i, j)  ? 14
+                                                  : BothOdd(i, j) ? 0
+                                                                  : 7; },
+     [](int i, int j) { return i == 8 && j == 8  ? AtTheTop
+                               : EdgeTerms(i, j) ? 7
+                                                 : 0; }},
+    {"pass 1, raised by 12", [](int i, int j) { return BothEven(i, j)  ? 14
+                                                       : BothOdd(i, j) ? 0
+                                                                       : 7; },
+     [](int i, int j) { return i == 8 && j == 8  ? AtTheTop
+                               : EdgeTerms(i, j) ? 1
+                                                 : 0; }},
     {"pass 1, mask and filtered spectrum", Mask, EdgeTermsOnly},
     {"pass 1, filtered image", Checkerboard, EdgeTermsOnly},
 };
@@ -68,7 +77,8 @@ TEST(AmplitudeFilter, EightScreens) {
     for (int k : {3, 7})
         for (int i = 0; i < 16; ++i)
             for (int j = 0; j < 16; ++j)
-                EXPECT_EQ(CellLevel(screen->frames[k], 0, 16, i, j) >= 14, CellLevel(screen->frames[0], 0, 16, i, j) >= 14);
+                EXPECT_EQ(CellLevel(screen->frames[k], 0, 16, i, j) >= 14,
+                          CellLevel(screen->frames[0], 0, 16, i, j) >= 14);
 }
 
 TEST(AmplitudeFilter, FilteredImageHasLostEveryOffset) {

@@ -59,8 +59,7 @@ TEST_P(Captions, EveryScreenSaysWhatItShows) {
 INSTANTIATE_TEST_SUITE_P(Options, Captions,
                          testing::Values(OptionCase{'2', "2-D Sampling Theorem Demo 1", 4},
                                          OptionCase{'3', "2-D Sampling Theorem Demo 2", 4},
-                                         OptionCase{'4', "Phase Contrast", 4},
-                                         OptionCase{'5', "Amplitude Filter", 8}),
+                                         OptionCase{'4', "Phase Contrast", 4}, OptionCase{'5', "Amplitude Filter", 8}),
                          [](const auto& info) { return std::string("Option") + info.param.option; });
 
 TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
@@ -71,15 +70,15 @@ TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
     MemoryConsole con(true);
     for (int k = 0; k < 6; ++k) con.Keys().Batch("\r");
     EXPECT_EQ(con.Run([] {
-                  OpenGraphics();
-                  WaitForEnter();
-                  RestoreCrtMode();
-                  GridSize = 16;
-                  SamplingDemo2D1();
-                  RestoreCrtMode();
-                  OpenGraphics();
-                  WaitForEnter();
-              }),
+        OpenGraphics();
+        WaitForEnter();
+        RestoreCrtMode();
+        GridSize = 16;
+        SamplingDemo2D1();
+        RestoreCrtMode();
+        OpenGraphics();
+        WaitForEnter();
+    }),
               -1);
     ASSERT_EQ(screen->captions.size(), 6u);
     EXPECT_EQ(screen->captions.front(), "");

@@ -76,9 +76,7 @@ TEST(TransformAndCentre, IsTheCopyTheTransformAndTheCentring) {
     struct Case {
         std::int16_t n, flag;
     };
-    const auto same = [](const Field& a, const Field& b) {
-        return std::memcmp(&a, &b, sizeof(Field)) == 0;
-    };
+    const auto same = [](const Field& a, const Field& b) { return std::memcmp(&a, &b, sizeof(Field)) == 0; };
     std::mt19937 random(23);
     std::uniform_real_distribution<double> uniform(-50.0, 50.0);
     const auto randomField = [&] {

@@ -59,7 +59,7 @@ TEST(PhaseContrast, FourScreensEachShownWhileWaiting) {
     for (int k = 0; k < 4; ++k) ExpectScreen(screen->frames[k], Screens[k], k + 1);
     EXPECT_EQ(screen->opens, 1);
     EXPECT_EQ(screen->closes, 1);
-    EXPECT_EQ(con.Out().text.find('\a'), std::string::npos);  // no bell after option 4
+    EXPECT_EQ(con.Out().text.find('\a'), std::string::npos);    // no bell after option 4
     EXPECT_EQ(con.Out().SinceLastClear(), MenuText() + "0\n");  // the menu again, the 0 echoed
 }
 

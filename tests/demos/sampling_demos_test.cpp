@@ -48,7 +48,8 @@ TEST(SamplingDemo2D1, FourScreens) {
     EXPECT_TRUE(LabelIs(f[1], 1, 15, "32.00"));
     // Screen 3: enlarged in pairs of columns, and thinned to the even samples.
     EXPECT_TRUE(ImageIs(f[2], 0, 16, [](int i, int) { return MagnitudeLevel[i / 2]; }));
-    EXPECT_TRUE(ImageIs(f[2], 1, 16, [](int i, int j) { return i % 2 == 0 && j % 2 == 0 ? MagnitudeLevel[i / 2] : 0; }));
+    EXPECT_TRUE(
+        ImageIs(f[2], 1, 16, [](int i, int j) { return i % 2 == 0 && j % 2 == 0 ? MagnitudeLevel[i / 2] : 0; }));
     // Screen 4: the enlarged pattern again, and its sinc interpolation peaking at about 1.339.
     EXPECT_TRUE(ImageIs(f[3], 0, 16, [](int i, int) { return MagnitudeLevel[i / 2]; }));
     EXPECT_TRUE(LabelIs(f[3], 1, 15, " 1.34"));

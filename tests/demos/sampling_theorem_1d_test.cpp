@@ -24,10 +24,9 @@ std::string Lists(const std::string& samples, const std::string& actual, const s
            "\n\nIntermediate values retrieved using the Sampling Theorem:\n" + retrieved + "\n";
 }
 
-const std::string FiveOfTen = Lists(
-    "0.000  0.951  0.588  -0.588  -0.951  ",
-    "0.309 0.809 1.000 0.809 0.309 -0.309 -0.809 -1.000 -0.809 -0.309 ",
-    "0.219 0.757 1.030 0.825 0.304 -0.304 -0.825 -1.030 -0.757 -0.219 ");
+const std::string FiveOfTen =
+    Lists("0.000  0.951  0.588  -0.588  -0.951  ", "0.309 0.809 1.000 0.809 0.309 -0.309 -0.809 -1.000 -0.809 -0.309 ",
+          "0.219 0.757 1.030 0.825 0.304 -0.304 -0.825 -1.030 -0.757 -0.219 ");
 
 struct DemoCase {
     const char* name;
@@ -51,41 +50,40 @@ TEST_P(SamplingTheorem1DCase, PrintsTheThreeLists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, SamplingTheorem1DCase,
-    testing::Values(
-        DemoCase{"FiveOfTen", {"5\r", "10\r", "\r"}, AskSamples + AskIntermediate + FiveOfTen},
-        // The step is 2 again, so five samples are taken at the multiples of 2 pi / 5.
-        DemoCase{"FourOfTen", {"4\r", "10\r", "\r"}, AskSamples + AskIntermediate + FiveOfTen},
-        DemoCase{"TenOfTen",
-                 {"10\r", "10\r", "\r"},
-                 AskSamples + AskIntermediate +
-                     Lists("0.000  0.588  0.951  0.951  0.588  -0.000  -0.588  -0.951  -0.951  -0.588  ",
-                           "0.309 0.809 1.000 0.809 0.309 -0.309 -0.809 -1.000 -0.809 -0.309 ",
-                           "0.246 0.845 0.974 0.831 0.289 -0.289 -0.831 -0.974 -0.845 -0.246 ")},
-        DemoCase{"OneSample",
-                 {"1\r", "4\r", "\r"},
-                 AskSamples + AskIntermediate +
-                     Lists("0.000  ", "0.707 0.707 -0.707 -0.707 ", "0.000 0.000 0.000 0.000 ")},
-        // Text after the number is ignored; the second question waits for its own line.
-        DemoCase{"TextAfterTheNumber", {"5 20\r", "10\r", "\r"}, AskSamples + AskIntermediate + FiveOfTen},
-        // Out of range: one line naming the range, then the same question again.
-        DemoCase{"CountsOutOfRange",
-                 {"0\r", "-3\r", "201\r", "70000\r", "5\r", "4\r", "$A\r", "\r"},
-                 AskSamples + "Please type a whole number from 1 to 200.\n" + AskSamples +
-                     "Please type a whole number from 1 to 200.\n" + AskSamples +
-                     "Please type a whole number from 1 to 200.\n" + AskSamples +
-                     "Please type a whole number from 1 to 200.\n" + AskSamples + AskIntermediate +
-                     "Please type a whole number from 5 to 200.\n" + AskIntermediate + FiveOfTen},
-        // Not a whole number: the same line, and the question again, at either prompt.
-        DemoCase{"RepliesThatAreNoNumber",
-                 {"five\r", "5x\r", "-\r", "$\r", "5\r", "five\r", "5x\r", "-\r", "$\r", "10\r", "\r"},
-                 AskSamples + "Please type a whole number from 1 to 200.\n" + AskSamples +
-                     "Please type a whole number from 1 to 200.\n" + AskSamples +
-                     "Please type a whole number from 1 to 200.\n" + AskSamples +
-                     "Please type a whole number from 1 to 200.\n" + AskSamples + AskIntermediate +
-                     "Please type a whole number from 5 to 200.\n" + AskIntermediate +
-                     "Please type a whole number from 5 to 200.\n" + AskIntermediate +
-                     "Please type a whole number from 5 to 200.\n" + AskIntermediate +
-                     "Please type a whole number from 5 to 200.\n" + AskIntermediate + FiveOfTen}),
+    testing::Values(DemoCase{"FiveOfTen", {"5\r", "10\r", "\r"}, AskSamples + AskIntermediate + FiveOfTen},
+                    // The step is 2 again, so five samples are taken at the multiples of 2 pi / 5.
+                    DemoCase{"FourOfTen", {"4\r", "10\r", "\r"}, AskSamples + AskIntermediate + FiveOfTen},
+                    DemoCase{"TenOfTen",
+                             {"10\r", "10\r", "\r"},
+                             AskSamples + AskIntermediate +
+                                 Lists("0.000  0.588  0.951  0.951  0.588  -0.000  -0.588  -0.951  -0.951  -0.588  ",
+                                       "0.309 0.809 1.000 0.809 0.309 -0.309 -0.809 -1.000 -0.809 -0.309 ",
+                                       "0.246 0.845 0.974 0.831 0.289 -0.289 -0.831 -0.974 -0.845 -0.246 ")},
+                    DemoCase{"OneSample",
+                             {"1\r", "4\r", "\r"},
+                             AskSamples + AskIntermediate +
+                                 Lists("0.000  ", "0.707 0.707 -0.707 -0.707 ", "0.000 0.000 0.000 0.000 ")},
+                    // Text after the number is ignored; the second question waits for its own line.
+                    DemoCase{"TextAfterTheNumber", {"5 20\r", "10\r", "\r"}, AskSamples + AskIntermediate + FiveOfTen},
+                    // Out of range: one line naming the range, then the same question again.
+                    DemoCase{"CountsOutOfRange",
+                             {"0\r", "-3\r", "201\r", "70000\r", "5\r", "4\r", "$A\r", "\r"},
+                             AskSamples + "Please type a whole number from 1 to 200.\n" + AskSamples +
+                                 "Please type a whole number from 1 to 200.\n" + AskSamples +
+                                 "Please type a whole number from 1 to 200.\n" + AskSamples +
+                                 "Please type a whole number from 1 to 200.\n" + AskSamples + AskIntermediate +
+                                 "Please type a whole number from 5 to 200.\n" + AskIntermediate + FiveOfTen},
+                    // Not a whole number: the same line, and the question again, at either prompt.
+                    DemoCase{"RepliesThatAreNoNumber",
+                             {"five\r", "5x\r", "-\r", "$\r", "5\r", "five\r", "5x\r", "-\r", "$\r", "10\r", "\r"},
+                             AskSamples + "Please type a whole number from 1 to 200.\n" + AskSamples +
+                                 "Please type a whole number from 1 to 200.\n" + AskSamples +
+                                 "Please type a whole number from 1 to 200.\n" + AskSamples +
+                                 "Please type a whole number from 1 to 200.\n" + AskSamples + AskIntermediate +
+                                 "Please type a whole number from 5 to 200.\n" + AskIntermediate +
+                                 "Please type a whole number from 5 to 200.\n" + AskIntermediate +
+                                 "Please type a whole number from 5 to 200.\n" + AskIntermediate +
+                                 "Please type a whole number from 5 to 200.\n" + AskIntermediate + FiveOfTen}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SamplingTheorem1D, ThreeOfTenTakesFourSamples) {
@@ -161,7 +159,7 @@ TEST_P(RetrievedAgainstDirect, SameListAsTermByTermEvaluation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SamplingTheorem1D, RetrievedAgainstDirect,
-                         testing::Values(std::pair{200, 200}, std::pair{7, 150}, std::pair{13, 199},
-                                         std::pair{64, 128}, std::pair{3, 10}, std::pair{1, 200}));
+                         testing::Values(std::pair{200, 200}, std::pair{7, 150}, std::pair{13, 199}, std::pair{64, 128},
+                                         std::pair{3, 10}, std::pair{1, 200}));
 
 }  // namespace

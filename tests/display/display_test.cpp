@@ -29,11 +29,21 @@ struct NamedColour {
     graph::Rgb rgb;
 };
 const NamedColour LevelColours[16] = {
-    {"black", {0, 0, 0}},          {"dark grey", {85, 85, 85}},      {"blue", {0, 0, 170}},
-    {"light blue", {85, 85, 255}}, {"green", {0, 170, 0}},           {"light green", {85, 255, 85}},
-    {"cyan", {0, 170, 170}},       {"light cyan", {85, 255, 255}},   {"magenta", {170, 0, 170}},
-    {"light magenta", {255, 85, 255}}, {"brown", {170, 85, 0}},      {"red", {170, 0, 0}},
-    {"light red", {255, 85, 85}},  {"yellow", {255, 255, 85}},       {"light grey", {170, 170, 170}},
+    {"black", {0, 0, 0}},
+    {"dark grey", {85, 85, 85}},
+    {"blue", {0, 0, 170}},
+    {"light blue", {85, 85, 255}},
+    {"green", {0, 170, 0}},
+    {"light green", {85, 255, 85}},
+    {"cyan", {0, 170, 170}},
+    {"light cyan", {85, 255, 255}},
+    {"magenta", {170, 0, 170}},
+    {"light magenta", {255, 85, 255}},
+    {"brown", {170, 85, 0}},
+    {"red", {170, 0, 0}},
+    {"light red", {255, 85, 85}},
+    {"yellow", {255, 255, 85}},
+    {"light grey", {170, 170, 170}},
     {"white", {255, 255, 255}},
 };
 
@@ -45,8 +55,8 @@ TEST(GreyLevelColour, EachLevelShowsTheColourOfItsName) {
         const graph::Rgb rgb = graph::Palette[static_cast<std::size_t>(index)];
         const graph::Rgb want = LevelColours[m].rgb;
         EXPECT_TRUE(rgb.r == want.r && rgb.g == want.g && rgb.b == want.b)
-            << "level " << m << " should be " << LevelColours[m].name << ", is colour " << index << " ("
-            << int{rgb.r} << ", " << int{rgb.g} << ", " << int{rgb.b} << ")";
+            << "level " << m << " should be " << LevelColours[m].name << ", is colour " << index << " (" << int{rgb.r}
+            << ", " << int{rgb.g} << ", " << int{rgb.b} << ")";
     }
 }
 
@@ -102,22 +112,23 @@ TEST_P(LevelRule, LevelsAndLabelsOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Display, LevelRule,
-    testing::Values(LevelCase{"AllZero", {0}, {0}, " 0.00", " 0.00", " 0.00"},
-                    LevelCase{"ConstantFive", {5}, {15}, " 5.00", " 5.00", " 5.00"},
-                    LevelCase{"ConstantMinusFive", {-5}, {15}, "-5.00", "-5.00", "-5.00"},
-                    LevelCase{"SmallRangeAgainstMinimumIsFlat", {Ext(1.0L), Ext(1.1L)}, {15, 15}, " 1.00", " 1.00", " 1.00"},
-                    LevelCase{"ZeroAndThree", {0, 3}, {0, 15}, " 0.00", " 0.20", " 3.00"},
-                    LevelCase{"ZeroToThree", {0, 1, 2, 3}, {0, 5, 10, 15}, " 0.00", " 0.20", " 3.00"},
-                    LevelCase{"PowerOfTwoRangeTopsAtFourteen", {0, 256}, {0, 14}, " 0.00", "17.07", "256.00"},
-                    LevelCase{"NegativeMinimumKeepsItsStep", {-1, 1}, {0, 14}, "-1.00", "-0.87", " 1.00"},
-                    // Flat would be against the maximum (0.01 x 11.6 > 1.6 / 15), not against the minimum.
-                    LevelCase{"TenAndElevenSixAreNotFlat", {10, Ext(11.6L)}, {0, 15}, "10.00", "10.11", "11.60"},
-                    LevelCase{"PhaseContrastMagnitudes",
-                              {2, Sqrt(Extended(18)), Sqrt(Extended(26))},
-                              {0, 10, 15},
-                              " 2.00",
-                              " 2.21",
-                              " 5.10"}),
+    testing::Values(
+        LevelCase{"AllZero", {0}, {0}, " 0.00", " 0.00", " 0.00"},
+        LevelCase{"ConstantFive", {5}, {15}, " 5.00", " 5.00", " 5.00"},
+        LevelCase{"ConstantMinusFive", {-5}, {15}, "-5.00", "-5.00", "-5.00"},
+        LevelCase{"SmallRangeAgainstMinimumIsFlat", {Ext(1.0L), Ext(1.1L)}, {15, 15}, " 1.00", " 1.00", " 1.00"},
+        LevelCase{"ZeroAndThree", {0, 3}, {0, 15}, " 0.00", " 0.20", " 3.00"},
+        LevelCase{"ZeroToThree", {0, 1, 2, 3}, {0, 5, 10, 15}, " 0.00", " 0.20", " 3.00"},
+        LevelCase{"PowerOfTwoRangeTopsAtFourteen", {0, 256}, {0, 14}, " 0.00", "17.07", "256.00"},
+        LevelCase{"NegativeMinimumKeepsItsStep", {-1, 1}, {0, 14}, "-1.00", "-0.87", " 1.00"},
+        // Flat would be against the maximum (0.01 x 11.6 > 1.6 / 15), not against the minimum.
+        LevelCase{"TenAndElevenSixAreNotFlat", {10, Ext(11.6L)}, {0, 15}, "10.00", "10.11", "11.60"},
+        LevelCase{"PhaseContrastMagnitudes",
+                  {2, Sqrt(Extended(18)), Sqrt(Extended(26))},
+                  {0, 10, 15},
+                  " 2.00",
+                  " 2.21",
+                  " 5.10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayTest, TheTwoImagesAreScaledIndependently) {

@@ -44,22 +44,24 @@ testing::AssertionResult SameShown(const Shown& plain, const Shown& fast) {
         if (plain.frames[k] != fast.frames[k]) {
             std::size_t p = 0;
             while (plain.frames[k][p] == fast.frames[k][p]) ++p;
-            return testing::AssertionFailure() << "frame " << k << " differs first at (" << p % graph::Width << ", "
-                                               << p / graph::Width << ")";
+            return testing::AssertionFailure()
+                   << "frame " << k << " differs first at (" << p % graph::Width << ", " << p / graph::Width << ")";
         }
         if (plain.texts[k].size() != fast.texts[k].size())
-            return testing::AssertionFailure() << "frame " << k << ": " << plain.texts[k].size() << " texts, then "
-                                               << fast.texts[k].size();
+            return testing::AssertionFailure()
+                   << "frame " << k << ": " << plain.texts[k].size() << " texts, then " << fast.texts[k].size();
         for (std::size_t t = 0; t < plain.texts[k].size(); ++t) {
             const graph::Text &a = plain.texts[k][t], &b = fast.texts[k][t];
             if (a.x != b.x || a.y != b.y || a.text != b.text || a.vertical != b.vertical || a.size != b.size ||
                 a.colour != b.colour)
-                return testing::AssertionFailure() << "frame " << k << ", text " << t << ": \"" << a.text << "\" at "
-                                                   << a.x << "," << a.y << ", then \"" << b.text << "\" at " << b.x
-                                                   << "," << b.y;
+                return testing::AssertionFailure()
+                       << "frame " << k << ", text " << t << ": \"" << a.text << "\" at " << a.x << "," << a.y
+                       << ", then \"" << b.text << "\" at " << b.x << "," << b.y;
         }
-        if (plain.lines[k] != fast.lines[k]) return testing::AssertionFailure() << "frame " << k << ": the lines differ";
-        if (plain.captions[k] != fast.captions[k]) return testing::AssertionFailure() << "frame " << k << ": the caption differs";
+        if (plain.lines[k] != fast.lines[k])
+            return testing::AssertionFailure() << "frame " << k << ": the lines differ";
+        if (plain.captions[k] != fast.captions[k])
+            return testing::AssertionFailure() << "frame " << k << ": the caption differs";
     }
     return testing::AssertionSuccess();
 }
@@ -122,12 +124,12 @@ enum class Kind { Uniform, FewWithZeros, PowerOfTwoRange, NearlyFlat, Negative, 
 Real RandomValue(Kind kind, std::mt19937& gen) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     switch (kind) {
-    case Kind::Uniform: return Extended(unit(gen) * 20 - 3);
-    case Kind::FewWithZeros: return Extended(static_cast<double>(static_cast<int>(unit(gen) * 4)) * 0.75);
-    case Kind::PowerOfTwoRange: return Extended(static_cast<double>(static_cast<int>(unit(gen) * 257)));
-    case Kind::NearlyFlat: return Extended(10 + unit(gen) * 1.6);
-    case Kind::Negative: return Extended(-unit(gen) * 7);
-    case Kind::WideExponents: return Extended(std::ldexp(unit(gen) - 0.5, static_cast<int>(unit(gen) * 60) - 30));
+        case Kind::Uniform: return Extended(unit(gen) * 20 - 3);
+        case Kind::FewWithZeros: return Extended(static_cast<double>(static_cast<int>(unit(gen) * 4)) * 0.75);
+        case Kind::PowerOfTwoRange: return Extended(static_cast<double>(static_cast<int>(unit(gen) * 257)));
+        case Kind::NearlyFlat: return Extended(10 + unit(gen) * 1.6);
+        case Kind::Negative: return Extended(-unit(gen) * 7);
+        case Kind::WideExponents: return Extended(std::ldexp(unit(gen) - 0.5, static_cast<int>(unit(gen) * 60) - 30));
     }
     return Extended(0);
 }
@@ -169,14 +171,12 @@ TEST_P(DisplayFastPaths, RandomImagesAsThePlainFormsDrawThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, DisplayFastPaths,
-                         testing::Values(RandomCase{"Uniform", Kind::Uniform},
-                                         RandomCase{"FewWithZeros", Kind::FewWithZeros},
-                                         RandomCase{"PowerOfTwoRange", Kind::PowerOfTwoRange},
-                                         RandomCase{"NearlyFlat", Kind::NearlyFlat},
-                                         RandomCase{"Negative", Kind::Negative},
-                                         RandomCase{"WideExponents", Kind::WideExponents}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Display, DisplayFastPaths,
+    testing::Values(RandomCase{"Uniform", Kind::Uniform}, RandomCase{"FewWithZeros", Kind::FewWithZeros},
+                    RandomCase{"PowerOfTwoRange", Kind::PowerOfTwoRange}, RandomCase{"NearlyFlat", Kind::NearlyFlat},
+                    RandomCase{"Negative", Kind::Negative}, RandomCase{"WideExponents", Kind::WideExponents}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The thresholds against the level rule ----
 
@@ -237,26 +237,19 @@ TEST_P(LevelThresholds, AreTheLeastRealOfEachLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Display, LevelThresholds,
-    testing::Values(ThresholdCase{"PowerOfTwoRange256", {0, 256, 17.0L, 255.9L}},
-                    ThresholdCase{"PowerOfTwoRangeMinusOneToOne", {-1, 1, 0, -0.0667L}},
-                    ThresholdCase{"PowerOfTwoRangeAnEighth", {0, 0.125L}},
-                    ThresholdCase{"PowerOfTwoRangeFourAboveThree", {3, 7, 5}},
-                    ThresholdCase{"RangeOfThree", {0, 1, 2, 3}},
-                    ThresholdCase{"RangeOfTen", {0, 10, 6.6666L}},
-                    ThresholdCase{"RangeOfAHundred", {-50, 50}},
-                    ThresholdCase{"SquareRoots", {2, 4.242640687119285146L, 5.099019513592784830L}},
-                    ThresholdCase{"NegativeMaximum", {-3, -1, -2}},
-                    ThresholdCase{"NegativeMinimum", {-7.3L, 2.2L}},
-                    ThresholdCase{"FlatAllZero", {0, 0}},
-                    ThresholdCase{"FlatFive", {5}},
-                    ThresholdCase{"FlatMinusFive", {-5}},
-                    ThresholdCase{"FlatOneAndOneTenth", {1.0L, 1.1L}},
-                    ThresholdCase{"TenAndElevenSixIsNotFlat", {10, 11.6L}},
-                    ThresholdCase{"JustNotFlat", {1, 1.1500000001L}},
-                    ThresholdCase{"TinyValues", {1e-30L, 3e-30L}},
-                    ThresholdCase{"NearTheSmallestReal", {0, 2.938735877055718770e-39L, 1e-38L}},
-                    ThresholdCase{"LargeValues", {1e30L, 7e37L}},
-                    ThresholdCase{"TwoAdjacentReals", {1, 1.0000000000018189894L}}),
+    testing::Values(
+        ThresholdCase{"PowerOfTwoRange256", {0, 256, 17.0L, 255.9L}},
+        ThresholdCase{"PowerOfTwoRangeMinusOneToOne", {-1, 1, 0, -0.0667L}},
+        ThresholdCase{"PowerOfTwoRangeAnEighth", {0, 0.125L}},
+        ThresholdCase{"PowerOfTwoRangeFourAboveThree", {3, 7, 5}}, ThresholdCase{"RangeOfThree", {0, 1, 2, 3}},
+        ThresholdCase{"RangeOfTen", {0, 10, 6.6666L}}, ThresholdCase{"RangeOfAHundred", {-50, 50}},
+        ThresholdCase{"SquareRoots", {2, 4.242640687119285146L, 5.099019513592784830L}},
+        ThresholdCase{"NegativeMaximum", {-3, -1, -2}}, ThresholdCase{"NegativeMinimum", {-7.3L, 2.2L}},
+        ThresholdCase{"FlatAllZero", {0, 0}}, ThresholdCase{"FlatFive", {5}}, ThresholdCase{"FlatMinusFive", {-5}},
+        ThresholdCase{"FlatOneAndOneTenth", {1.0L, 1.1L}}, ThresholdCase{"TenAndElevenSixIsNotFlat", {10, 11.6L}},
+        ThresholdCase{"JustNotFlat", {1, 1.1500000001L}}, ThresholdCase{"TinyValues", {1e-30L, 3e-30L}},
+        ThresholdCase{"NearTheSmallestReal", {0, 2.938735877055718770e-39L, 1e-38L}},
+        ThresholdCase{"LargeValues", {1e30L, 7e37L}}, ThresholdCase{"TwoAdjacentReals", {1, 1.0000000000018189894L}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Seeded random ranges: every Real near each threshold.
@@ -289,8 +282,8 @@ TEST(LevelThresholdsRandom, MatchTheRuleNearEveryThreshold) {
 
 Extended FromParts(bool negative, int power, std::uint64_t fraction) {
     const auto field = static_cast<std::uint16_t>(power + 16383);
-    return FromBits(X87Bits{fraction | (std::uint64_t{1} << 63),
-                            static_cast<std::uint16_t>(field | (negative ? 0x8000 : 0))});
+    return FromBits(
+        X87Bits{fraction | (std::uint64_t{1} << 63), static_cast<std::uint16_t>(field | (negative ? 0x8000 : 0))});
 }
 
 Extended Next(Extended v, int units) {
@@ -300,13 +293,42 @@ Extended Next(Extended v, int units) {
 }
 
 TEST(LegendLabel, IsTheFixedTextOfTheValue) {
-    std::vector<Extended> values = {
-        Ext(0.0L), Ext(-0.0L), Ext(0.125L), Ext(-0.125L), Ext(0.375L), Ext(1.125L), Ext(17.625L), Ext(-99.875L),
-        Ext(0.005L), Ext(0.015L), Ext(1.005L), Ext(2.675L), Ext(-2.675L), Ext(0.045L), Ext(17.066666666666666667L),
-        Ext(256.0L), Ext(-1.0L), Ext(-0.0666666666666666667L), Ext(0.004999999L), Ext(-0.004L), Ext(-0.006L),
-        Ext(1048575.995L), Ext(1048576.0L), Ext(1e6L), Ext(123456.785L), Ext(-99999.995L), Ext(1e12L),
-        Ext(9.5367431640625e-7L), Ext(4.76837158203125e-7L), Ext(-1e-10L), Ext(1e-4940L), Ext(-1e-4940L),
-        Ext(std::numeric_limits<long double>::max()), Ext(99.995L), Ext(999.995L), Ext(9999.995L)};
+    std::vector<Extended> values = {Ext(0.0L),
+                                    Ext(-0.0L),
+                                    Ext(0.125L),
+                                    Ext(-0.125L),
+                                    Ext(0.375L),
+                                    Ext(1.125L),
+                                    Ext(17.625L),
+                                    Ext(-99.875L),
+                                    Ext(0.005L),
+                                    Ext(0.015L),
+                                    Ext(1.005L),
+                                    Ext(2.675L),
+                                    Ext(-2.675L),
+                                    Ext(0.045L),
+                                    Ext(17.066666666666666667L),
+                                    Ext(256.0L),
+                                    Ext(-1.0L),
+                                    Ext(-0.0666666666666666667L),
+                                    Ext(0.004999999L),
+                                    Ext(-0.004L),
+                                    Ext(-0.006L),
+                                    Ext(1048575.995L),
+                                    Ext(1048576.0L),
+                                    Ext(1e6L),
+                                    Ext(123456.785L),
+                                    Ext(-99999.995L),
+                                    Ext(1e12L),
+                                    Ext(9.5367431640625e-7L),
+                                    Ext(4.76837158203125e-7L),
+                                    Ext(-1e-10L),
+                                    Ext(1e-4940L),
+                                    Ext(-1e-4940L),
+                                    Ext(std::numeric_limits<long double>::max()),
+                                    Ext(99.995L),
+                                    Ext(999.995L),
+                                    Ext(9999.995L)};
     // Each exact half of a hundredth and the values one and two units of the
     // last place beside it, which the short path leaves to the general one.
     for (long double half : {0.125L, 0.375L, 1.125L, 17.625L, 1000.005L, 0.625L, 524287.125L}) {
@@ -317,7 +339,8 @@ TEST(LegendLabel, IsTheFixedTextOfTheValue) {
     }
     // Every binary exponent near the short path's bounds.
     for (int power = -23; power <= 22; ++power)
-        for (std::uint64_t fraction : {std::uint64_t{0}, std::uint64_t{0x7fffffffffffffff}, std::uint64_t{0x123456789abcdef}})
+        for (std::uint64_t fraction :
+             {std::uint64_t{0}, std::uint64_t{0x7fffffffffffffff}, std::uint64_t{0x123456789abcdef}})
             for (bool negative : {false, true}) values.push_back(FromParts(negative, power, fraction));
     for (const Extended& v : values) EXPECT_EQ(level_map::Label(v), FixedText(v, 5, 2)) << FixedText(v, 30, 25);
 

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const fuzz::Device device : {fuzz::Device::Pipe, fuzz::Device::Terminal}) {
         const std::string fault = fuzz::Fault(fuzz::RunProgram(input, device));
         if (!fault.empty()) {
-            std::fprintf(stderr, "%s input: %s\n", device == fuzz::Device::Pipe ? "piped" : "terminal",
-                         fault.c_str());
+            std::fprintf(stderr, "%s input: %s\n", device == fuzz::Device::Pipe ? "piped" : "terminal", fault.c_str());
             std::abort();
         }
     }

@@ -106,7 +106,12 @@ Outcome RunProgram(std::string_view input, Device device) {
 
 std::string Fault(const Outcome& o) {
     switch (o.status) {
-        case 0: case 1: case 100: case 101: case 106: case 255: break;
+        case 0:
+        case 1:
+        case 100:
+        case 101:
+        case 106:
+        case 255: break;
         default: return "ended with status " + std::to_string(o.status);
     }
     for (std::size_t k = 0; k < o.output.size(); ++k) {

@@ -187,9 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorText{-2, "Graphics hardware not detected"},
                       ErrorText{-3, "Device driver file not found (DISPLAY.DRV)"},
                       ErrorText{-4, "Invalid device driver file (DISPLAY.DRV)"},
-                      ErrorText{-5, "Not enough memory to load driver"},
-                      ErrorText{-6, "Out of memory in scan fill"}, ErrorText{-7, "Out of memory in flood fill"},
-                      ErrorText{-8, "Font file not found (FONT.CHR)"},
+                      ErrorText{-5, "Not enough memory to load driver"}, ErrorText{-6, "Out of memory in scan fill"},
+                      ErrorText{-7, "Out of memory in flood fill"}, ErrorText{-8, "Font file not found (FONT.CHR)"},
                       ErrorText{-9, "Not enough memory to load font"},
                       ErrorText{-10, "Invalid graphics mode for selected driver"}, ErrorText{-11, "Graphics error"},
                       ErrorText{-12, "Graphics I/O error"}, ErrorText{-13, "Invalid font file (FONT.CHR)"},
@@ -249,7 +248,8 @@ TEST_F(GraphTest, BarsOfEveryWidthFillJustTheirRectangle) {
             SetFillStyle(SolidFill, colour);
             Bar(x, y, x + width - 1, y + height - 1);
             for (int py = y; py < y + height; ++py)
-                for (int px = x; px < x + width; ++px) (*want)[static_cast<std::size_t>(py) * screen::Width + px] = colour;
+                for (int px = x; px < x + width; ++px)
+                    (*want)[static_cast<std::size_t>(py) * screen::Width + px] = colour;
             ASSERT_TRUE(SameFrame(screen::Current(), *want)) << width << " x " << height << " at " << x << "," << y;
         }
 }
@@ -345,22 +345,23 @@ TEST_P(TextTest, SetsTheGlyphDotsInTheDrawingColourOverWhatIsThere) {
 }
 
 const TextCase TextCases[] = {TextCase{"Horizontal", HorizDir, 1, 100, 50, "-1.25 Ag"},
-                      TextCase{"Vertical", VertDir, 1, 48, 260, "17.07"},
-                      TextCase{"HorizontalDouble", HorizDir, 2, 10, 400, "3.5"},
-                      TextCase{"VerticalDouble", VertDir, 2, 300, 100, "Wq"},
-                      TextCase{"HorizontalClipped", HorizDir, 1, 620, -3, "8888"},
-                      TextCase{"VerticalClipped", VertDir, 1, 636, 460, "#@$%"},
-                      TextCase{"VerticalAboveTheTop", VertDir, 1, -2, -20, "0123"},
-                      TextCase{"VerticalEveryCharacterAtTheRightEdge", VertDir, 1, 632, -100, [] {
-                                   std::string all;
-                                   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
-                                   return all.substr(0, 80);
-                               }()},
-                      TextCase{"VerticalEveryOtherCharacterAtTheBottom", VertDir, 1, 300, 60, [] {
-                                   std::string all;
-                                   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
-                                   return all.substr(80);
-                               }()}};
+                              TextCase{"Vertical", VertDir, 1, 48, 260, "17.07"},
+                              TextCase{"HorizontalDouble", HorizDir, 2, 10, 400, "3.5"},
+                              TextCase{"VerticalDouble", VertDir, 2, 300, 100, "Wq"},
+                              TextCase{"HorizontalClipped", HorizDir, 1, 620, -3, "8888"},
+                              TextCase{"VerticalClipped", VertDir, 1, 636, 460, "#@$%"},
+                              TextCase{"VerticalAboveTheTop", VertDir, 1, -2, -20, "0123"},
+                              TextCase{"VerticalEveryCharacterAtTheRightEdge", VertDir, 1, 632, -100,
+                                       [] {
+                                           std::string all;
+                                           for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+                                           return all.substr(0, 80);
+                                       }()},
+                              TextCase{"VerticalEveryOtherCharacterAtTheBottom", VertDir, 1, 300, 60, [] {
+                                           std::string all;
+                                           for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+                                           return all.substr(80);
+                                       }()}};
 std::string TextCaseName(const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Placements, TextTest, ::testing::ValuesIn(TextCases), TextCaseName);
 
@@ -563,7 +564,7 @@ TEST_F(GraphTest, AWaitPresentsOnlyWhatWasDrawnSinceTheLastOne) {
         const auto added = keyboard.AddSource(&source);
         ASSERT_EQ(keyboard.WaitForKey(), text::Keyboard::Wait::Ok);
         keyboard.Take();
-        };
+    };
     wait();
     EXPECT_EQ(log_->presents, 1);
     wait();
@@ -607,9 +608,9 @@ protected:
         Open();
         const CellsCase& c = GetParam();
         SetFillStyle(SolidFill, 3);
-        Bar(c.x0 + 1, c.y0 + 1, c.x0 + 1, c.y0 + 1);                                 // a dot in cell (0, 0)
-        Bar(c.x0, c.y0 + c.height - 1, c.x0 + c.width - 1, c.y0 + c.height - 1);   // a row of cell (0, 0)
-        Bar(c.x0 + 1, c.y0 + 2, c.x0 + 2 * c.width, c.y0 + 2);                      // across two cells
+        Bar(c.x0 + 1, c.y0 + 1, c.x0 + 1, c.y0 + 1);                              // a dot in cell (0, 0)
+        Bar(c.x0, c.y0 + c.height - 1, c.x0 + c.width - 1, c.y0 + c.height - 1);  // a row of cell (0, 0)
+        Bar(c.x0 + 1, c.y0 + 2, c.x0 + 2 * c.width, c.y0 + 2);                    // across two cells
         Rectangle(c.x0 - 3, c.y0 - 3, c.x0 + c.columns * c.width + 2, c.y0 + c.rows * c.height + 2);  // around
         SetTextStyle(DefaultFont, VertDir, 1);
         OutTextXY(c.x0 + c.width, c.y0 + c.height, "in");
@@ -668,38 +669,39 @@ TEST_F(GraphTest, RandomDrawingAsThePlainFormsDrawIt) {
         Open();
         std::vector<std::uint64_t> frames;  // a hash of the frame after each step
         std::mt19937 gen(31);
-        const auto any = [&](int low, int high) { return low + static_cast<int>(gen() % static_cast<unsigned>(high - low + 1)); };
+        const auto any = [&](int low, int high) {
+            return low + static_cast<int>(gen() % static_cast<unsigned>(high - low + 1));
+        };
         for (int step = 0; step < 400; ++step) {
             switch (any(0, 6)) {
-            case 0:  // whole rows
-                SetFillStyle(any(0, 1), any(0, 3));
-                Bar(0, any(-5, 479), 639, any(0, 484));
-                break;
-            case 1:
-                SetFillStyle(SolidFill, any(0, 3));
-                Bar(any(-5, 639), any(-5, 479), any(0, 644), any(0, 484));
-                break;
-            case 2:
-                SetTextStyle(DefaultFont, any(0, 1), static_cast<std::uint16_t>(any(1, 2)));
-                OutTextXY(any(-10, 640), any(-10, 480), std::string(static_cast<std::size_t>(any(1, 6)), static_cast<char>(any(33, 126))));
-                break;
-            case 3:
-                Rectangle(any(0, 639), any(0, 479), any(0, 639), any(0, 479));
-                break;
-            case 4: {
-                std::vector<std::uint8_t> colours(16);
-                for (auto& c : colours) c = static_cast<std::uint8_t>(any(0, 3));
-                screen::BarCells(any(-20, 620), any(-20, 460), any(1, 40), any(1, 40), 4, 4, colours);
-                break;
-            }
-            case 5:
-                if (any(0, 9) == 0) Open();  // cleared again
-                break;
-            default:
-                SetFillStyle(SolidFill, 0);
-                Bar(layout::LegendBand.left, layout::LegendBand.top, layout::LegendBand.right,
-                    layout::LegendBand.bottom);  // the legend band
-                break;
+                case 0:  // whole rows
+                    SetFillStyle(any(0, 1), any(0, 3));
+                    Bar(0, any(-5, 479), 639, any(0, 484));
+                    break;
+                case 1:
+                    SetFillStyle(SolidFill, any(0, 3));
+                    Bar(any(-5, 639), any(-5, 479), any(0, 644), any(0, 484));
+                    break;
+                case 2:
+                    SetTextStyle(DefaultFont, any(0, 1), static_cast<std::uint16_t>(any(1, 2)));
+                    OutTextXY(any(-10, 640), any(-10, 480),
+                              std::string(static_cast<std::size_t>(any(1, 6)), static_cast<char>(any(33, 126))));
+                    break;
+                case 3: Rectangle(any(0, 639), any(0, 479), any(0, 639), any(0, 479)); break;
+                case 4: {
+                    std::vector<std::uint8_t> colours(16);
+                    for (auto& c : colours) c = static_cast<std::uint8_t>(any(0, 3));
+                    screen::BarCells(any(-20, 620), any(-20, 460), any(1, 40), any(1, 40), 4, 4, colours);
+                    break;
+                }
+                case 5:
+                    if (any(0, 9) == 0) Open();  // cleared again
+                    break;
+                default:
+                    SetFillStyle(SolidFill, 0);
+                    Bar(layout::LegendBand.left, layout::LegendBand.top, layout::LegendBand.right,
+                        layout::LegendBand.bottom);  // the legend band
+                    break;
             }
             std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
             for (const std::uint8_t pixel : screen::Current()) hash = (hash ^ pixel) * 1099511628211ull;
@@ -725,14 +727,16 @@ TEST_F(GraphTest, TheDeviceIsGivenTheLinesAndTextsAsDrawn) {
         return log_->texts.back();
     };
     Rectangle(382, 0, 639, 257);
-    EXPECT_EQ(lines(), (std::vector<L>{{382, 0, 639, 0}, {382, 257, 639, 257}, {382, 0, 382, 257}, {639, 0, 639, 257}}));
+    EXPECT_EQ(lines(),
+              (std::vector<L>{{382, 0, 639, 0}, {382, 257, 639, 257}, {382, 0, 382, 257}, {639, 0, 639, 257}}));
     Rectangle(639, 257, 382, 0);  // the same outline again: nothing new
     EXPECT_EQ(lines().size(), 4u);
     SetFillStyle(SolidFill, 2);
     Bar(10, 400, 700, 400);  // one pixel high, clipped at the edge
     Bar(380, 0, 639, 100);   // covers the top line whole, the sides in part
     Bar(5, 5, 20, 30);       // a bar of no line at all
-    EXPECT_EQ(lines(), (std::vector<L>{{382, 257, 639, 257}, {382, 0, 382, 257}, {639, 0, 639, 257}, {10, 400, 639, 400}}));
+    EXPECT_EQ(lines(),
+              (std::vector<L>{{382, 257, 639, 257}, {382, 0, 382, 257}, {639, 0, 639, 257}, {10, 400, 639, 400}}));
 
     SetTextStyle(DefaultFont, VertDir, 1);
     OutTextXY(48, 260, "17.07");

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         const long long before = BytesRead(child.Pid());
         if (!child.Type(keys)) return 2;
         if (!running && k + 1 == argc) break;
-        if (!support::Eventually([&] { return BytesRead(child.Pid()) >= before + static_cast<long long>(keys.size()); }) ||
+        if (!support::Eventually(
+                [&] { return BytesRead(child.Pid()) >= before + static_cast<long long>(keys.size()); }) ||
             !child.Idle())
             return 2;
     }

@@ -28,8 +28,8 @@ int main() {
             if (!Put(frame.data(), frame.size())) return 3;
     }
     graph::ResetDetection();
-    const char* pairs[] = {"5\r10", "4\r10", "10\r10", "3\r10", "1\r1", "200\r200", "7\r150", "13\r199", "199\r200",
-                           "1\r200", "200\r1\r200"};
+    const char* pairs[] = {"5\r10",  "4\r10",   "10\r10",   "3\r10",  "1\r1",       "200\r200",
+                           "7\r150", "13\r199", "199\r200", "1\r200", "200\r1\r200"};
     for (const char* pair : pairs) {
         support::MemoryConsole con(false);
         con.Keys().Batch(std::string("1\r") + pair + "\r\r0\r");

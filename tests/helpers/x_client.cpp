@@ -29,8 +29,8 @@ bool WindowManagerRuns() {
         int format;
         unsigned long items, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
-                               &format, &items, &after, &data) == Success)
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type, &format,
+                               &items, &after, &data) == Success)
             found = items > 0;
         if (data) XFree(data);
     }

@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         Finding{"OverlongReplies", Device::Terminal,
                 "4\r\x1b_G" + std::string(20000, 'x') + "\x1b\\\x1b[?" + std::string(300, '4') + "c\r\r\r\r\r0\r",
                 "4\r\r\r\r\r\r0\r", 0},
-        Finding{"KeysAmongReplies", Device::Terminal, "4\r\x1b_Gi=31;OK\x1b\\" "ab\x1b[?62;c\r\r\r\r\r0\r",
+        Finding{"KeysAmongReplies", Device::Terminal,
+                "4\r\x1b_Gi=31;OK\x1b\\"
+                "ab\x1b[?62;c\r\r\r\r\r0\r",
                 "4\rab\r\r\r\r\r0\r", 0},
         // Enter breaks an unfinished reply off and counts.
         Finding{"EnterThroughABrokenReply", Device::Terminal, "4\r\x1b[?6\r\r\r\r\r0\r", "4\r\r\r\r\r\r0\r", 0}),

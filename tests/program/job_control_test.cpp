@@ -60,9 +60,9 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 struct SuspendCase {
     const char* name;
-    bool picture;  // option 4's first screen on view, else the menu
+    bool picture;       // option 4's first screen on view, else the menu
     std::string reply;  // the terminal's answer to the graphics query (none: text cells)
-    int stop;  // SIGTSTP, or SIGSTOP, which the program cannot see
+    int stop;           // SIGTSTP, or SIGSTOP, which the program cannot see
 };
 
 void PrintTo(const SuspendCase& c, std::ostream* os) { *os << c.name; }
@@ -107,7 +107,7 @@ TEST_P(SuspendedOnAPty, GivesTheTerminalBackAndTakesItAgain) {
         EXPECT_EQ(p.Modes().c_lflag & Cooked, Cooked);
     } else {
         EXPECT_EQ(p.Modes().c_lflag & Cooked, 0u);  // nothing could give it back
-        p.SetModes(p.ModesAtStart());  // the shell's own modes, as a shell resets them
+        p.SetModes(p.ModesAtStart());               // the shell's own modes, as a shell resets them
     }
 
     // Continued: the program's modes, title and colours again, the picture as
@@ -148,16 +148,15 @@ TEST_P(SuspendedOnAPty, GivesTheTerminalBackAndTakesItAgain) {
     EXPECT_EQ(Visible(f.out.substr(typed)), "0\r\n") << "echoed once, by the program";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    JobControl, SuspendedOnAPty,
-    testing::Values(SuspendCase{"AtTheMenu", false, "", SIGTSTP},
-                    SuspendCase{"AtTheMenuStoppedFromOutside", false, "", SIGSTOP},
-                    SuspendCase{"PictureOfTextCells", true, "", SIGTSTP},
-                    SuspendCase{"PictureOfTextCellsStoppedFromOutside", true, "", SIGSTOP},
-                    SuspendCase{"PictureInSixel", true, "\x1b[4;600;1000t\x1b[?62;4c", SIGTSTP},
-                    SuspendCase{"PictureInKittyGraphics", true, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;1000t\x1b[?62;c",
-                                SIGTSTP}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(JobControl, SuspendedOnAPty,
+                         testing::Values(SuspendCase{"AtTheMenu", false, "", SIGTSTP},
+                                         SuspendCase{"AtTheMenuStoppedFromOutside", false, "", SIGSTOP},
+                                         SuspendCase{"PictureOfTextCells", true, "", SIGTSTP},
+                                         SuspendCase{"PictureOfTextCellsStoppedFromOutside", true, "", SIGSTOP},
+                                         SuspendCase{"PictureInSixel", true, "\x1b[4;600;1000t\x1b[?62;4c", SIGTSTP},
+                                         SuspendCase{"PictureInKittyGraphics", true,
+                                                     "\x1b_Gi=31;OK\x1b\\\x1b[4;600;1000t\x1b[?62;c", SIGTSTP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A stop while a picture waits for a terminal that has stopped reading: taken
 // at once, the picture cut short (its string closed), and drawn again whole on
@@ -222,8 +221,8 @@ TEST_P(SuspendedInTmux, ThePromptOnTheTextScreenThenTheProgramBack) {
         GTEST_SKIP() << "tmux or bash is not installed";
     // A server of its own for each run: one being killed takes no new session.
     static int runs = 0;
-    const std::string tmux = "tmux -L fourier-tutor-job-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(++runs) + " -f /dev/null ";
+    const std::string tmux =
+        "tmux -L fourier-tutor-job-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + " -f /dev/null ";
     struct Server {
         std::string tmux, socket;
         ~Server() {
@@ -232,8 +231,9 @@ TEST_P(SuspendedInTmux, ThePromptOnTheTextScreenThenTheProgramBack) {
         }
     } server{tmux, ""};
     // bash without line editing reads its commands in the terminal's own modes.
-    const std::string started = CommandOutput(tmux + "new-session -d -x 100 -y 40 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " +
-                  "PS1=\"job-shell> \" bash --norc --noprofile --noediting -i' 2>&1");
+    const std::string started =
+        CommandOutput(tmux + "new-session -d -x 100 -y 40 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " +
+                      "PS1=\"job-shell> \" bash --norc --noprofile --noediting -i' 2>&1");
     const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
     const auto coloured = [&] { return CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"); };
     const auto pane = [&](const std::string& format) {

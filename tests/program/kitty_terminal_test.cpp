@@ -140,9 +140,9 @@ TEST(KittyTerminal, EveryScreenOfOption4IsTheFrameAtAWholeScale) {
     const std::string scratch = ::testing::TempDir() + "kitty-terminal-" + std::to_string(::getpid());
     // A server that keeps its state between clients, on a display it picks.
     int serverOut = -1;
-    const pid_t server = Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                "1600x1200x24"},
-                               {}, &serverOut, scratch + "-xvfb.log");
+    const pid_t server =
+        Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1600x1200x24"}, {},
+              &serverOut, scratch + "-xvfb.log");
     ASSERT_GT(server, 0);
     const std::string number = ReadLine(serverOut, std::chrono::seconds(30));
     ::close(serverOut);
@@ -155,13 +155,40 @@ TEST(KittyTerminal, EveryScreenOfOption4IsTheFrameAtAWholeScale) {
     // A kitty of 1400 x 1000 pixels, drawn in software, its settings its
     // defaults and these alone: the text area from the window's corner (no
     // padding, the cells not centred), no blinking, no question on closing.
-    const pid_t kitty = Start(
-        {"kitty", "--config", "NONE", "--class", "fourier-tutor-kitty-test", "-o", "linux_display_server=x11", "-o",
-         "font_size=11", "-o", "initial_window_width=1400", "-o", "initial_window_height=1000", "-o",
-         "remember_window_size=no", "-o", "window_padding_width=0", "-o", "placement_strategy=top-left", "-o", "cursor_blink_interval=0", "-o",
-         "confirm_os_window_close=0", "-o", "enable_audio_bell=no", "-o", "allow_remote_control=no", "env", "-u",
-         "DISPLAY", "-u", "WAYLAND_DISPLAY", support::ProgramPath()},
-        {display, "LIBGL_ALWAYS_SOFTWARE=1"}, nullptr, scratch + "-kitty.log");
+    const pid_t kitty = Start({"kitty",
+                               "--config",
+                               "NONE",
+                               "--class",
+                               "fourier-tutor-kitty-test",
+                               "-o",
+                               "linux_display_server=x11",
+                               "-o",
+                               "font_size=11",
+                               "-o",
+                               "initial_window_width=1400",
+                               "-o",
+                               "initial_window_height=1000",
+                               "-o",
+                               "remember_window_size=no",
+                               "-o",
+                               "window_padding_width=0",
+                               "-o",
+                               "placement_strategy=top-left",
+                               "-o",
+                               "cursor_blink_interval=0",
+                               "-o",
+                               "confirm_os_window_close=0",
+                               "-o",
+                               "enable_audio_bell=no",
+                               "-o",
+                               "allow_remote_control=no",
+                               "env",
+                               "-u",
+                               "DISPLAY",
+                               "-u",
+                               "WAYLAND_DISPLAY",
+                               support::ProgramPath()},
+                              {display, "LIBGL_ALWAYS_SOFTWARE=1"}, nullptr, scratch + "-kitty.log");
     ASSERT_GT(kitty, 0);
     struct Ending {
         pid_t kitty, server;
@@ -225,10 +252,10 @@ TEST(KittyTerminal, EveryScreenOfOption4IsTheFrameAtAWholeScale) {
             }
         }
         ASSERT_TRUE(shown) << "screen " << k + 1 << " (the last screenshot: " << kept << "): "
-                           << (shot.width == 0 ? std::string("no screenshot")
-                                               : std::to_string(Differing(shot, left, top, frames[k], Scale)) +
-                                                     " pixels differ from the frame at " + std::to_string(Scale) +
-                                                     " x");
+                           << (shot.width == 0
+                                   ? std::string("no screenshot")
+                                   : std::to_string(Differing(shot, left, top, frames[k], Scale)) +
+                                         " pixels differ from the frame at " + std::to_string(Scale) + " x");
         keys("Return");
     }
     // Back at the menu, 0 ends the program and kitty with it.

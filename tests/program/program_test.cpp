@@ -67,24 +67,23 @@ TEST_P(PipedProgram, ExactOutputAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, PipedProgram,
-    testing::Values(ProgramCase{"Quit", "0\n", 0, MenuText()},
-                    ProgramCase{"SamplingTheorem", "1\n5\n10\n\n0\n", 0, MenuText() + FiveOfTen + "\a" + MenuText()},
-                    ProgramCase{"WindowsLineEnds", "1\r\n5\r\n10\r\n\r\n0\r\n", 0,
-                                MenuText() + FiveOfTen + "\a" + MenuText()},
-                    ProgramCase{"UnknownOptionWithoutDisplay", "x\n", 1, MenuText() + NoGraphics},
-                    // A byte 3 from a pipe is a break where the reading reaches it:
-                    // everything before it is done first.
-                    ProgramCase{"CtrlCByteAfterTheSession", "1\n5\n10\n\n0\n\003", 0,
-                                MenuText() + FiveOfTen + "\a" + MenuText()},
-                    ProgramCase{"CtrlCByteInALine", "1\n5\n1\0030\n\n0\n", 255, MenuText() + BothQuestions + "^C\n"},
-                    // A NUL from a pipe is a control character, not half of an extended key.
-                    ProgramCase{"NulEndsTheNumber", std::string("1\n5\0\n10\n\n0\n", 11), 0,
-                                MenuText() + FiveOfTen + "\a" + MenuText()},
-                    // Piped lines keep their control characters: a tab ends the number,
-                    // a tab first on the line is the option, a backspace edits nothing.
-                    ProgramCase{"TabEndsTheNumber", "1\n7\n21\t30\n\n0\n", 0, MenuText() + SevenOf21 + "\a" + MenuText()},
-                    ProgramCase{"TabFirstIsTheOption", "\t0\n0\n", 1, MenuText() + NoGraphics},
-                    ProgramCase{"BackspaceIsKept", "1\n5\n10\b\n\n0\n", 0, MenuText() + FiveOfTen + "\a" + MenuText()}),
+    testing::Values(
+        ProgramCase{"Quit", "0\n", 0, MenuText()},
+        ProgramCase{"SamplingTheorem", "1\n5\n10\n\n0\n", 0, MenuText() + FiveOfTen + "\a" + MenuText()},
+        ProgramCase{"WindowsLineEnds", "1\r\n5\r\n10\r\n\r\n0\r\n", 0, MenuText() + FiveOfTen + "\a" + MenuText()},
+        ProgramCase{"UnknownOptionWithoutDisplay", "x\n", 1, MenuText() + NoGraphics},
+        // A byte 3 from a pipe is a break where the reading reaches it:
+        // everything before it is done first.
+        ProgramCase{"CtrlCByteAfterTheSession", "1\n5\n10\n\n0\n\003", 0, MenuText() + FiveOfTen + "\a" + MenuText()},
+        ProgramCase{"CtrlCByteInALine", "1\n5\n1\0030\n\n0\n", 255, MenuText() + BothQuestions + "^C\n"},
+        // A NUL from a pipe is a control character, not half of an extended key.
+        ProgramCase{"NulEndsTheNumber", std::string("1\n5\0\n10\n\n0\n", 11), 0,
+                    MenuText() + FiveOfTen + "\a" + MenuText()},
+        // Piped lines keep their control characters: a tab ends the number,
+        // a tab first on the line is the option, a backspace edits nothing.
+        ProgramCase{"TabEndsTheNumber", "1\n7\n21\t30\n\n0\n", 0, MenuText() + SevenOf21 + "\a" + MenuText()},
+        ProgramCase{"TabFirstIsTheOption", "\t0\n0\n", 1, MenuText() + NoGraphics},
+        ProgramCase{"BackspaceIsKept", "1\n5\n10\b\n\n0\n", 0, MenuText() + FiveOfTen + "\a" + MenuText()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A typo at a count prompt is no run-time error: the hint, the question again.
@@ -250,8 +249,8 @@ TEST_P(SignalWhileWaiting, EndsTheProgramEveryTime) {
         const bool ok = !f.timedOut && f.out == MenuText() + c.after &&
                         (c.status < 0 ? f.signal == c.signal : f.status == c.status && f.signal == 0);
         if (!ok) ++failures;
-        EXPECT_TRUE(ok) << "run " << run << (f.timedOut ? ": timed out" : "") << ", status " << f.status
-                        << ", signal " << f.signal << ", output " << testing::PrintToString(f.out);
+        EXPECT_TRUE(ok) << "run " << run << (f.timedOut ? ": timed out" : "") << ", status " << f.status << ", signal "
+                        << f.signal << ", output " << testing::PrintToString(f.out);
     }
 }
 

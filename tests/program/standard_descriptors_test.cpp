@@ -164,7 +164,7 @@ struct StalledCase {
     const char* name;
     int signal;
     int runs;
-    int status;  // -1: ended by the signal itself
+    int status;            // -1: ended by the signal itself
     bool picture = false;  // on a terminal: stalled while a graphics screen is drawn
 };
 

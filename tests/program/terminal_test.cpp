@@ -25,7 +25,9 @@ TEST(Terminal, RawModeWhileRunningAndRestoredAfterQuit) {
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
     EXPECT_EQ(p.Modes().c_lflag & (ICANON | ECHO | ISIG), 0u);
-    p.Type("x\x7f" "0\r");  // typed, erased, then 0
+    p.Type(
+        "x\x7f"
+        "0\r");  // typed, erased, then 0
     ASSERT_TRUE(p.Expect("x\b \b0\r\n"));
     const auto f = p.Wait();
     EXPECT_EQ(f.status, 0);
@@ -84,8 +86,9 @@ TEST(Terminal, ATypoIsAskedAgain) {
     p.Type("1\r");
     ASSERT_TRUE(p.Expect("take?  "));
     p.Type("q\r");
-    ASSERT_TRUE(p.Expect("q\r\nPlease type a whole number from 1 to 200.\r\nHow many samples of the sine wave do you want "
-                         "to take?  "));
+    ASSERT_TRUE(
+        p.Expect("q\r\nPlease type a whole number from 1 to 200.\r\nHow many samples of the sine wave do you want "
+                 "to take?  "));
     p.Type("\x03");
     const auto f = p.Wait();
     EXPECT_EQ(f.status, 255);
@@ -143,7 +146,10 @@ TEST(Terminal, BreakAtTheSameMomentAsAKey) {
         PtyChild p;
         ASSERT_TRUE(p.Expect("Option:  ")) << "run " << run;
         if (run % 4 == 0) p.Type("1\r\x03");
-        if (run % 4 == 1) p.Type("\x03" "1\r");
+        if (run % 4 == 1)
+            p.Type(
+                "\x03"
+                "1\r");
         if (run % 4 == 2) {
             p.Type("1\r");
             p.Signal(SIGINT);

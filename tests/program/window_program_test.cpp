@@ -34,8 +34,8 @@ using namespace support;
 // so that no other window can stand in for it (its title is the caption of the
 // screen it shows).
 std::string VisibleWindow(pid_t pid) {
-    std::string id = CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
-                                   " --name '.' 2>/dev/null");
+    std::string id =
+        CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '.' 2>/dev/null");
     const auto nl = id.find('\n');
     return nl == std::string::npos ? "" : id.substr(0, nl);
 }
@@ -67,9 +67,10 @@ bool Shows(const Shot& s, const graph::Frame& f) {
     for (int y = 0; y < graph::Height; ++y)
         for (int x = 0; x < graph::Width; ++x) {
             const auto& want = graph::Palette[f[y * graph::Width + x]];
-            for (int dy = 0; dy < scale; dy += scale - 1 > 0 ? scale - 1 : 1)
-                for (int dx = 0; dx < scale; dx += scale - 1 > 0 ? scale - 1 : 1) {
-                    const std::size_t k = (static_cast<std::size_t>(oy + y * scale + dy) * s.width + ox + x * scale + dx) * 3;
+            for (int dy = 0; dy<scale; dy += scale - 1> 0 ? scale - 1 : 1)
+                for (int dx = 0; dx<scale; dx += scale - 1> 0 ? scale - 1 : 1) {
+                    const std::size_t k =
+                        (static_cast<std::size_t>(oy + y * scale + dy) * s.width + ox + x * scale + dx) * 3;
                     if (static_cast<unsigned char>(s.rgb[k]) != want.r ||
                         static_cast<unsigned char>(s.rgb[k + 1]) != want.g ||
                         static_cast<unsigned char>(s.rgb[k + 2]) != want.b)
@@ -115,10 +116,10 @@ std::string NoWindow(PtyChild& p) {
     std::string said;
     if (const auto at = shown.find("fourier-tutor: no window"); at != std::string::npos)
         said = shown.substr(at, shown.find('\n', at) - at) + "\n";
-    return "no window appeared; " + said + "its windows, mapped or not: " +
-           CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " 2>&1") +
-           "; the X server: " + CommandOutput("xdpyinfo 2>&1 | head -n 3") +
-           "the program showed:\n" + shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
+    return "no window appeared; " + said +
+           "its windows, mapped or not: " + CommandOutput("xdotool search --pid " + std::to_string(p.Pid()) + " 2>&1") +
+           "; the X server: " + CommandOutput("xdpyinfo 2>&1 | head -n 3") + "the program showed:\n" +
+           shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
 }
 
 struct WindowCase {

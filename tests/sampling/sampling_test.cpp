@@ -49,8 +49,7 @@ TEST(SamplingTest, ExpandByTwoThenKeepEvenSamples) {
     const std::int16_t n = 16;
     ExpandByTwo(b.g, n);
     for (int i = 0; i < GridMax; ++i)
-        for (int j = 0; j < GridMax; ++j)
-            EXPECT_TRUE(SameBits(b.g[i][j], a.g[i / 2][j / 2])) << i << "," << j;
+        for (int j = 0; j < GridMax; ++j) EXPECT_TRUE(SameBits(b.g[i][j], a.g[i / 2][j / 2])) << i << "," << j;
     KeepEvenSamples(b.g, n);
     for (int i = 0; i < GridMax; ++i)
         for (int j = 0; j < GridMax; ++j) {
@@ -134,8 +133,7 @@ TEST(SamplingTest, SincReconstructImpulse) {
     Fill(b, Ext(0.0L));
     b.g[0][0] = Ext(1.0L);
     SincReconstruct(b.g, 16);
-    for (const ValueAt& v : {ValueAt{0, 0, 0.405}, ValueAt{1, 0, -0.135}, ValueAt{0, 1, -0.135},
-                             ValueAt{1, 1, 0.045}})
+    for (const ValueAt& v : {ValueAt{0, 0, 0.405}, ValueAt{1, 0, -0.135}, ValueAt{0, 1, -0.135}, ValueAt{1, 1, 0.045}})
         EXPECT_NEAR(b.g[v.i][v.j].ToDouble(), static_cast<double>(v.value), 0.0005) << v.i << "," << v.j;
     // Everywhere: the product of the two one-dimensional weights.
     for (int i = 0; i < GridMax; ++i)
@@ -147,8 +145,7 @@ TEST(SamplingTest, SincReconstructAllOnes) {
     Board b;
     Fill(b, Ext(1.0L));
     SincReconstruct(b.g, 16);
-    for (const ValueAt& v : {ValueAt{0, 0, 1.316}, ValueAt{7, 7, 0.922}, ValueAt{8, 8, 1.082},
-                             ValueAt{15, 15, 0.240}})
+    for (const ValueAt& v : {ValueAt{0, 0, 1.316}, ValueAt{7, 7, 0.922}, ValueAt{8, 8, 1.082}, ValueAt{15, 15, 0.240}})
         EXPECT_NEAR(b.g[v.i][v.j].ToDouble(), static_cast<double>(v.value), 0.0005) << v.i << "," << v.j;
 }
 
@@ -170,7 +167,8 @@ TEST(SamplingTest, SincReconstructMatchesInterpolationSum) {
                 for (int p = 0; p < n; ++p)
                     for (int q = 0; q < n; ++q)
                         want += static_cast<Extended>(s.g[p][q]) * Weight(i - p) * Weight(j - q);
-                EXPECT_NEAR(b.g[i][j].ToDouble(), static_cast<double>(want), 1e-11) << "n = " << n << " at " << i << "," << j;
+                EXPECT_NEAR(b.g[i][j].ToDouble(), static_cast<double>(want), 1e-11)
+                    << "n = " << n << " at " << i << "," << j;
             }
     }
 }
@@ -203,7 +201,8 @@ const GridCase GridCases[] = {
          b.g[7][0] = Ext(0.0L);  // a row that is not all zero
          b.g[8][15] = Ext(0.0L);
      }},
-    {"random, large", [](Board& b) {
+    {"random, large",
+     [](Board& b) {
          FillRandom(b, 78u);
          b.g[2][9] = Ext(1.0e6L);
      }},
@@ -236,8 +235,7 @@ TEST(SamplingTest, SincReconstructBitIdenticalOnManyRandomGrids) {
         for (int k = 0; k < grids; ++k) {
             Board fast;
             for (int i = 0; i < GridMax; ++i)
-                for (int j = 0; j < GridMax; ++j)
-                    fast.g[i][j] = Extended(std::ldexp(mantissa(gen), exponent(gen)));
+                for (int j = 0; j < GridMax; ++j) fast.g[i][j] = Extended(std::ldexp(mantissa(gen), exponent(gen)));
             Board direct = fast;
             SincReconstruct(fast.g, n);
             SincReconstructDirect(direct.g, n);
@@ -281,7 +279,8 @@ TEST(SamplingTest, SincReconstructBitIdenticalWhereRowsAndColumnsCancel) {
                     EXPECT_TRUE(SameBits(fast.g[i][j], direct.g[i][j])) << "n = " << n << " at " << i << "," << j;
                 }
             // The cancellation is real: the crossing is far below its terms.
-            EXPECT_LT(std::fabs(direct.g[r][c].ToDouble()), 1e-9 * std::fabs(static_cast<double>(Weight(r) * Weight(c))))
+            EXPECT_LT(std::fabs(direct.g[r][c].ToDouble()),
+                      1e-9 * std::fabs(static_cast<double>(Weight(r) * Weight(c))))
                 << "n = " << n << " at " << r << "," << c;
         }
     }
@@ -301,7 +300,8 @@ TEST(SamplingTest, SincReconstructBitIdenticalWhereRowsCancel) {
             for (int j = 0; j < n; ++j)
                 EXPECT_TRUE(SameBits(fast.g[row][j], direct.g[row][j])) << "n = " << n << " at " << row << "," << j;
             // The cancellation is real: the row is far below its two terms.
-            EXPECT_LT(std::fabs(direct.g[row][0].ToDouble()), 1e-9 * std::fabs(static_cast<double>(Weight(row) * Weight(0))))
+            EXPECT_LT(std::fabs(direct.g[row][0].ToDouble()),
+                      1e-9 * std::fabs(static_cast<double>(Weight(row) * Weight(0))))
                 << "n = " << n << ", row " << row;
         }
     }

@@ -66,8 +66,8 @@ TEST_P(TermGraphicsKitty, DeletesThenTransmitsTheFrameInChunks) {
     EXPECT_EQ(out.commands[0].payload, "");
 
     const Keys& first = out.commands[1].keys;
-    for (const auto& [key, value] : Keys{{"a", "T"}, {"f", "100"}, {"i", "1"}, {"q", "2"}, {"C", "1"},
-                                         {"c", "80"}, {"r", "24"}}) {
+    for (const auto& [key, value] :
+         Keys{{"a", "T"}, {"f", "100"}, {"i", "1"}, {"q", "2"}, {"C", "1"}, {"c", "80"}, {"r", "24"}}) {
         ASSERT_TRUE(first.count(key)) << key;
         EXPECT_EQ(first.at(key), value) << key;
     }

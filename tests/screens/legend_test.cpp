@@ -108,8 +108,8 @@ testing::AssertionResult BandIs(const Frame& shown, const Screen& screen) {
         for (int x = 0; x < Width; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * Width + x;
             if (shown[at] != (*want)[at])
-                return testing::AssertionFailure() << "pixel " << x << "," << y << " is " << int(shown[at])
-                                                   << ", not " << int((*want)[at]);
+                return testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " is " << int(shown[at]) << ", not " << int((*want)[at]);
         }
     return testing::AssertionSuccess();
 }
@@ -197,8 +197,8 @@ testing::AssertionResult CellsShowTheLegend(const Screen& screen, int columns, i
             }
         }
         if (!found)
-            return testing::AssertionFailure() << "label " << m << (left ? " above" : " below") << ", \""
-                                               << t.text << "\", is not shown whole under its swatch";
+            return testing::AssertionFailure() << "label " << m << (left ? " above" : " below") << ", \"" << t.text
+                                               << "\", is not shown whole under its swatch";
     }
     if (lowestLeft >= highestRight)
         return testing::AssertionFailure() << "labels of the left image on row " << lowestLeft

@@ -82,13 +82,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"SplitAcrossReads", {"\x1b", "[?6", "2;4", "c"}, Graphics::Sixel, true, {}},
         ReplyCase{"PixelSize", {"\x1b[4;700;1200t\x1b[?62c"}, Graphics::TextCells, true, {}, 1200, 700},
         ReplyCase{"KeysAmongReplies", {"ab\x1b[A\x1b[?1;2c"}, Graphics::TextCells, true, {'a', 'b', 0, 72}},
-        ReplyCase{"KeysAfterTheLastReply", {"\x1b[?1;2c" "4\r"}, Graphics::TextCells, true, {'4', 13}},
+        ReplyCase{"KeysAfterTheLastReply",
+                  {"\x1b[?1;2c"
+                   "4\r"},
+                  Graphics::TextCells,
+                  true,
+                  {'4', 13}},
         ReplyCase{"NoAttributesYet", {"\x1b_Gi=31;OK\x1b\\"}, Graphics::Kitty, false, {}},
         // Replies longer than any real one are dropped whole, never typed.
-        ReplyCase{"OverlongCommandString", {"\x1b_G" + std::string(100000, 'x') + "\x1b\\" "z"}, Graphics::TextCells,
-                  false, {'z'}},
-        ReplyCase{"OverlongControlSequence", {"\x1b[?" + std::string(100000, '4') + "c" "z"}, Graphics::TextCells,
-                  false, {'z'}},
+        ReplyCase{"OverlongCommandString",
+                  {"\x1b_G" + std::string(100000, 'x') +
+                   "\x1b\\"
+                   "z"},
+                  Graphics::TextCells,
+                  false,
+                  {'z'}},
+        ReplyCase{"OverlongControlSequence",
+                  {"\x1b[?" + std::string(100000, '4') +
+                   "c"
+                   "z"},
+                  Graphics::TextCells,
+                  false,
+                  {'z'}},
         // A control character breaks a string or sequence off and is a key:
         // Enter and Ctrl-C get through a broken reply.
         ReplyCase{"BrokenOffByEnter", {"\x1b_Gi=31;O\r", "\x1b[?6\x03"}, Graphics::TextCells, false, {13, 3}}),
@@ -97,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The three questions, byte for byte: the kitty graphics query with its id
 // (which the reply must repeat), the text area's pixels, the attributes.
 TEST(TerminalDetection, AsksTheThreeQuestions) {
-    EXPECT_EQ(screens::Queries(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" "\x1b[14t" "\x1b[c");
+    EXPECT_EQ(screens::Queries(),
+              "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+              "\x1b[14t"
+              "\x1b[c");
 }
 
 // Every way of cutting the replies in two at the end of the detection's wait:
@@ -207,10 +225,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectCase{"Silent", "", "", Graphics::TextCells, false},
                     DetectCase{"KeysTypedMeanwhile", "4\r", "\x1b[?1;2c", Graphics::TextCells, true},
                     // The rest of a reply after the wait: still no keys.
-                    DetectCase{"AttributesCutOff", "", "\x1b[?62;", Graphics::TextCells, false, "4c" "z", "z"},
+                    DetectCase{"AttributesCutOff", "", "\x1b[?62;", Graphics::TextCells, false,
+                               "4c"
+                               "z",
+                               "z"},
                     DetectCase{"GraphicsReplyCutOff", "", "\x1b_Gi=31;O", Graphics::TextCells, false,
-                               "K\x1b\\\x1b[?62;c" "z", "z"},
-                    DetectCase{"CutOffAfterItsEscape", "", "\x1b", Graphics::TextCells, false, "[?62;4c" "z", "z"}),
+                               "K\x1b\\\x1b[?62;c"
+                               "z",
+                               "z"},
+                    DetectCase{"CutOffAfterItsEscape", "", "\x1b", Graphics::TextCells, false,
+                               "[?62;4c"
+                               "z",
+                               "z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Option 4 in a tmux pane ---------------------------------------------
@@ -247,9 +273,8 @@ std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
                 }
                 for (std::size_t i = 0; i < p.size(); ++i) {
                     if ((p[i] == 38 || p[i] == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-                        const graph::Rgb rgb{static_cast<std::uint8_t>(p[i + 2]),
-                                                        static_cast<std::uint8_t>(p[i + 3]),
-                                                        static_cast<std::uint8_t>(p[i + 4])};
+                        const graph::Rgb rgb{static_cast<std::uint8_t>(p[i + 2]), static_cast<std::uint8_t>(p[i + 3]),
+                                             static_cast<std::uint8_t>(p[i + 4])};
                         (p[i] == 38 ? fg : bg) = rgb;
                         i += 4;
                     }
@@ -265,14 +290,11 @@ std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
     return rows;
 }
 
-bool SameColour(const graph::Rgb& a, const graph::Rgb& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
+bool SameColour(const graph::Rgb& a, const graph::Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // Whether the pane shows the frame's map cells in their colours: the half cell
 // over the centre of every cell of both maps.
-bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const graph::Frame& f, int columns,
-               int rows) {
+bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const graph::Frame& f, int columns, int rows) {
     const auto area = screens::TextCellArea(columns, rows);
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 16; ++i)
@@ -314,7 +336,7 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     };
     const std::string tmux = "tmux -L fourier-tutor-test-" + std::to_string(::getpid()) + " -f /dev/null ";
     CommandOutput(tmux + "new-session -d -x " + std::to_string(Columns) + " -y " + std::to_string(Rows) +
-        " 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " + support::ProgramPath() + "' 2>&1");
+                  " 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " + support::ProgramPath() + "' 2>&1");
     const auto capture = [&] { return CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"); };
     const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
     EXPECT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
@@ -334,7 +356,9 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
             std::string row = lastRow(plain());
             row.erase(row.find_last_not_of(' ') + 1);
             return row == caption.substr(0, caption.find_last_not_of(' ') + 1);
-        })) << lastRow(plain()) << "\n" << caption;
+        })) << lastRow(plain())
+            << "\n"
+            << caption;
         if (k == 0) {
             // A new size while the program waits: the picture is drawn anew to fit.
             CommandOutput(tmux + "resize-window -x 130 -y 46");
@@ -351,8 +375,10 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
         return text.find("4.  Phase Contrast") != std::string::npos && text.find("\xe2\x96\x80") == std::string::npos;
     }));
     CommandOutput(tmux + "send-keys 0 Enter");
-    EXPECT_TRUE(Eventually([&] { return CommandOutput(tmux + "has-session 2>&1").find("no server") != std::string::npos ||
-                                        CommandOutput(tmux + "list-sessions 2>&1").find("no server") != std::string::npos; }));
+    EXPECT_TRUE(Eventually([&] {
+        return CommandOutput(tmux + "has-session 2>&1").find("no server") != std::string::npos ||
+               CommandOutput(tmux + "list-sessions 2>&1").find("no server") != std::string::npos;
+    }));
     CommandOutput(tmux + "kill-server 2>/dev/null");
 }
 
@@ -478,7 +504,8 @@ TEST(TerminalScreenOnAPty, SixelImagesOfTheWholeFrame) {
         int wrong = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
-                if (image.At(x, y) != frames[static_cast<std::size_t>(k)][static_cast<std::size_t>(y) * image.width + x])
+                if (image.At(x, y) !=
+                    frames[static_cast<std::size_t>(k)][static_cast<std::size_t>(y) * image.width + x])
                     ++wrong;
         EXPECT_EQ(wrong, 0);
         p.Type("\r");
@@ -552,7 +579,8 @@ TEST_P(KittyOnAPty, ImagesAtTheLargestWholeScale) {
         int wrong = 0;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
-                const auto want = graph::Palette[frame[static_cast<std::size_t>(y / c.scale) * graph::Width + x / c.scale]];
+                const auto want =
+                    graph::Palette[frame[static_cast<std::size_t>(y / c.scale) * graph::Width + x / c.scale]];
                 const unsigned char* got = image.rgb.data() + (static_cast<std::size_t>(y) * image.width + x) * 3;
                 if (got[0] != want.r || got[1] != want.g || got[2] != want.b) ++wrong;
             }
@@ -564,18 +592,17 @@ TEST_P(KittyOnAPty, ImagesAtTheLargestWholeScale) {
     EXPECT_EQ(p.Wait().status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TerminalScreen, KittyOnAPty,
-    testing::Values(
-        // 40-pixel rows: 960 pixels of picture, the caption on the last row.
-        KittyScaleCase{"TwiceIn1400x1000", 1400, 1000, 2, "", "", 25},
-        KittyScaleCase{"OnceIn1000x600", 1000, 600, 1, "", "", 21},
-        KittyScaleCase{"ThriceIn2000x1500", 2000, 1500, 3, "", "", 25},
-        // A pixel too narrow for twice, or a row too short under the caption's.
-        KittyScaleCase{"OnceIn1279x1000", 1279, 1000, 1, "", "", 13},
-        KittyScaleCase{"OnceIn1400x999", 1400, 999, 1, "", "", 14},
-        // Smaller than the frame: the largest fraction that fits, in cells.
-        KittyScaleCase{"AFractionIn600x400", 600, 400, 1, "68", "24", 25}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TerminalScreen, KittyOnAPty,
+                         testing::Values(
+                             // 40-pixel rows: 960 pixels of picture, the caption on the last row.
+                             KittyScaleCase{"TwiceIn1400x1000", 1400, 1000, 2, "", "", 25},
+                             KittyScaleCase{"OnceIn1000x600", 1000, 600, 1, "", "", 21},
+                             KittyScaleCase{"ThriceIn2000x1500", 2000, 1500, 3, "", "", 25},
+                             // A pixel too narrow for twice, or a row too short under the caption's.
+                             KittyScaleCase{"OnceIn1279x1000", 1279, 1000, 1, "", "", 13},
+                             KittyScaleCase{"OnceIn1400x999", 1400, 999, 1, "", "", 14},
+                             // Smaller than the frame: the largest fraction that fits, in cells.
+                             KittyScaleCase{"AFractionIn600x400", 600, 400, 1, "68", "24", 25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST(TermGraphicsTextArea, LargestAreaOfThePicturesShape) {
     };
     // Two pixels a cell: 640 x 480 pixels take columns x columns * 3 / 8 cells,
     // or rows * 8 / 3 x rows where that is too high.
-    const Case cases[] = {{80, 24, 64, 24},   {80, 44, 80, 30}, {120, 50, 120, 45}, {200, 60, 160, 60},
-                          {40, 12, 32, 12},   {40, 20, 40, 15}, {200, 30, 80, 30},  {20, 3, 8, 3},
+    const Case cases[] = {{80, 24, 64, 24},     {80, 44, 80, 30}, {120, 50, 120, 45}, {200, 60, 160, 60},
+                          {40, 12, 32, 12},     {40, 20, 40, 15}, {200, 30, 80, 30},  {20, 3, 8, 3},
                           {640, 240, 640, 240}, {1, 1, 1, 1}};
     for (const Case& c : cases) {
         const tg::CellArea area = tg::TextCellArea(c.columns, c.rows);
@@ -311,10 +311,8 @@ int WordShowing(const std::vector<support::CellWord>& words, const Text& t, cons
             fits = w.column == (2 * t.x + 7) * area.columns / (2 * Width);  // under the middle, x + 3.5
         else if (w.text == shown)
             fits = w.row >= top && w.row <= bottom &&
-                   (w.column == t.x * area.columns / Width ||
-                    w.column + static_cast<int>(shown.size()) == columns);
-        else
-            continue;
+                   (w.column == t.x * area.columns / Width || w.column + static_cast<int>(shown.size()) == columns);
+        else continue;
         if (fits) {
             used.insert(k);
             return static_cast<int>(k);

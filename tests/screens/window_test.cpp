@@ -166,11 +166,13 @@ protected:
         std::int16_t driver, mode;
         DetectGraph(driver, mode);
         ASSERT_EQ(driver, VgaDriver) << "DISPLAY is set, yet no window: "
-                                     << (screens::WindowFailure() ? screens::WindowFailure()->reason : "no reason given");
+                                     << (screens::WindowFailure() ? screens::WindowFailure()->reason
+                                                                  : "no reason given");
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);
         ASSERT_TRUE(Eventually([&] {
-            id_ = Shell("xdotool search --all --pid " + std::to_string(::getpid()) + " --name '^fourier-tutor$' | head -1");
+            id_ = Shell("xdotool search --all --pid " + std::to_string(::getpid()) +
+                        " --name '^fourier-tutor$' | head -1");
             while (!id_.empty() && (id_.back() == '\n' || id_.back() == ' ')) id_.pop_back();
             return !id_.empty();
         })) << "no window named fourier-tutor";
@@ -180,9 +182,7 @@ protected:
         screen::ResetDetection();
         text::TheKeyboard().Reset();
     }
-    void Xdotool(const std::string& arguments) {
-        Shell("xdotool " + arguments + " 2>/dev/null");
-    }
+    void Xdotool(const std::string& arguments) { Shell("xdotool " + arguments + " 2>/dev/null"); }
     unsigned long Id() const { return std::stoul(id_); }
     std::string id_;
 };
@@ -285,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
         Typing{"EditingKeys", "key --window %w BackSpace Tab Escape", {8, 9, 27}},
         Typing{"Text", "type --window %w 'a1. -X'", {'a', '1', '.', ' ', '-', 'X'}},
         Typing{"Punctuation", "type --window %w '!@#~'", {'!', '@', '#', '~'}},
-        Typing{"CursorKeys", "key --window %w Up Down Left Right Home End Prior Next Insert Delete",
+        Typing{"CursorKeys",
+               "key --window %w Up Down Left Right Home End Prior Next Insert Delete",
                {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
         Typing{"FunctionKeys", "key --window %w F1 F2 F10 F11 F12", {0, 59, 0, 60, 0, 68, 0, 133, 0, 134}},
         Typing{"NotAscii", "key --window %w eacute", {}},

@@ -42,18 +42,17 @@ TEST_P(Leaving, EscBringsTheMenuBack) {
     EXPECT_EQ(t.substr(t.size() - 11), "Option:  0\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, Leaving,
-    testing::Values(
-        // Options 4 and 5 read a line after each screen; Esc in it leaves.
-        LeaveCase{"Option5Screen2", '5', {"\r", "\x1b"}, 2},
-        LeaveCase{"Option4Screen1", '4', {"\x1b"}, 1},
-        LeaveCase{"Option4EscAfterTyping", '4', {"\r", "12\x1b"}, 2},
-        // Options 2 and 3 throw typed-ahead keys away first: an Esc among them counts.
-        LeaveCase{"Option2Screen3", '2', {"\r", "\r", "\x1b"}, 3},
-        LeaveCase{"Option3EscTypedAhead", '3', {"\r\x1b\r"}, 1},
-        LeaveCase{"Option2LastScreen", '2', {"\r", "\r", "\r", "\x1b"}, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, Leaving,
+                         testing::Values(
+                             // Options 4 and 5 read a line after each screen; Esc in it leaves.
+                             LeaveCase{"Option5Screen2", '5', {"\r", "\x1b"}, 2},
+                             LeaveCase{"Option4Screen1", '4', {"\x1b"}, 1},
+                             LeaveCase{"Option4EscAfterTyping", '4', {"\r", "12\x1b"}, 2},
+                             // Options 2 and 3 throw typed-ahead keys away first: an Esc among them counts.
+                             LeaveCase{"Option2Screen3", '2', {"\r", "\r", "\x1b"}, 3},
+                             LeaveCase{"Option3EscTypedAhead", '3', {"\r\x1b\r"}, 1},
+                             LeaveCase{"Option2LastScreen", '2', {"\r", "\r", "\r", "\x1b"}, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Escape from a pipe or a file is a byte of the line, as every byte there: it
 // leads nowhere.
@@ -85,7 +84,14 @@ TEST(Leaving, ANewSessionStartsWithoutIt) {
         ASSERT_EQ(con.Run([] { MainMenu(); }), 255);
     }
     MemoryConsole con(true);
-    con.Keys().Batch("1\r").Batch("\x1b" "5\r").Batch("10\r").Batch("\r").Batch("0\r");
+    con.Keys()
+        .Batch("1\r")
+        .Batch(
+            "\x1b"
+            "5\r")
+        .Batch("10\r")
+        .Batch("\r")
+        .Batch("0\r");
     ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
     EXPECT_NE(con.Out().text.find("Intermediate values retrieved"), std::string::npos);
 }

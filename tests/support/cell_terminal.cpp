@@ -61,8 +61,8 @@ std::vector<int> Numbers(std::string_view params) {
         const std::size_t semicolon = std::min(params.find(';', from), params.size());
         const std::string_view field = params.substr(from, semicolon - from);
         int v = -1;  // empty field
-        if (!field.empty() && std::from_chars(field.data(), field.data() + field.size(), v).ptr !=
-                                  field.data() + field.size())
+        if (!field.empty() &&
+            std::from_chars(field.data(), field.data() + field.size(), v).ptr != field.data() + field.size())
             throw std::runtime_error("terminal: bad number");
         out.push_back(v);
         from = semicolon + 1;
@@ -92,11 +92,8 @@ void CellTerminal::Csi(std::string_view params, char final) {
             Erase(from, final == 'K' ? (row_ + 1) * columns_ : rows_ * columns_);
             return;
         }
-        case 'm':
-            Sgr(params);
-            return;
-        default:
-            throw std::runtime_error(std::string("terminal: CSI ") + final);
+        case 'm': Sgr(params); return;
+        default: throw std::runtime_error(std::string("terminal: CSI ") + final);
     }
 }
 

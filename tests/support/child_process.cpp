@@ -208,8 +208,7 @@ namespace {
     ::close(report);
     if (job < 0) ::_exit(127);
     int raw = 0;
-    while (::waitpid(job, &raw, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(job, &raw, 0) < 0 && errno == EINTR) {}
     if (WIFSIGNALED(raw)) {
         ::signal(WTERMSIG(raw), SIG_DFL);
         ::kill(::getpid(), WTERMSIG(raw));
@@ -219,8 +218,8 @@ namespace {
 
 }  // namespace
 
-PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> setEnv,
-                   std::vector<std::string> command, bool asJob) {
+PtyChild::PtyChild(std::vector<std::string> unsetEnv, std::vector<std::string> setEnv, std::vector<std::string> command,
+                   bool asJob) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -340,12 +339,10 @@ bool WaitsForInput(pid_t pid) {
 bool PtyChild::Idle(std::chrono::seconds bound) {
     const auto deadline = Clock::now() + bound;
     while (Clock::now() < deadline) {
-        while (ReadSome(0)) {
-        }
+        while (ReadSome(0)) {}
         int pending = 0;
         if (::ioctl(slave_, FIONREAD, &pending) == 0 && pending == 0 && WaitsForInput(program_)) {
-            while (ReadSome(0)) {
-            }
+            while (ReadSome(0)) {}
             return true;
         }
         ReadSome(5);
@@ -357,8 +354,7 @@ Finished PtyChild::Wait(std::chrono::seconds bound) {
     Finished f;
     Reap(pid_, Clock::now() + bound, f, [this] { ReadSome(20); });
     reaped_ = true;
-    while (ReadSome(0)) {
-    }
+    while (ReadSome(0)) {}
     f.out = shown_;
     return f;
 }
@@ -367,8 +363,7 @@ Finished PtyChild::WaitUnread(std::chrono::seconds bound) {
     Finished f;
     Reap(pid_, Clock::now() + bound, f, [] { ::poll(nullptr, 0, 5); });
     reaped_ = true;
-    while (ReadSome(0)) {
-    }
+    while (ReadSome(0)) {}
     f.out = shown_;
     return f;
 }

@@ -17,18 +17,18 @@ namespace support {
 std::string ProgramPath();
 
 struct Finished {
-    int status = -1;      // exit status, or -1 when killed by a signal
-    int signal = 0;       // the signal that ended it
-    std::string out;      // standard output (or everything the terminal showed)
-    std::string err;      // standard error (pipes only)
+    int status = -1;  // exit status, or -1 when killed by a signal
+    int signal = 0;   // the signal that ended it
+    std::string out;  // standard output (or everything the terminal showed)
+    std::string err;  // standard error (pipes only)
     bool timedOut = false;
 };
 
 struct PipeOptions {
     std::vector<std::string> arguments;  // after the program's name
     std::string input;
-    bool closeInput = true;     // end of input after `input`
-    bool closeOutput = false;   // standard output is a pipe nobody reads
+    bool closeInput = true;    // end of input after `input`
+    bool closeOutput = false;  // standard output is a pipe nobody reads
     // Standard output is a pipe that stays open and is never read (one page
     // large): `then` is called, instead of on `waitFor`, once the pipe is full
     // and the program sleeps waiting for it.
@@ -59,8 +59,7 @@ public:
     // session's leader, which ends as the program ends) outside it. Only such a
     // group can be stopped by SIGTSTP; the session's leader alone cannot.
     explicit PtyChild(std::vector<std::string> unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"},
-                      std::vector<std::string> setEnv = {}, std::vector<std::string> command = {},
-                      bool asJob = false);
+                      std::vector<std::string> setEnv = {}, std::vector<std::string> command = {}, bool asJob = false);
     ~PtyChild();
     PtyChild(const PtyChild&) = delete;
     PtyChild& operator=(const PtyChild&) = delete;
@@ -104,7 +103,7 @@ private:
     bool ReadSome(int timeoutMs);
     int master_ = -1;
     int slave_ = -1;
-    pid_t pid_ = -1;      // the child: the program, or the leader of its job
+    pid_t pid_ = -1;  // the child: the program, or the leader of its job
     pid_t program_ = -1;
     std::string shown_;
     std::size_t mark_ = 0;

@@ -46,7 +46,7 @@ std::string ReferenceFixedText(long double value, int width, int decimals) {
 
         // digits[k] has the weight 10^(exp10 - k). Keep those down to 10^-decimals.
         const int keep = exp10 + 1 + decimals;  // how many leading digits survive
-        std::string kept;                         // the surviving digits, most significant first
+        std::string kept;                       // the surviving digits, most significant first
         bool roundUp = false;
         if (keep <= 0) {
             roundUp = keep == 0 && digits[0] >= '5';

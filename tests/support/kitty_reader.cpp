@@ -80,14 +80,16 @@ namespace {
 
 std::uint32_t BigEndian(const std::vector<unsigned char>& b, std::size_t at) {
     if (at + 4 > b.size()) throw std::runtime_error("png: cut short");
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
 }
 
 }  // namespace
 
 PngImage ReadIndexedPng(const std::vector<unsigned char>& png) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < 8 || !std::equal(signature, signature + 8, png.begin())) throw std::runtime_error("png: signature");
+    if (png.size() < 8 || !std::equal(signature, signature + 8, png.begin()))
+        throw std::runtime_error("png: signature");
     PngImage image;
     std::vector<unsigned char> palette, packed;
     bool ended = false;

@@ -16,7 +16,7 @@ struct MemoryScreenLog {
     int closes = 0;
     bool failOpen = false;  // set to make the next openings fail
     int presents = 0;
-    bool keepFrames = true;  // copy each presented frame into `frames`
+    bool keepFrames = true;            // copy each presented frame into `frames`
     std::vector<graph::Frame> frames;  // a copy per Present, oldest first
     // The texts and lines each Present was given (kept with the frames).
     std::vector<std::vector<graph::Text>> texts;

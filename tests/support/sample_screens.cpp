@@ -50,8 +50,10 @@ SampleScreen TypicalScreen() {
         FillRect(f, left, bottom, right, bottom, 15);
         FillRect(f, left, top, left, bottom, 15);
         FillRect(f, right, top, right, bottom, 15);
-        s.lines.insert(s.lines.end(), {{left, top, right, top}, {left, bottom, right, bottom},
-                                       {left, top, left, bottom}, {right, top, right, bottom}});
+        s.lines.insert(s.lines.end(), {{left, top, right, top},
+                                       {left, bottom, right, bottom},
+                                       {left, top, left, bottom},
+                                       {right, top, right, bottom}});
     }
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {

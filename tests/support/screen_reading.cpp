@@ -64,8 +64,8 @@ testing::AssertionResult LabelIs(const Frame& f, int side, int m, const std::str
             }
             const int got = Pixel(f, x + dx, y);
             if (got != want)
-                return testing::AssertionFailure() << "label " << m << " of side " << side << " differs from \""
-                                                   << text << "\" at (" << x + dx << ", " << y << ")";
+                return testing::AssertionFailure() << "label " << m << " of side " << side << " differs from \"" << text
+                                                   << "\" at (" << x + dx << ", " << y << ")";
         }
     }
     return testing::AssertionSuccess();

@@ -118,8 +118,7 @@ SixelImage DecodeSixel(std::string_view text) {
                 image.bandColours[band].insert(colour);
             }
         } else if (c == '"') {
-            int* fields[] = {&image.aspectNumerator, &image.aspectDenominator, &image.rasterWidth,
-                             &image.rasterHeight};
+            int* fields[] = {&image.aspectNumerator, &image.aspectDenominator, &image.rasterWidth, &image.rasterHeight};
             for (int i = 0; i < 4; ++i) {
                 if (i > 0 && !in.Take(';')) throw std::runtime_error("sixel: short raster attributes");
                 *fields[i] = in.Number();

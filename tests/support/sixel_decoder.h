@@ -12,15 +12,15 @@
 namespace support {
 
 struct SixelImage {
-    std::string prefix;          // what came before the image (cursor positioning)
-    std::string parameters;      // between ESC P and q
-    int rasterWidth = 0;         // from the raster attributes; 0 without them
+    std::string prefix;      // what came before the image (cursor positioning)
+    std::string parameters;  // between ESC P and q
+    int rasterWidth = 0;     // from the raster attributes; 0 without them
     int rasterHeight = 0;
     int aspectNumerator = 0, aspectDenominator = 0;
     // Extent of what was painted: one past the last column and row with a pixel.
     int width = 0, height = 0;
-    std::vector<int> pixels;  // register per pixel, width x height, -1 where none painted
-    int timesPainted = 0;     // pixels painted over an already painted one
+    std::vector<int> pixels;                      // register per pixel, width x height, -1 where none painted
+    int timesPainted = 0;                         // pixels painted over an already painted one
     std::map<int, std::array<int, 3>> registers;  // RGB in percent, as defined
     std::vector<std::set<int>> bandColours;       // registers selected in each band
 

@@ -29,31 +29,56 @@ std::vector<X87Bits> EdgeValues() {
     constexpr std::uint64_t Top = std::uint64_t{1} << 63;
     constexpr std::uint64_t Ones = ~std::uint64_t{0};
     std::vector<X87Bits> v = {
-        Pattern(0x0000, 0), Pattern(0x8000, 0),                                  // zeros
-        Pattern(0x0000, 1), Pattern(0x8000, 1),                                  // least denormal
-        Pattern(0x0000, Top - 1), Pattern(0x8000, Top - 1),                      // largest denormal
-        Pattern(0x0000, 0x4000000000000001u), Pattern(0x0000, 3),                // more denormals
-        Pattern(0x0000, Top), Pattern(0x8000, 0xC000000000000001u),              // pseudo-denormals
-        Pattern(0x0001, Top), Pattern(0x8001, Top), Pattern(0x0001, Ones),       // least normals
-        Pattern(0x0002, Top + 1),                                                //
-        Pattern(0x7ffe, Ones), Pattern(0xfffe, Ones), Pattern(0x7ffe, Top),      // largest finite
-        Pattern(0x7ffd, Ones),                                                   //
-        Pattern(0x7fff, Top), Pattern(0xffff, Top),                              // infinities
-        Pattern(0xffff, 0xC000000000000000u), Pattern(0x7fff, 0xC000000000000000u),  // quiet NaNs
-        Pattern(0x7fff, 0xC123456789ABCDEFu), Pattern(0xffff, 0xDEADBEEF00000001u),  //
-        Pattern(0x7fff, 0xC000000000000001u), Pattern(0xffff, 0xC000000000000001u),  //
-        Pattern(0x7fff, Top + 1), Pattern(0xffff, 0xA000000000000000u),          // signalling NaNs
-        Pattern(0x7fff, 0xBFFFFFFFFFFFFFFFu),                                    //
-        Pattern(0x7fff, 0x4000000000000000u), Pattern(0x7fff, 0),                // pseudo-NaN, pseudo-infinity
-        Pattern(0x3fff, 0x4000000000000000u), Pattern(0xbfff, 0),                // unnormal, pseudo-zero
-        PowerOfTwo(0), PowerOfTwo(0, Top, true), PowerOfTwo(0, Top + 1),         // 1, -1, 1 + ulp
-        PowerOfTwo(0, Ones), PowerOfTwo(-1, Ones), PowerOfTwo(-1),               // 2 - ulp, 1 - ulp/2, 1/2
-        PowerOfTwo(1, 0xC000000000000000u), PowerOfTwo(1, 0xC000000000000000u, true),  // 3, -3
-        PowerOfTwo(1, 0xC90FDAA22168C235u),                                      // pi
-        PowerOfTwo(-2, 0xAAAAAAAAAAAAAAABu),                                     // 1/3
-        PowerOfTwo(-4, 0xCCCCCCCCCCCCCCCDu, true),                               // -0.1
-        PowerOfTwo(62, Ones), PowerOfTwo(63), PowerOfTwo(63, Ones),              // around 2^63
-        PowerOfTwo(8191), PowerOfTwo(-8191, Ones), PowerOfTwo(-16382 + 64),      // square-root range
+        Pattern(0x0000, 0),
+        Pattern(0x8000, 0),  // zeros
+        Pattern(0x0000, 1),
+        Pattern(0x8000, 1),  // least denormal
+        Pattern(0x0000, Top - 1),
+        Pattern(0x8000, Top - 1),  // largest denormal
+        Pattern(0x0000, 0x4000000000000001u),
+        Pattern(0x0000, 3),  // more denormals
+        Pattern(0x0000, Top),
+        Pattern(0x8000, 0xC000000000000001u),  // pseudo-denormals
+        Pattern(0x0001, Top),
+        Pattern(0x8001, Top),
+        Pattern(0x0001, Ones),     // least normals
+        Pattern(0x0002, Top + 1),  //
+        Pattern(0x7ffe, Ones),
+        Pattern(0xfffe, Ones),
+        Pattern(0x7ffe, Top),   // largest finite
+        Pattern(0x7ffd, Ones),  //
+        Pattern(0x7fff, Top),
+        Pattern(0xffff, Top),  // infinities
+        Pattern(0xffff, 0xC000000000000000u),
+        Pattern(0x7fff, 0xC000000000000000u),  // quiet NaNs
+        Pattern(0x7fff, 0xC123456789ABCDEFu),
+        Pattern(0xffff, 0xDEADBEEF00000001u),  //
+        Pattern(0x7fff, 0xC000000000000001u),
+        Pattern(0xffff, 0xC000000000000001u),  //
+        Pattern(0x7fff, Top + 1),
+        Pattern(0xffff, 0xA000000000000000u),  // signalling NaNs
+        Pattern(0x7fff, 0xBFFFFFFFFFFFFFFFu),  //
+        Pattern(0x7fff, 0x4000000000000000u),
+        Pattern(0x7fff, 0),  // pseudo-NaN, pseudo-infinity
+        Pattern(0x3fff, 0x4000000000000000u),
+        Pattern(0xbfff, 0),  // unnormal, pseudo-zero
+        PowerOfTwo(0),
+        PowerOfTwo(0, Top, true),
+        PowerOfTwo(0, Top + 1),  // 1, -1, 1 + ulp
+        PowerOfTwo(0, Ones),
+        PowerOfTwo(-1, Ones),
+        PowerOfTwo(-1),  // 2 - ulp, 1 - ulp/2, 1/2
+        PowerOfTwo(1, 0xC000000000000000u),
+        PowerOfTwo(1, 0xC000000000000000u, true),   // 3, -3
+        PowerOfTwo(1, 0xC90FDAA22168C235u),         // pi
+        PowerOfTwo(-2, 0xAAAAAAAAAAAAAAABu),        // 1/3
+        PowerOfTwo(-4, 0xCCCCCCCCCCCCCCCDu, true),  // -0.1
+        PowerOfTwo(62, Ones),
+        PowerOfTwo(63),
+        PowerOfTwo(63, Ones),  // around 2^63
+        PowerOfTwo(8191),
+        PowerOfTwo(-8191, Ones),
+        PowerOfTwo(-16382 + 64),  // square-root range
     };
     // Distances of 1, 63, 64, 65 and 200 in the exponent from 1, with several
     // significands, both signs.
@@ -66,9 +91,7 @@ std::vector<X87Bits> EdgeValues() {
     return v;
 }
 
-X87Bits OperandSource::AnyPattern() {
-    return {gen_(), static_cast<std::uint16_t>(gen_())};
-}
+X87Bits OperandSource::AnyPattern() { return {gen_(), static_cast<std::uint16_t>(gen_())}; }
 
 std::uint64_t OperandSource::ShortSignificand(int bits) {
     const std::uint64_t top = std::uint64_t{1} << 63;
@@ -83,7 +106,7 @@ X87Bits OperandSource::Canonical() {
         case 0: return {0, sign};
         case 1: return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(0x7fff | sign)};
         case 2: return {gen_() | (std::uint64_t{3} << 62), static_cast<std::uint16_t>(0x7fff | sign)};  // quiet NaN
-        case 3: return {(gen_() >> 1) >> (gen_() % 64), sign};                                            // denormal
+        case 3: return {(gen_() >> 1) >> (gen_() % 64), sign};                                          // denormal
         case 4:
         case 5:
         case 6:

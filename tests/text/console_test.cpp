@@ -15,7 +15,9 @@ struct IntegerCase {
     std::int32_t value;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << (c.batches.empty() ? std::string("(no input)") : testing::PrintToString(c.batches.front())); }
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << (c.batches.empty() ? std::string("(no input)") : testing::PrintToString(c.batches.front()));
+}
 
 class ReadIntegerCase : public testing::TestWithParam<IntegerCase> {};
 
@@ -33,23 +35,22 @@ TEST_P(ReadIntegerCase, FollowsTheReadingRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Console, ReadIntegerCase,
-    testing::Values(IntegerCase{{"42\r"}, -1, 42}, IntegerCase{{"  \t 7 9\r"}, -1, 7},
-                    IntegerCase{{"+15\r"}, -1, 15}, IntegerCase{{"-12\r"}, -1, -12},
-                    IntegerCase{{"$1F\r"}, -1, 31}, IntegerCase{{"$ff\r"}, -1, 255},
+    testing::Values(IntegerCase{{"42\r"}, -1, 42}, IntegerCase{{"  \t 7 9\r"}, -1, 7}, IntegerCase{{"+15\r"}, -1, 15},
+                    IntegerCase{{"-12\r"}, -1, -12}, IntegerCase{{"$1F\r"}, -1, 31}, IntegerCase{{"$ff\r"}, -1, 255},
                     IntegerCase{{"-$10\r"}, -1, -16},
                     // Empty lines and lines of blanks are skipped: the number comes later.
-                    IntegerCase{{"\r", "   \r", "3\r"}, -1, 3},
-                    IntegerCase{{"99999999999999999999\r"}, -1, INT32_MAX},
-                    IntegerCase{{"-99999999999999999999\r"}, -1, INT32_MIN},
-                    IntegerCase{{"12abc\r"}, 106, 0}, IntegerCase{{"abc\r"}, 106, 0},
-                    IntegerCase{{"$\r"}, 106, 0}, IntegerCase{{"-\r"}, 106, 0},
+                    IntegerCase{{"\r", "   \r", "3\r"}, -1, 3}, IntegerCase{{"99999999999999999999\r"}, -1, INT32_MAX},
+                    IntegerCase{{"-99999999999999999999\r"}, -1, INT32_MIN}, IntegerCase{{"12abc\r"}, 106, 0},
+                    IntegerCase{{"abc\r"}, 106, 0}, IntegerCase{{"$\r"}, 106, 0}, IntegerCase{{"-\r"}, 106, 0},
                     IntegerCase{{"$G1\r"}, 106, 0}, IntegerCase{{"1.5\r"}, 106, 0},
                     // The end of input while the read waits is a read failure.
                     IntegerCase{{}, 100, 0}, IntegerCase{{"\r"}, 100, 0}));
 
 TEST(ConsoleLine, EditingKeepsControlKeysOut) {
     MemoryConsole con(true);
-    con.Keys().Batch("ab\bc\x01\x7f" "d\r");
+    con.Keys().Batch(
+        "ab\bc\x01\x7f"
+        "d\r");
     std::string line;
     const int status = con.Run([&] {
         for (char c = text::ReadChar(); c != '\r'; c = text::ReadChar()) line += c;
@@ -129,7 +130,9 @@ TEST(ConsoleKeys, PipedInputIsNeverWaitingAhead) {
 
 TEST(ConsoleBreak, CtrlCAtAReadEndsWithCaretC) {
     MemoryConsole con(true);
-    con.Keys().Batch("12\x03" "34\r");
+    con.Keys().Batch(
+        "12\x03"
+        "34\r");
     con.Out().text = "prompt ";
     const int status = con.Run([&] { text::ReadChar(); });
     EXPECT_EQ(status, 255);

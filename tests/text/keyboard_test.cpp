@@ -34,14 +34,15 @@ TEST_P(TerminalKeys, Decode) {
     EXPECT_EQ(got, c.keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keyboard, TerminalKeys,
-    testing::Values(DecodeCase{"a\r", {'a', 13}}, DecodeCase{"\n", {13}}, DecodeCase{"\x7f", {8}},
-                    DecodeCase{"\x1b[A\x1b[B\x1b[C\x1b[D", {0, 72, 0, 80, 0, 77, 0, 75}},
-                    DecodeCase{"\x1bOP\x1bOS", {0, 59, 0, 62}}, DecodeCase{"\x1b[15~\x1b[21~", {0, 63, 0, 68}},
-                    DecodeCase{"\x1b[1;5C", {0, 77}}, DecodeCase{"\x1b[3~", {0, 83}},
-                    DecodeCase{"\x1b[99~x", {'x'}}, DecodeCase{"\x1bx", {27, 'x'}}, DecodeCase{"\x1b", {27}},
-                    DecodeCase{"\x03", {3}}, DecodeCase{"\x1b_Gi=31;OK\x1b\\z", {'z'}}));
+INSTANTIATE_TEST_SUITE_P(Keyboard, TerminalKeys,
+                         testing::Values(DecodeCase{"a\r", {'a', 13}}, DecodeCase{"\n", {13}}, DecodeCase{"\x7f", {8}},
+                                         DecodeCase{"\x1b[A\x1b[B\x1b[C\x1b[D", {0, 72, 0, 80, 0, 77, 0, 75}},
+                                         DecodeCase{"\x1bOP\x1bOS", {0, 59, 0, 62}},
+                                         DecodeCase{"\x1b[15~\x1b[21~", {0, 63, 0, 68}},
+                                         DecodeCase{"\x1b[1;5C", {0, 77}}, DecodeCase{"\x1b[3~", {0, 83}},
+                                         DecodeCase{"\x1b[99~x", {'x'}}, DecodeCase{"\x1bx", {27, 'x'}},
+                                         DecodeCase{"\x1b", {27}}, DecodeCase{"\x03", {3}},
+                                         DecodeCase{"\x1b_Gi=31;OK\x1b\\z", {'z'}}));
 
 // The keyboard's bulk operations against their plain forms, on random keys:
 // PushPlain against Push one byte at a time (the keys and the break they set),
@@ -54,7 +55,8 @@ TEST(Keyboard, BulkOperationsEqualKeysOneByOne) {
         text::Keyboard bulk, plain;
         for (int r = 1 + static_cast<int>(random() % 6); r > 0; --r) {
             std::vector<unsigned char> bytes(random() % 12);
-            for (auto& b : bytes) b = static_cast<unsigned char>(random() % 4 == 0 ? "\r\x03\0a"[random() % 4] : random());
+            for (auto& b : bytes)
+                b = static_cast<unsigned char>(random() % 4 == 0 ? "\r\x03\0a"[random() % 4] : random());
             bulk.PushPlain(bytes.data(), bytes.size());
             for (unsigned char b : bytes) plain.Push(b, false);
             const auto other = static_cast<std::uint8_t>(random());

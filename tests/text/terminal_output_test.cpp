@@ -17,9 +17,9 @@ TEST(TerminalOutput, BackgroundsAreTheConsoleColours) {
         const char* indexed;  // its entry in the 256-colour set
     };
     const Case cases[] = {
-        {0, "0;0;0", "16"},     {1, "0;0;170", "19"},    {2, "0;170;0", "34"},     {3, "0;170;170", "37"},
-        {4, "170;0;0", "124"},  {5, "170;0;170", "127"}, {6, "170;85;0", "130"},   {7, "170;170;170", "248"},
-        {9, "0;0;170", "19"},   {15, "170;170;170", "248"},
+        {0, "0;0;0", "16"},    {1, "0;0;170", "19"},       {2, "0;170;0", "34"},   {3, "0;170;170", "37"},
+        {4, "170;0;0", "124"}, {5, "170;0;170", "127"},    {6, "170;85;0", "130"}, {7, "170;170;170", "248"},
+        {9, "0;0;170", "19"},  {15, "170;170;170", "248"},
     };
     for (const bool trueColour : {true, false}) {
         std::string written;
@@ -29,8 +29,8 @@ TEST(TerminalOutput, BackgroundsAreTheConsoleColours) {
         });
         const std::string grey = trueColour ? "2;170;170;170" : "5;248";
         const auto sgr = [&](const Case& c) {
-            return "\x1b[0;38;" + grey + ";48;" + (trueColour ? "2;" + std::string(c.direct) : "5;" + std::string(c.indexed)) +
-                   "m";
+            return "\x1b[0;38;" + grey + ";48;" +
+                   (trueColour ? "2;" + std::string(c.direct) : "5;" + std::string(c.indexed)) + "m";
         };
         for (const Case& c : cases) {
             ASSERT_TRUE(out.SetBackground(c.colour));

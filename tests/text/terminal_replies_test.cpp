@@ -84,17 +84,26 @@ const std::vector<Form> Forms = {
     {"Attributes8Bit", "\x9b?62;4c", 1, false},
     {"TextAreaPixels", "\x1b[4;480;640t", 2, false},
     {"DeviceControl", "\x1bP1$r0m\x1b\\", 2, true},
-    {"DeviceControl8Bit", "\x90" "1$r0m\x9c", 1, true},
+    {"DeviceControl8Bit",
+     "\x90"
+     "1$r0m\x9c",
+     1, true},
     {"OperatingSystemBel", "\x1b]11;rgb:0000/0000/0000\x07", 2, true},
     {"OperatingSystemSt", "\x1b]11;rgb:0000/0000/0000\x1b\\", 2, true},
-    {"OperatingSystem8Bit", "\x9d" "11;rgb:0000/0000/0000\x9c", 1, true},
+    {"OperatingSystem8Bit",
+     "\x9d"
+     "11;rgb:0000/0000/0000\x9c",
+     1, true},
     {"ApplicationProgram", "\x1b_Gi=31;OK\x1b\\", 2, true},
     {"ApplicationProgramBel", "\x1b_Gi=31;OK\x07", 2, true},
     {"ApplicationProgram8Bit", "\x9fGi=31;OK\x9c", 1, true},
     {"StartOfString", "\x1bXsome text\x1b\\", 2, true},
     {"StartOfString8Bit", "\x98some text\x9c", 1, true},
     {"PrivacyMessage", "\x1b^some text\x1b\\", 2, true},
-    {"PrivacyMessage8Bit", "\x9e" "some text\x9c", 1, true},
+    {"PrivacyMessage8Bit",
+     "\x9e"
+     "some text\x9c",
+     1, true},
 };
 
 // Where the reply arrives: at a prompt with no query out, during the
@@ -274,12 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"FunctionKeys", {{0, "\x1bOP"}, {100, "\x1b[15~"}, {100, "\x1b[1;5C"}}, std::string("\0;\0?\0M", 6)},
         KeyCase{"ArrowInTwoReadsAtOnce", {{0, "\x1b["}, {5, "A"}}, std::string("\0H", 2)},
         KeyCase{"ArrowsWhileAwaited", {{300, "\x1b[A"}, {100, "\x1b[B"}}, std::string("\0H\0P", 4), true},
-        KeyCase{"Escape", {{0, "\x1b"}}, "\x1b"},
-        KeyCase{"EscapeTwice", {{0, "\x1b"}, {200, "\x1b"}}, "\x1b\x1b"},
+        KeyCase{"Escape", {{0, "\x1b"}}, "\x1b"}, KeyCase{"EscapeTwice", {{0, "\x1b"}, {200, "\x1b"}}, "\x1b\x1b"},
         KeyCase{"EscapeThenEnter", {{0, "\x1b"}, {200, "\r"}}, "\x1b\r"},
-        KeyCase{"AltAndAKey", {{0, "\x1bx"}}, "\x1bx"},
-        KeyCase{"AltAndO", {{0, "\x1bO"}}, "\x1bO"},
-        KeyCase{"Utf8ContinuationsAreNoControls", {{0, "\xc4\x9b\xc5\x90\xe2\x80\x9d"}}, "\xc4\x9b\xc5\x90\xe2\x80\x9d"},
+        KeyCase{"AltAndAKey", {{0, "\x1bx"}}, "\x1bx"}, KeyCase{"AltAndO", {{0, "\x1bO"}}, "\x1bO"},
+        KeyCase{"Utf8ContinuationsAreNoControls",
+                {{0, "\xc4\x9b\xc5\x90\xe2\x80\x9d"}},
+                "\xc4\x9b\xc5\x90\xe2\x80\x9d"},
         KeyCase{"DeleteIsBackspace", {{0, "1\x7f"}}, "1\b"},
         // While replies are awaited, an Escape alone is a reply's start; the
         // next one is a key.

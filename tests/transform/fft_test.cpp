@@ -55,14 +55,12 @@ bool SameVector(const Vector& a, const Vector& b) {
 Extended MaxMagnitude(const Vector& v, int n) {
     Extended largest = 0.0L;
     for (int m = 0; m < n; ++m)
-        largest = std::max(largest, std::hypot(static_cast<Extended>(v.re[m]),
-                                               static_cast<Extended>(v.im[m])));
+        largest = std::max(largest, std::hypot(static_cast<Extended>(v.re[m]), static_cast<Extended>(v.im[m])));
     return largest;
 }
 
 // The defining sum, in Extended, with the angle reduced modulo n first.
-void DirectDft(const Vector& in, int n, bool inverse, std::vector<Extended>& outRe,
-               std::vector<Extended>& outIm) {
+void DirectDft(const Vector& in, int n, bool inverse, std::vector<Extended>& outRe, std::vector<Extended>& outIm) {
     outRe.assign(n, 0.0L);
     outIm.assign(n, 0.0L);
     const Extended sign = inverse ? 1.0L : -1.0L;
@@ -234,8 +232,7 @@ TEST(FftTest, SignConvention) {
             const int peak = inverse ? n - 1 : 1;
             const Extended height = inverse ? 1.0L : static_cast<Extended>(n);
             for (int k = 0; k < n; ++k) {
-                EXPECT_NEAR(static_cast<Extended>(v.re[k]), k == peak ? height : 0.0L, 1e-11L * height)
-                    << "k = " << k;
+                EXPECT_NEAR(static_cast<Extended>(v.re[k]), k == peak ? height : 0.0L, 1e-11L * height) << "k = " << k;
                 EXPECT_NEAR(static_cast<Extended>(v.im[k]), 0.0L, 1e-11L * height) << "k = " << k;
             }
         }
@@ -512,8 +509,8 @@ TEST(Fft2DTest, MatchesDefiningSumAndLeavesOutsideAlone) {
                     Extended wantRe = 0.0L, wantIm = 0.0L;
                     for (int p = 0; p < s.b; ++p)
                         for (int q = 0; q < s.a; ++q) {
-                            const Extended turns = static_cast<Extended>((u * p) % s.b) / s.b +
-                                                   static_cast<Extended>((v * q) % s.a) / s.a;
+                            const Extended turns =
+                                static_cast<Extended>((u * p) % s.b) / s.b + static_cast<Extended>((v * q) % s.a) / s.a;
                             const Extended c = std::cos(sign * TwoPi * turns);
                             const Extended sn = std::sin(sign * TwoPi * turns);
                             const Extended xr = original.re[p][q];
@@ -613,8 +610,8 @@ TEST(Fft2DTest, AnyNonZeroFlagIsTheInverse) {
 }
 
 TEST(Fft2DTest, InvalidSizesChangeNothing) {
-    const BlockSize sizes[] = {{0, 16}, {16, 0}, {-16, 16}, {16, -1}, {3, 16}, {16, 12},
-                               {32, 16}, {16, 32}, {256, 1}, {1, 256}, {32767, 16}};
+    const BlockSize sizes[] = {{0, 16},  {16, 0},  {-16, 16}, {16, -1}, {3, 16},    {16, 12},
+                               {32, 16}, {16, 32}, {256, 1},  {1, 256}, {32767, 16}};
     for (const BlockSize& s : sizes) {
         Field2 f;
         FillRandomBlock(f, 16, 16, 9u);
