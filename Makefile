@@ -53,7 +53,7 @@ run: build
 	@./$(BUILD)/fourier-tutor
 
 build-all: setup-test
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_TESTS=ON -DFT_BENCH=ON >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_TESTS=ON -DFT_BENCH=ON -DFT_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # clang-tidy reads the build's compile_commands.json: configuring is enough.
@@ -89,7 +89,7 @@ test: build-all
 # test program and the program itself run under qemu.
 test-arm64: setup-test native-program
 	@cmake -S . -B $(ARM_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_DEVICES=OFF -DFT_BENCH=OFF >/dev/null
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_DEVICES=OFF -DFT_BENCH=OFF -DFT_WERROR=ON >/dev/null
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 	@CTEST_OUTPUT_ON_FAILURE=1 ctest --test-dir $(ARM_BUILD) --timeout 300 -j $(JOBS)
 	@scripts/compare-arm64.sh $(BUILD) $(ARM_BUILD)
@@ -97,17 +97,19 @@ test-arm64: setup-test native-program
 endif
 
 # Debian's emscripten runs its tools with Debian's node modules, also where
-# another Node.js comes first on PATH.
+# another Node.js comes first on PATH. WEB_WERROR=ON (as make test-web has it):
+# warnings are errors.
+WEB_WERROR ?= OFF
 web: setup-web
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-		-DFT_TESTS=OFF -DFT_BENCH=OFF >/dev/null
+		-DFT_TESTS=OFF -DFT_BENCH=OFF -DFT_WERROR=$(WEB_WERROR) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "web: $(WEB_BUILD)/fourier-tutor.html ($$(stat -c %s $(WEB_BUILD)/fourier-tutor.html) bytes), and $(WEB_BUILD)/site/"
 
 # The page against the native program and its in-process frames (from the
 # optimised test build).
 test-web: build-all
-	@$(MAKE) --no-print-directory web
+	@$(MAKE) --no-print-directory web WEB_WERROR=ON
 	@FT_BUILD=$(BUILD) FT_WEB_BUILD=$(WEB_BUILD) node --test --test-reporter=spec tests/web/page_test.mjs
 
 # Builds only what is missing, offline: an existing build folder is used as it is.

@@ -14,7 +14,7 @@ scripts/with-xvfb.sh ctest --test-dir "$build" --timeout 300 -j "$jobs"
 # make install and make package, from the optimised build.
 scripts/install-test.sh "$build"
 
-cmake -S . -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFT_SANITIZE=ON -DFT_BENCH=OFF >/dev/null
+cmake -S . -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFT_SANITIZE=ON -DFT_BENCH=OFF -DFT_WERROR=ON >/dev/null
 cmake --build "$sanitize" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
@@ -33,7 +33,7 @@ if grep -q '^FT_SOFT_EXTENDED:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "run-tests: $build already uses the software Extended; no second build with it"
   exit 0
 fi
-cmake -S . -B "$soft" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_SOFT_EXTENDED=ON -DFT_BENCH=OFF >/dev/null
+cmake -S . -B "$soft" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_SOFT_EXTENDED=ON -DFT_BENCH=OFF -DFT_WERROR=ON >/dev/null
 cmake --build "$soft" -j "$jobs"
 scripts/with-xvfb.sh ctest --test-dir "$soft" --timeout 300 -j "$jobs"
 scripts/compare-builds.sh "$build" "$soft"
