@@ -1,7 +1,8 @@
 # make run: installs what is missing, builds and starts the program.
-# make test: the same set-up, then every test (also with sanitizers, and the
-# 64-bit ARM build under qemu; on a 64-bit ARM machine the native build is the
-# ARM one). Every build is held to the outputs kept in tests/reference/.
+# make test: the same set-up and make lint, then every test (also with
+# sanitizers, and the 64-bit ARM build under qemu; on a 64-bit ARM machine the
+# native build is the ARM one). Every build is held to the outputs kept in
+# tests/reference/.
 # make test-arm64: the 64-bit ARM build's tests under qemu, and its option 1
 # compared with the native program's (on a 64-bit ARM machine: the native
 # build's tests).
@@ -73,14 +74,14 @@ native-program: setup
 ifeq ($(FT_ARCH),aarch64)
 # A 64-bit ARM machine: no cross build; the native build is the ARM build, and
 # its tests hold it to the kept reference outputs (tests/reference/).
-test: build-all
+test: lint build-all
 	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
 	@$(MAKE) --no-print-directory test-web
 
 test-arm64: build-all
 	@CTEST_OUTPUT_ON_FAILURE=1 scripts/with-xvfb.sh ctest --test-dir $(BUILD) --timeout 300 -j $(JOBS)
 else
-test: build-all
+test: lint build-all
 	@scripts/run-tests.sh $(BUILD) $(SANITIZE_BUILD)
 	@$(MAKE) --no-print-directory test-arm64
 	@$(MAKE) --no-print-directory test-web
