@@ -252,7 +252,7 @@ void DrawLegend(const Scale& left, const Scale& right, bool plain) {
 
 // The level maps of L and R as bars, a cell of each in turn.
 void DrawMapsPlain(const Values& L, const Values& R, std::int16_t n, const Scale& left, const Scale& right) {
-    const std::int16_t h = layout::ImageSide / n;
+    const auto h = static_cast<std::int16_t>(layout::ImageSide / n);
     const int leftX = layout::ImageLeft(0), rightX = layout::ImageLeft(1), top = layout::ImageTop;
     for (std::int16_t i = 0; i < n; ++i)
         for (std::int16_t j = 0; j < n; ++j) {
@@ -269,7 +269,7 @@ void DrawMapsPlain(const Values& L, const Values& R, std::int16_t n, const Scale
 // before the right one gives the frame of the interleaved bars. Plain
 // form: DrawMapsPlain; DisplayFastPaths tests prove them equal.
 void DrawMaps(const Values& L, const Values& R, std::int16_t n, const Scale& left, const Scale& right) {
-    const std::int16_t h = layout::ImageSide / n;
+    const auto h = static_cast<std::int16_t>(layout::ImageSide / n);
     const int leftX = layout::ImageLeft(0), rightX = layout::ImageLeft(1), top = layout::ImageTop;
     const int count = n * n;
     static const std::array<std::uint8_t, 16> colourOf = LevelColours();
