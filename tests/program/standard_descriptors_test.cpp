@@ -170,6 +170,18 @@ struct StalledCase {
 
 void PrintTo(const StalledCase& c, std::ostream* os) { *os << c.name; }
 
+// Ended in time, and as the case says: by the signal itself or with its status.
+void ExpectEndedAsAsked(const StalledCase& c, const support::Finished& f, double seconds, int run) {
+    ASSERT_FALSE(f.timedOut) << "run " << run << ": still running after the bound";
+    ASSERT_LT(seconds, 1.0) << "run " << run;
+    if (c.status < 0) {
+        ASSERT_EQ(f.signal, c.signal) << "run " << run;
+    } else {
+        ASSERT_EQ(f.signal, 0) << "run " << run;
+        ASSERT_EQ(f.status, c.status) << "run " << run;
+    }
+}
+
 class SignalWhileOutputStalls : public testing::TestWithParam<StalledCase> {};
 
 TEST_P(SignalWhileOutputStalls, EndsTheProgramAtOnce) {
@@ -195,14 +207,7 @@ TEST_P(SignalWhileOutputStalls, EndsTheProgramAtOnce) {
         ASSERT_NE(sent, Clock::time_point{}) << "run " << run << ": the output never stalled";
         const double seconds = std::chrono::duration<double>(ended - sent).count();
         slowest = std::max(slowest, seconds);
-        ASSERT_FALSE(f.timedOut) << "run " << run << ": still running after the bound";
-        ASSERT_LT(seconds, 1.0) << "run " << run;
-        if (c.status < 0) {
-            ASSERT_EQ(f.signal, c.signal) << "run " << run;
-        } else {
-            ASSERT_EQ(f.signal, 0) << "run " << run;
-            ASSERT_EQ(f.status, c.status) << "run " << run;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectEndedAsAsked(c, f, seconds, run));
     }
     std::printf("[ measured ] %s: %d runs, the slowest ended %.3f s after the signal\n", c.name, c.runs, slowest);
 }
@@ -246,14 +251,7 @@ TEST_P(SignalWhileTerminalStalls, EndsTheProgramWithTheTerminalRestored) {
         const auto f = p.WaitUnread(std::chrono::seconds(10));
         const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
         slowest = std::max(slowest, seconds);
-        ASSERT_FALSE(f.timedOut) << "run " << run << ": still running after the bound";
-        ASSERT_LT(seconds, 1.0) << "run " << run;
-        if (c.status < 0) {
-            ASSERT_EQ(f.signal, c.signal) << "run " << run;
-        } else {
-            ASSERT_EQ(f.signal, 0) << "run " << run;
-            ASSERT_EQ(f.status, c.status) << "run " << run;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectEndedAsAsked(c, f, seconds, run));
         ExpectModesRestored(p);
     }
     std::printf("[ measured ] %s: %d runs, the slowest ended %.3f s after the signal\n", c.name, c.runs, slowest);
