@@ -1,6 +1,7 @@
 // The page around the program: the terminal (80 x 25) and the canvas that
 // takes its place while a graphics screen is open, the keyboard they share,
-// the bell, and the program started, and started again after it ends.
+// the on-screen keys for touch screens, the bell, the fitting to every size
+// of screen, and the program started, and started again after it ends.
 (function () {
   'use strict';
 
@@ -9,14 +10,21 @@
   const Width = 640;
   const Height = 480;
   const Enter = 13;
+  const CtrlC = 3;
   const textEncoder = new TextEncoder();
 
   const area = document.getElementById('area');
   const terminalBox = document.getElementById('terminal');
+  const view = document.getElementById('view');
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
+  const bar = document.getElementById('bar');
   const keysRow = document.getElementById('keys');
   const captionLine = document.getElementById('caption');
+  const statusLine = document.getElementById('status');
+  const showKeysButton = document.getElementById('show-keys');
+  const fitButton = document.getElementById('fit-picture');
+  const fullScreenButton = document.getElementById('full-screen');
   // What the program wrote, run by run, kept only when the address asks for
   // it (?record): the tests compare it with what the native program writes.
   const recording = new URLSearchParams(location.search).has('record');
@@ -27,9 +35,12 @@
     scrollback: 10000,
     fontFamily: 'monospace',
     fontSize: 16,
+    // The rows are read out and new lines announced.
+    screenReaderMode: true,
     theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
   });
   terminal.open(terminalBox);
+  terminal.textarea.setAttribute('aria-describedby', 'help');
 
   // The state the tests and the benchmark look at, and the page's own.
   const state = {
@@ -39,7 +50,9 @@
     waiting: false,    // the program waits for a key and none is queued
     canvasShown: false,
     presents: 0,       // frames put on the canvas
-    bells: 0,          // bells rung
+    bells: 0,          // bells rung by the program
+    sounded: [],       // when the bell was flashed and sounded (performance.now())
+    bellPending: false,  // a ring waits to be sounded
     caption: '',       // the line above the canvas
     presentedAt: 0,    // when the last frame was put on the canvas (performance.now())
     waitedAt: 0,       // when the program last began to wait for a key
@@ -47,6 +60,9 @@
     runs: [],          // per run: the bytes written, when recording
     finalLines: null,  // the terminal's lines when the last run ended
     started: 0,        // runs started
+    fontSize: 16,      // the terminal's
+    scale: 1,          // CSS pixels per pixel of the canvas, as fitted
+    zoom: 1,           // the pinch zoom on top of that
   };
 
   let queued = [];     // key bytes for the program, oldest first
@@ -76,7 +92,7 @@
   }
   function failure(e) {
     if (e && e.name === 'ExitStatus') return;  // the way out after ended()
-    stopped('The program stopped on an error: ' + (e && e.message ? e.message : String(e)), true);
+    stopped(e && e.message ? e.message : String(e), true);
   }
 
   const page = {
@@ -108,32 +124,36 @@
       waiter = { wakeUp, timer };
     },
     showCanvas(shown) {
+      const focused = programHasFocus();
       state.canvasShown = shown;
-      canvas.hidden = !shown;
+      view.hidden = !shown;
       terminalBox.hidden = shown;
-      if (!shown) page.caption('');
       if (!shown) {
+        page.caption('');
         context.fillStyle = '#000';
         context.fillRect(0, 0, Width, Height);
-        terminal.focus();
+        zoomTo(1, 0, 0);
       }
       fit();
+      // The keyboard stays with the program as it moves between the two.
+      if (focused || !onButtons(document.activeElement)) focusProgram();
     },
     present(rgba) {
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), Width, Height), 0, 0);
       state.presents++;
       state.presentedAt = performance.now();
     },
-    // What the screen shows, on the line above the canvas.
+    // What the screen shows, on the line above the canvas (announced to a
+    // screen reader), and the picture's name.
     caption(text) {
       state.caption = text;
       captionLine.textContent = text;
-      captionLine.hidden = text === '';
+      canvas.setAttribute('aria-label', text);
       fit();
     },
     ended(status) {
       state.status = status;
-      stopped('fourier-tutor ended with exit status ' + status + '.', false);
+      stopped(status, false);
     },
   };
 
@@ -146,14 +166,30 @@
     later(wakeUp);
   }
 
-  // The program is over (its end, or an error): the terminal shows it, and
-  // Enter starts it again.
-  function stopped(message, error) {
+  // How the program ended, in words, for its exit status.
+  const errors = {
+    1: 'the graphics screen could not be opened',
+    100: 'its keys could not be read',
+    101: 'its output could not be written',
+    106: 'a reply was not a number',
+  };
+  function endMessage(status) {
+    const words = status === 0 ? 'quit'
+      : status === 255 ? 'stopped with Ctrl-C'
+      : 'ran into an error: ' + (errors[status] || 'run-time error ' + status);
+    return `fourier-tutor ${words} (exit status ${status}).`;
+  }
+
+  // The program is over (its end with a status, or an error of the page's,
+  // a text): the terminal shows it, and Enter starts it again.
+  function stopped(how, error) {
     if (!state.running) return;
     state.running = false;
+    const message = error ? 'fourier-tutor ran into an error: ' + how : endMessage(how);
     if (error) state.error = message;
     waiter = null;
     queued = [];
+    disarmBreak();
     page.showCanvas(false);
     terminal.write('', () => {
       state.finalLines = lines();
@@ -173,12 +209,12 @@
     queued = [];
     waiter = null;
     terminal.reset();
-    terminal.focus();
+    focusProgram();
     createFourierTutor({
       page,
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
-      onAbort: (what) => stopped('The program stopped on an error: ' + what, true),
+      onAbort: (what) => stopped(String(what), true),
     }).catch(failure);
   }
 
@@ -191,6 +227,30 @@
     }
     queued.push(bytes);
     resume();
+  }
+
+  // Ctrl-C from the user (the keyboard without a selection, or the on-screen
+  // key): a copy habit or a stray tap must not end a lesson, so the first
+  // only asks, and a second within two seconds breaks.
+  const BreakConfirmMs = 2000;
+  let breakArmed = null;
+  function breakKey() {
+    if (!state.running) return;
+    if (breakArmed) {
+      disarmBreak();
+      type(new Uint8Array([CtrlC]));
+      return;
+    }
+    breakArmed = setTimeout(disarmBreak, BreakConfirmMs);
+    ctrlCButton.classList.add('armed');
+    showStatus();
+  }
+  function disarmBreak() {
+    if (!breakArmed) return;
+    clearTimeout(breakArmed);
+    breakArmed = null;
+    ctrlCButton.classList.remove('armed');
+    showStatus();
   }
 
   // The bytes a terminal sends for a key pressed while the canvas shows.
@@ -211,12 +271,35 @@
     if (e.key.length === 1 && !e.ctrlKey) return textEncoder.encode(e.key);
     return null;
   }
+  const isBreak = (e) => e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'c' || e.key === 'C');
+
+  // F6 moves the keyboard between the program and the page's buttons, before
+  // the terminal sees it (Tab is a key of the program).
   document.addEventListener('keydown', (e) => {
-    if (!state.canvasShown) return;  // the terminal has the keys
-    const bytes = keyBytes(e);
-    if (!bytes) return;
+    if (e.key !== 'F6' || e.ctrlKey || e.altKey || e.metaKey) return;
     e.preventDefault();
-    type(bytes);
+    e.stopPropagation();
+    if (onButtons(document.activeElement)) focusProgram();
+    else firstButton().focus();
+  }, true);
+  // The keys typed on the canvas, and those typed while nothing on the page
+  // has the keyboard (a click beside the program): they go to the program,
+  // which takes the keyboard back.
+  document.addEventListener('keydown', (e) => {
+    const target = e.target;
+    const onCanvas = state.canvasShown && target === canvas;
+    const nowhere = target === document.body || target === document.documentElement || !target.closest('button, .xterm');
+    if (!onCanvas && !nowhere) return;
+    if (isBreak(e)) {
+      e.preventDefault();
+      breakKey();
+    } else {
+      const bytes = keyBytes(e);
+      if (!bytes) return;
+      e.preventDefault();
+      type(bytes);
+    }
+    if (!onCanvas) focusProgram();
   });
 
   function copySelection() {
@@ -227,45 +310,154 @@
     }
   }
   // Ctrl-C copies where text is selected (and Ctrl-Shift-C always); else it
-  // is the break key.
+  // is the break key, once confirmed.
   terminal.attachCustomKeyEventHandler((e) => {
-    if (e.type === 'keydown' && e.ctrlKey && (e.key === 'c' || e.key === 'C')) {
-      if (e.shiftKey || terminal.hasSelection()) {
-        copySelection();
-        e.preventDefault();
-        return false;
-      }
+    if (!isBreak(e)) return true;
+    if (e.type === 'keydown') {
+      if (e.shiftKey || terminal.hasSelection()) copySelection();
+      else breakKey();
     }
-    return true;
+    e.preventDefault();
+    return false;
   });
   terminal.onData((data) => type(textEncoder.encode(data)));
   terminal.onBinary((data) => type(Uint8Array.from(data, (c) => c.charCodeAt(0) & 255)));
 
-  // The on-screen keys, where the pointer is coarse and nothing hovers (a tablet).
-  const keyLabels = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Backspace', 'Enter'];
-  for (const label of keyLabels) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = label === 'Backspace' ? '\u232b' : label === 'Enter' ? '\u21b5 Enter' : label;
-    button.setAttribute('aria-label', label);
+  // ---- The keyboard's place ------------------------------------------------
+
+  function programHasFocus() {
+    const active = document.activeElement;
+    return active === canvas || terminalBox.contains(active);
+  }
+  function focusProgram() {
+    if (state.canvasShown) canvas.focus({ preventScroll: true });
+    else terminal.focus();
+  }
+  const onButtons = (element) => bar.contains(element) || element === fitButton;
+  function firstButton() {
+    return [...bar.querySelectorAll('button')].find((b) => b.offsetParent !== null) || showKeysButton;
+  }
+  // A click or tap anywhere but on the program or a button gives the
+  // keyboard back to the program.
+  document.addEventListener('click', (e) => {
+    if (!e.target.closest('button, .xterm, #view')) focusProgram();
+  });
+
+  // ---- The on-screen keys and the page's buttons ---------------------------
+
+  // A button pressed by a pointer leaves the keyboard where it was; pressed
+  // from the keyboard (Enter or Space on it), it keeps it. A tap acts when
+  // the finger lifts: the browser may eat the click of a tap that follows a
+  // swipe (it only stops the swipe), and the click that does come is the
+  // same press.
+  function pressed(button, action) {
+    let downOn = null;
+    let tappedAt = -Infinity;
+    button.addEventListener('mousedown', (e) => e.preventDefault());
+    button.addEventListener('pointerdown', (e) => {
+      downOn = e.pointerType === 'mouse' ? null : e.pointerId;
+    });
+    button.addEventListener('pointerup', (e) => {
+      if (e.pointerId !== downOn) return;
+      downOn = null;
+      tappedAt = e.timeStamp;
+      action();
+      focusProgram();
+    });
     button.addEventListener('click', (e) => {
       e.preventDefault();
-      type(textEncoder.encode(special[label] || label));
+      if (e.timeStamp - tappedAt < 1000) return;
+      action();
+      if (e.detail !== 0) focusProgram();
     });
+  }
+  const keyLabels = [['0'], ['1'], ['2'], ['3'], ['4'], ['5'], ['6'], ['7'], ['8'], ['9'],
+    ['Backspace', '\u232b'], ['Enter', '\u21b5 Enter'], ['Escape', 'Esc'], ['Ctrl-C', 'Ctrl-C']];
+  let ctrlCButton = null;
+  for (const [name, label] of keyLabels) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label || name;
+    button.setAttribute('aria-label', name);
+    if (name === 'Ctrl-C') {
+      ctrlCButton = button;
+      button.title = 'Stops the program: tap twice';
+      pressed(button, breakKey);
+    } else {
+      pressed(button, () => type(textEncoder.encode(special[name] || name)));
+    }
     keysRow.appendChild(button);
   }
-  const tablet = window.matchMedia('(pointer: coarse) and (hover: none)');
+
+  // The keys are shown where there is a touch screen (a tablet, a phone, a
+  // laptop with one), and shown or hidden by their button.
+  const touchScreen = window.matchMedia('(any-pointer: coarse)');
+  const hasTouch = () => touchScreen.matches || navigator.maxTouchPoints > 0;
+  let keysChosen = null;  // the user's own choice, once made
   function showKeys() {
-    keysRow.hidden = !tablet.matches;
+    const shown = keysChosen === null ? hasTouch() : keysChosen;
+    keysRow.hidden = !shown;
+    showKeysButton.setAttribute('aria-pressed', String(shown));
+    showKeysButton.textContent = shown ? 'Hide keys' : 'Keys';
+    // With the keys on the page, the terminal calls up no keyboard of its own.
+    terminal.textarea.setAttribute('inputmode', shown ? 'none' : 'text');
+    view.classList.toggle('touch', hasTouch());
     fit();
   }
-  tablet.addEventListener('change', showKeys);
+  touchScreen.addEventListener('change', showKeys);
+  pressed(showKeysButton, () => {
+    keysChosen = keysRow.hidden;
+    showKeys();
+  });
+
+  // Full screen, where the browser offers it: the program and its keys.
+  const whole = document.getElementById('page');
+  fullScreenButton.hidden = !(document.fullscreenEnabled && whole.requestFullscreen);
+  pressed(fullScreenButton, () => {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else whole.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    fit();
+  });
+
+  // ---- The status line -----------------------------------------------------
+
+  // A phone held upright: the pictures are larger the other way round.
+  const upright = window.matchMedia('(pointer: coarse) and (orientation: portrait) and (max-width: 599px)');
+  upright.addEventListener('change', () => showStatus());
+  function showStatus() {
+    const text = breakArmed ? 'Press Ctrl-C again to stop the program'
+      : upright.matches ? 'Turn the phone sideways for larger pictures.' : '';
+    if (statusLine.textContent !== text) statusLine.textContent = text;
+  }
 
   // ---- The bell ------------------------------------------------------------
 
+  // Flashed and sounded at most four times a second: rings in between are
+  // merged into the next one.
+  const BellGapMs = 250;
+  let lastSound = -Infinity;
+  let pendingBell = null;
   let audio = null;
   function bell() {
     state.bells++;
+    if (pendingBell) return;
+    const wait = lastSound + BellGapMs - performance.now();
+    if (wait <= 0) sound();
+    else {
+      state.bellPending = true;
+      pendingBell = setTimeout(() => {
+        pendingBell = null;
+        sound();
+      }, wait);
+    }
+  }
+  function sound() {
+    state.bellPending = false;
+    lastSound = performance.now();
+    state.sounded.push(lastSound);
     area.classList.add('flash');
     setTimeout(() => area.classList.remove('flash'), 150);
     try {
@@ -289,25 +481,160 @@
 
   // ---- Fitting to the window -----------------------------------------------
 
-  function fit() {
-    const availableWidth = window.innerWidth - 16;
-    const availableHeight = window.innerHeight - 16 - (keysRow.hidden ? 0 : keysRow.offsetHeight) -
-      (captionLine.hidden ? 0 : captionLine.offsetHeight + 6);
-    if (state.canvasShown) {
-      // The largest whole number of device pixels per pixel that fits, else a
-      // fraction of one.
-      const ratio = window.devicePixelRatio || 1;
-      const whole = Math.floor(Math.min((availableWidth * ratio) / Width, (availableHeight * ratio) / Height));
-      const scale = whole >= 1 ? whole / ratio : Math.min(availableWidth / Width, availableHeight / Height);
-      canvas.style.width = Width * scale + 'px';
-      canvas.style.height = Height * scale + 'px';
-    } else {
-      // A font size at which 80 x 25 characters fit.
-      const size = Math.max(6, Math.min(20, Math.floor(Math.min(availableWidth / (Columns * 0.62), availableHeight / (Rows * 1.25)))));
-      if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
+  // The room the terminal or the canvas has: the page's width (the layout
+  // viewport, which on a phone is the screen's) and its height less the lines
+  // and the buttons around it.
+  function room() {
+    const root = document.documentElement;
+    const style = getComputedStyle(whole);
+    const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const around = bar.offsetHeight + statusLine.offsetHeight + (state.canvasShown ? captionLine.offsetHeight : 0);
+    return { width: root.clientWidth - across - 6, height: root.clientHeight - down - around - 6 };
+  }
+
+  // The terminal: the largest font at which its 80 x 25 cells fit, measured
+  // as drawn (never below 6 px, about 13 device pixels a line on a phone).
+  const MinFont = 6;
+  function setFont(size) {
+    if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
+    state.fontSize = size;
+  }
+  function grid() {
+    return terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+  }
+  function fitTerminal(r) {
+    // A font size, and whether the grid it gives fits; the grid is measured as
+    // the terminal lays it out (a page in the background may not re-lay it:
+    // then the size that was there stays).
+    const tryFont = (size) => {
+      const before = grid();
+      setFont(size);
+      const g = grid();
+      return { changed: g.width !== before.width || g.height !== before.height, fits: g.width <= r.width && g.height <= r.height, g };
+    };
+    let size = terminal.options.fontSize;
+    let g = grid();
+    if (!g.width || !g.height) return;
+    for (let k = 0; k < 4; k++) {
+      const next = Math.max(MinFont, Math.floor(size * Math.min(r.width / g.width, r.height / g.height)));
+      if (next === size) break;
+      const t = tryFont(next);
+      if (!t.changed) return;
+      size = next;
+      g = t.g;
     }
+    while (size > MinFont && !(g.width <= r.width && g.height <= r.height)) {
+      const t = tryFont(size - 1);
+      size--;
+      g = t.g;
+      if (!t.changed) break;
+    }
+    for (let k = 0; k < 8; k++) {
+      const t = tryFont(size + 1);
+      if (!t.changed || !t.fits) break;
+      size++;
+    }
+    setFont(size);
+  }
+
+  // The canvas: the largest scale at which the frame fits; a whole number of
+  // device pixels per pixel where that fills at least 85 % of the room, else
+  // the fit itself (sharp pixels above one device pixel each, smooth below).
+  function fitCanvas(r) {
+    const ratio = window.devicePixelRatio || 1;
+    const fitted = Math.max(0.1, Math.min(r.width / Width, r.height / Height));
+    const wholePixels = Math.floor(fitted * ratio);
+    const scale = wholePixels >= 1 && wholePixels >= 0.85 * fitted * ratio ? wholePixels / ratio : fitted;
+    state.scale = scale;
+    for (const box of [view, canvas]) {
+      box.style.width = Width * scale + 'px';
+      box.style.height = Height * scale + 'px';
+    }
+    canvas.classList.toggle('sharp', scale * ratio > 1);
+    captionLine.style.maxWidth = Math.max(Width * scale, 280) + 'px';
+    zoomTo(state.zoom, zoomAt.x, zoomAt.y);
+  }
+
+  function fit() {
+    if (state.canvasShown) fitCanvas(room());
+    else fitTerminal(room());
   }
   window.addEventListener('resize', fit);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  new ResizeObserver(() => fit()).observe(bar);
+  if (document.fonts) document.fonts.ready.then(fit);
+  document.addEventListener('visibilitychange', fit);
+
+  // ---- Zoom and pan on a touch screen --------------------------------------
+
+  // Two fingers zoom the picture (1 to 8 times) about the point between them,
+  // one moves a zoomed picture, a tap is Enter; "Fit picture" goes back.
+  const MaxZoom = 8;
+  const TapSlop = 10;
+  const zoomAt = { x: 0, y: 0 };  // the picture's offset in the view, CSS pixels
+  const touches = new Map();
+  let gesture = null;
+  function zoomTo(zoom, x, y) {
+    const w = view.clientWidth || Width * state.scale;
+    const h = view.clientHeight || Height * state.scale;
+    zoom = Math.min(MaxZoom, Math.max(1, zoom));
+    if (zoom < 1.01) zoom = 1;
+    zoomAt.x = Math.min(0, Math.max(w - w * zoom, x));
+    zoomAt.y = Math.min(0, Math.max(h - h * zoom, y));
+    if (zoom === 1) zoomAt.x = zoomAt.y = 0;
+    state.zoom = zoom;
+    canvas.style.transform = zoom === 1 ? '' : `translate(${zoomAt.x}px, ${zoomAt.y}px) scale(${zoom})`;
+    fitButton.hidden = zoom === 1;
+  }
+  function spread() {
+    const points = [...touches.values()];
+    const box = view.getBoundingClientRect();
+    const x = points.reduce((s, p) => s + p.x, 0) / points.length - box.left;
+    const y = points.reduce((s, p) => s + p.y, 0) / points.length - box.top;
+    const apart = points.length > 1 ? Math.hypot(points[0].x - points[1].x, points[0].y - points[1].y) : 0;
+    return { x, y, apart };
+  }
+  function beginGesture(moved, several) {
+    gesture = { ...spread(), zoom: state.zoom, left: zoomAt.x, top: zoomAt.y, moved, several };
+  }
+  view.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse') return;
+    view.setPointerCapture(e.pointerId);
+    touches.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    beginGesture(touches.size > 1 || (gesture !== null && gesture.moved), touches.size > 1 || (gesture !== null && gesture.several));
+  });
+  view.addEventListener('pointermove', (e) => {
+    if (!touches.has(e.pointerId) || !gesture) return;
+    touches.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    const now = spread();
+    if (Math.hypot(now.x - gesture.x, now.y - gesture.y) > TapSlop) gesture.moved = true;
+    if (touches.size > 1 && gesture.apart > 0) {
+      const zoom = Math.min(MaxZoom, Math.max(1, gesture.zoom * (now.apart / gesture.apart)));
+      // The point of the picture under the fingers stays under them.
+      const px = (gesture.x - gesture.left) / gesture.zoom;
+      const py = (gesture.y - gesture.top) / gesture.zoom;
+      zoomTo(zoom, now.x - px * zoom, now.y - py * zoom);
+    } else if (gesture.moved) {
+      zoomTo(state.zoom, gesture.left + now.x - gesture.x, gesture.top + now.y - gesture.y);
+    }
+  });
+  function endTouch(e) {
+    if (!touches.delete(e.pointerId)) return;
+    if (touches.size > 0) {
+      beginGesture(true, true);
+      return;
+    }
+    const tap = gesture && !gesture.moved && !gesture.several && e.type === 'pointerup';
+    gesture = null;
+    if (tap) {
+      type(new Uint8Array([Enter]));
+      focusProgram();
+    }
+  }
+  view.addEventListener('pointerup', endTouch);
+  view.addEventListener('pointercancel', endTouch);
+  pressed(fitButton, () => zoomTo(1, 0, 0));
 
   window.addEventListener('error', (e) => failure(e.error || e.message));
   window.addEventListener('unhandledrejection', (e) => failure(e.reason));
@@ -322,6 +649,7 @@
 
   window.fourierTutor = {
     state,
+    // Bytes straight to the program, as the terminal hands them on.
     type: (text) => type(textEncoder.encode(text)),
     // The bytes the program wrote in a run (the last one by default), as a
     // string of character codes 0..255.
@@ -337,5 +665,6 @@
   };
 
   showKeys();
+  showStatus();
   start();
 })();

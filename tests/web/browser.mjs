@@ -8,6 +8,17 @@ import { pathToFileURL } from 'node:url';
 
 export const webBuild = resolve(process.env.FT_WEB_BUILD || 'build-web');
 export const nativeBuild = resolve(process.env.FT_BUILD || 'build');
+
+// The native program on a pseudo-terminal, each step typed once it waits:
+// what it wrote and its exit status ('running' when left waiting).
+export function native(steps, { running = false } = {}) {
+  const out = execFileSync(join(nativeBuild, 'ft-pty-transcript'), [...(running ? ['--running'] : []), ...steps], {
+    encoding: 'latin1',
+    timeout: 60000,
+  });
+  const end = out.lastIndexOf('\n', out.length - 2);
+  return { bytes: out.slice(0, end), status: out.slice(end + 1, -1) };
+}
 const puppeteer = createRequire(join(webBuild, 'npm', 'package.json'))('puppeteer-core');
 
 function chromium() {

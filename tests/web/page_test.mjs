@@ -9,18 +9,7 @@ import { createServer } from 'node:http';
 import { extname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, nativeBuild, openPage, pageUrl, settled, type, webBuild } from './browser.mjs';
-
-// The native program on a pseudo-terminal, each step typed once it waits:
-// what it wrote and its exit status ('running' when left waiting).
-function native(steps, { running = false } = {}) {
-  const out = execFileSync(join(nativeBuild, 'ft-pty-transcript'), [...(running ? ['--running'] : []), ...steps], {
-    encoding: 'latin1',
-    timeout: 60000,
-  });
-  const end = out.lastIndexOf('\n', out.length - 2);
-  return { bytes: out.slice(0, end), status: out.slice(end + 1, -1) };
-}
+import { launch, native, nativeBuild, openPage, pageUrl, settled, type, webBuild } from './browser.mjs';
 
 // The same steps in the page: what the program wrote there and how it ended.
 async function inPage(browser, steps) {
@@ -154,10 +143,6 @@ describe('the canvas', () => {
         assert.equal(await page.evaluate(() => fourierTutor.state.canvasShown), false);
         assert.equal((await page.evaluate(() => fourierTutor.lines())).includes('Option:  '), true);
       }
-      // Shown at scale 1 here: 640 x 480 CSS pixels.
-      await type(page, '2\r');
-      const box = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
-      assert.deepEqual([box.width, box.height], [640, 480]);
       assert.deepEqual(errors, []);
     } finally {
       await page.close();
@@ -172,17 +157,16 @@ describe('the canvas', () => {
       const shown = await page.evaluate(() => {
         const line = document.getElementById('caption');
         const box = line.getBoundingClientRect();
-        return { text: line.textContent, hidden: line.hidden, bottom: box.bottom,
+        return { text: line.textContent, bottom: box.bottom,
           top: document.getElementById('screen').getBoundingClientRect().top };
       });
-      assert.equal(shown.hidden, false);
       assert.match(shown.text, /^Amplitude Filter - screen 2 of 8: .+\. Enter: next, Esc: back to the menu$/);
       assert.ok(shown.bottom <= shown.top, 'the caption stands above the canvas');
       await page.keyboard.press('Escape');
       await settled(page);
       const after = await page.evaluate(() => ({ canvas: fourierTutor.state.canvasShown, presents: fourierTutor.state.presents,
-        caption: document.getElementById('caption').hidden, lines: fourierTutor.lines() }));
-      assert.deepEqual([after.canvas, after.presents, after.caption], [false, 2, true]);
+        caption: document.getElementById('caption').textContent, lines: fourierTutor.lines() }));
+      assert.deepEqual([after.canvas, after.presents, after.caption], [false, 2, '']);
       assert.equal(after.lines[7], 'Option:  ');
       await type(page, '0\r');
       assert.equal(await page.evaluate(() => fourierTutor.state.status), 0);
@@ -207,7 +191,7 @@ describe('the canvas', () => {
     }
   });
 
-  test('real key presses: Enter on the canvas, Ctrl-C there stops with "^C"', async () => {
+  test('real key presses: Enter on the canvas, Ctrl-C twice there stops with "^C"', async () => {
     const { page } = await openPage(browser);
     try {
       await page.keyboard.type('4');
@@ -217,7 +201,10 @@ describe('the canvas', () => {
       await page.keyboard.press('Enter');
       await settled(page);
       assertSameFrame(await canvasIndices(page), frames[4][1], 'option 4, screen 2');
+      // The first Ctrl-C only asks; the second, at once, breaks.
       await page.keyboard.down('Control');
+      await page.keyboard.press('c');
+      assert.equal(await page.evaluate(() => fourierTutor.state.running), true);
       await page.keyboard.press('c');
       await page.keyboard.up('Control');
       await settled(page);
@@ -233,39 +220,6 @@ describe('the canvas', () => {
 });
 
 describe('the page', () => {
-  test('the canvas takes the largest whole scale that fits, and a fraction below 1', async () => {
-    // [viewport, CSS size of the canvas]: whole device pixels per pixel where one fits
-    const cases = [
-      [{ width: 1024, height: 768 }, [640, 480]],
-      [{ width: 1400, height: 1040 }, [1280, 960]],
-      [{ width: 2000, height: 1040 }, [1280, 960]],
-      [{ width: 1000, height: 1600 }, [640, 480]],
-      [{ width: 336, height: 600 }, [320, 240]],
-      [{ width: 800, height: 640, deviceScaleFactor: 2 }, [640, 480]],
-      // (room for the caption above the canvas on one line or on two, as the font has it)
-      [{ width: 700, height: 580, deviceScaleFactor: 2 }, [640, 480]],
-      [{ width: 500, height: 400, deviceScaleFactor: 2 }, [320, 240]],  // one device pixel per pixel: crisp
-    ];
-    const { page } = await openPage(browser);
-    try {
-      await type(page, '4\r');
-      for (const [viewport, size] of cases) {
-        await page.setViewport(viewport);
-        await page.waitForFunction(
-          (w) => document.getElementById('screen').getBoundingClientRect().width === w,
-          { timeout: 5000 },
-          size[0],
-        ).catch(() => {});
-        const box = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
-        assert.deepEqual([box.width, box.height], size, JSON.stringify(viewport));
-        const rendering = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering);
-        assert.equal(rendering, 'pixelated');
-      }
-    } finally {
-      await page.close();
-    }
-  });
-
   test('the bell rings once for an option that names no demonstration', async () => {
     const { page } = await openPage(browser);
     try {
@@ -282,7 +236,7 @@ describe('the page', () => {
     try {
       await type(page, '0\r');
       const lines = await page.evaluate(() => fourierTutor.lines().filter((l) => l));
-      assert.deepEqual(lines.slice(-2), ['fourier-tutor ended with exit status 0.', 'Press Enter to start it again.']);
+      assert.deepEqual(lines.slice(-2), ['fourier-tutor quit (exit status 0).', 'Press Enter to start it again.']);
       await type(page, 'x');  // anything but Enter leaves it ended
       assert.equal(await page.evaluate(() => fourierTutor.state.started), 1);
       await page.keyboard.press('Enter');
@@ -314,7 +268,7 @@ describe('the page', () => {
       const state = await page.evaluate(() => ({ error: fourierTutor.state.error, running: fourierTutor.state.running,
         lines: fourierTutor.lines().filter((l) => l) }));
       assert.equal(state.running, false);
-      assert.match(state.error, /^The program stopped on an error: .*ImageData/);
+      assert.match(state.error, /^fourier-tutor ran into an error: .*ImageData/);
       assert.equal(state.lines.at(-1), 'Press Enter to start it again.');
       await type(page, '\r');
       assert.equal(await page.evaluate(() => fourierTutor.state.running), true);
