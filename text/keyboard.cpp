@@ -15,22 +15,27 @@ namespace {
 constexpr int PumpSliceMs = 10;
 
 // One wait on the sources: a poll of their descriptors and the signals'
-// wake-up pipe, then, for a source without one, a short wait on it. End when
-// nothing could ever deliver a key, Failed when the poll fails.
+// wake-up pipe, then, for a source without one, a short wait on it (or one
+// without a limit, when that source is the only one and sees all input: the
+// page, which nothing but its keys can wake). End when nothing could ever
+// deliver a key, Failed when the poll fails.
 Keyboard::Wait WaitOnSources(const std::vector<KeySource*>& sources, std::vector<pollfd>& fds) {
     fds.clear();
     KeySource* pumped = nullptr;
+    bool alone = true;  // no other source to look at between waits on `pumped`
     for (KeySource* s : sources) {
         if (s->Fd() >= 0) fds.push_back({s->Fd(), POLLIN, 0});
         else if (!pumped) pumped = s;
+        else alone = false;
     }
     if (!pumped && fds.empty()) return Keyboard::Wait::End;
+    alone = alone && fds.empty();
     const int wake = SignalWakeFd();
     if (wake >= 0) fds.push_back({wake, POLLIN, 0});
     const int r = ::poll(fds.data(), fds.size(), pumped ? 0 : -1);
     if (r < 0 && errno != EINTR) return Keyboard::Wait::Failed;
     if (wake >= 0 && (fds.back().revents & POLLIN)) DrainSignalWake();
-    if (pumped && r == 0) pumped->WaitReady(PumpSliceMs);
+    if (pumped && r == 0) pumped->WaitReady(alone && pumped->WaitSeesAllInput() ? -1 : PumpSliceMs);
     return Keyboard::Wait::Ok;
 }
 

@@ -23,8 +23,13 @@ public:
     // A descriptor that becomes readable when the source has input, or -1 for a
     // source that has to be pumped (it then offers WaitReady).
     virtual int Fd() const { return -1; }
-    // For a source without a descriptor: wait at most timeoutMs for input.
+    // For a source without a descriptor: wait at most timeoutMs for input
+    // (without a limit when timeoutMs is negative).
     virtual void WaitReady(int timeoutMs) { (void)timeoutMs; }
+    // True when WaitReady returns for every input the program can get (no
+    // signal can reach it meanwhile, it has no other device): such a source,
+    // alone, is waited on without a limit rather than in short slices.
+    virtual bool WaitSeesAllInput() const { return false; }
     // Moves the input that is ready into the keyboard without blocking.
     virtual Pump Move(Keyboard& keyboard) = 0;
     // The source that decides the end of input: only its end or failure ends a read.

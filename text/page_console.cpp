@@ -16,8 +16,8 @@
 extern "C" {
 void ft_page_write(const char* bytes, int size);
 int ft_page_take_keys(unsigned char* buffer, int capacity);
-// Returns when a key has come, or after timeoutMs; the program is suspended
-// meanwhile and the page goes on.
+// Returns when a key has come, or after timeoutMs (never, when it is
+// negative); the program is suspended meanwhile and the page goes on.
 void ft_page_wait_key(int timeoutMs);
 void ft_page_ended(int status);
 }
@@ -45,6 +45,9 @@ class PageKeys final : public KeySource {
 public:
     bool Primary() const override { return true; }
     void WaitReady(int timeoutMs) override { ft_page_wait_key(timeoutMs); }
+    // The keys are all the page gives the program, and no signal reaches it
+    // there: the wait needs no timer, the page wakes it.
+    bool WaitSeesAllInput() const override { return true; }
     Pump Move(Keyboard& kb) override {
         unsigned char buffer[4096];
         for (int n; (n = ft_page_take_keys(buffer, sizeof buffer)) > 0;)

@@ -1,6 +1,8 @@
 // The keyboard and its decoders: the keys a terminal's bytes stand for, the
-// bulk operations against their plain forms, and a pipe's bytes in pieces.
+// bulk operations against their plain forms, a pipe's bytes in pieces, and how
+// long the wait for a key waits on a source that has to be pumped.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -124,5 +126,81 @@ TEST(StreamKeys, AnyPiecesGiveTheKeysOfTheWhole) {
         EXPECT_EQ(got, want) << testing::PrintToString(bytes);
     }
 }
+
+// A source without a descriptor that records how long each wait on it was
+// allowed to take; a key arrives after its first wait.
+class PumpedKeys final : public text::KeySource {
+public:
+    explicit PumpedKeys(bool seesAll) : seesAll_(seesAll) {}
+    void WaitReady(int timeoutMs) override { timeouts.push_back(timeoutMs); }
+    bool WaitSeesAllInput() const override { return seesAll_; }
+    Pump Move(text::Keyboard& kb) override {
+        if (!timeouts.empty() && !delivered_) {
+            kb.Push('x', true);
+            delivered_ = true;
+        }
+        return Pump::Ok;
+    }
+    std::vector<int> timeouts;
+
+private:
+    bool seesAll_;
+    bool delivered_ = false;
+};
+
+// A pipe that stays silent, watched through its descriptor.
+class SilentPipe final : public text::KeySource {
+public:
+    SilentPipe() { EXPECT_EQ(::pipe(fds_), 0); }
+    ~SilentPipe() override {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    int Fd() const override { return fds_[0]; }
+    Pump Move(text::Keyboard&) override { return Pump::Ok; }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+struct SliceCase {
+    const char* name;
+    bool seesAll;     // the pumped source's wait sees every input (the page)
+    bool withPipe;    // a descriptor is watched as well
+    bool withPumped;  // a second source without a descriptor as well
+    int timeout;      // what the first source's wait is given
+};
+
+void PrintTo(const SliceCase& c, std::ostream* os) { *os << c.name; }
+
+class PumpedWait : public testing::TestWithParam<SliceCase> {};
+
+// The page's keys, alone, are waited on without a limit (no timer runs while
+// the program waits); a window, or the page's keys beside anything else that
+// has to be looked at, in short slices.
+TEST_P(PumpedWait, SliceOnlyWhereSomethingElseHasToBeSeen) {
+    const SliceCase& c = GetParam();
+    text::Keyboard kb;
+    PumpedKeys first(c.seesAll);
+    PumpedKeys second(false);
+    SilentPipe pipe;
+    std::vector<text::Registration> registered;
+    registered.push_back(kb.AddSource(&first));
+    if (c.withPipe) registered.push_back(kb.AddSource(&pipe));
+    if (c.withPumped) registered.push_back(kb.AddSource(&second));
+    ASSERT_EQ(kb.WaitForKey(), text::Keyboard::Wait::Ok);
+    EXPECT_EQ(first.timeouts, std::vector<int>{c.timeout});
+    EXPECT_TRUE(second.timeouts.empty());
+    ASSERT_FALSE(kb.Empty());
+    EXPECT_EQ(kb.Take().code, 'x');
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, PumpedWait,
+                         testing::Values(SliceCase{"PageAlone", true, false, false, -1},
+                                         SliceCase{"WindowAlone", false, false, false, 10},
+                                         SliceCase{"PageAndPipe", true, true, false, 10},
+                                         SliceCase{"PageAndAnotherPumped", true, false, true, 10},
+                                         SliceCase{"WindowAndPipe", false, true, false, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
