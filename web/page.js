@@ -63,6 +63,7 @@
     fontSize: 16,      // the terminal's
     scale: 1,          // CSS pixels per pixel of the canvas, as fitted
     zoom: 1,           // the pinch zoom on top of that
+    resumes: 0,        // times the waiting program was woken (a key, or the timer of its wait)
   };
 
   let queued = [];     // key bytes for the program, oldest first
@@ -120,7 +121,8 @@
       state.waiting = true;
       state.waitedAt = performance.now();
       if (!state.firstWaitAt) state.firstWaitAt = state.waitedAt;
-      const timer = setTimeout(() => resume(), timeoutMs);
+      // A negative time: no timer, only a key (or the page) wakes it.
+      const timer = timeoutMs < 0 ? null : setTimeout(() => resume(), timeoutMs);
       waiter = { wakeUp, timer };
     },
     showCanvas(shown) {
@@ -163,6 +165,7 @@
     waiter = null;
     clearTimeout(timer);
     state.waiting = false;
+    state.resumes++;
     later(wakeUp);
   }
 
