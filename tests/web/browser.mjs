@@ -72,3 +72,56 @@ export async function type(page, keys) {
   await page.evaluate((k) => fourierTutor.type(k), keys);
   await settled(page);
 }
+
+// ---- Processor time of the pages' renderers ----------------------------------
+
+const { readFileSync } = await import('node:fs');
+
+// The renderer processes that show pages, each with the processor time it has
+// used so far (seconds, all its threads), as Chromium reports them; those of
+// the browser's own user interface (--top-chrome-webui) are left out.
+export async function pageRenderers(browser) {
+  const session = await browser.target().createCDPSession();
+  try {
+    const { processInfo } = await session.send('SystemInfo.getProcessInfo');
+    const ownInterface = (pid) => {
+      try {
+        return readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes('--top-chrome-webui');
+      } catch {
+        return false;  // gone, or no /proc: counted
+      }
+    };
+    return new Map(processInfo.filter((p) => p.type === 'renderer' && !ownInterface(p.id)).map((p) => [p.id, p.cpuTime]));
+  } finally {
+    await session.detach();
+  }
+}
+
+// Opens the page (as openPage does) in a browser context of its own, so in a
+// renderer process of its own; `renderer` is that process: the one that uses
+// the processor time of a busy loop run in the page (a third of a second).
+export async function openInOwnRenderer(browser, options) {
+  const context = await browser.createBrowserContext();
+  const opened = await openPage(context, options);
+  const before = await pageRenderers(browser);
+  const busy = await opened.page.evaluate(() => {
+    const start = performance.now();
+    while (performance.now() - start < 300);
+    return (performance.now() - start) / 1000;
+  });
+  let renderer = null;
+  for (const [pid, cpu] of await pageRenderers(browser)) {
+    const used = cpu - (before.get(pid) ?? 0);
+    if (renderer === null || used > renderer.used) renderer = { pid, used };
+  }
+  if (!renderer || renderer.used < busy / 2) throw new Error('the page\'s renderer process is not to be found');
+  return { ...opened, context, renderer: renderer.pid };
+}
+
+// The processor time the renderers used from `before` (a pageRenderers map)
+// to now, as a share of one core over `seconds`, per process.
+export async function rendererLoad(browser, before, seconds) {
+  const load = new Map();
+  for (const [pid, cpu] of await pageRenderers(browser)) load.set(pid, (cpu - (before.get(pid) ?? 0)) / seconds);
+  return load;
+}
