@@ -1,12 +1,15 @@
 // The web page's speed and size, in the same headless Chromium as its tests:
-// page opened -> menu shown, Enter -> the next graphics screen on the canvas,
-// option 1 with 200/200, and the size of the single file.
+// page opened -> menu shown (at 1024 x 768, and on a phone), Enter -> the next
+// graphics screen on the canvas, option 1 with 200/200, the processor time a
+// page's renderer uses while the program waits for a key (at the menu, at a
+// prompt, on a screen), and the size of the single file.
 // Usage: node bench/web_bench.mjs [web build folder]
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
 
 process.env.FT_WEB_BUILD = process.argv[2] || process.env.FT_WEB_BUILD || 'build-web';
-const { launch, openPage, settled, webBuild } = await import('../tests/web/browser.mjs');
+const { launch, openInOwnRenderer, openPage, pageRenderers, rendererLoad, settled, type, webBuild } =
+  await import('../tests/web/browser.mjs');
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const report = (name, values, target, unit = 'ms') => {
@@ -32,6 +35,15 @@ try {
     await page.close();
   }
   report('page opened -> menu shown', open, 300);
+
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const openOnPhone = [];
+  for (let k = 0; k < 10; k++) {
+    const { page } = await openPage(browser, { query: '', viewport: phone });
+    openOnPhone.push(await page.evaluate(() => fourierTutor.state.firstWaitAt));
+    await page.close();
+  }
+  report('page opened -> menu shown (390 x 844 phone)', openOnPhone, 300);
 
   const next = [];
   const { page } = await openPage(browser, { query: '' });
@@ -68,6 +80,24 @@ try {
   }
   report('option 1 with 200/200 (reply -> lists on view)', sampling, 50);
   await page.close();
+
+  // Three pages waiting for a key, each in a renderer of its own, watched together.
+  const IdleSeconds = 30;
+  const idle = [];
+  for (const [name, keys] of [['idle at the menu', []], ['idle at a prompt (option 1)', ['1\r']],
+    ['idle on a screen (option 2)', ['2\r']]]) {
+    const opened = await openInOwnRenderer(browser, { query: '' });
+    for (const k of keys) await type(opened.page, k);
+    idle.push({ name, ...opened });
+  }
+  const cpu = await pageRenderers(browser);
+  const since = performance.now();
+  await new Promise((resolve) => setTimeout(resolve, IdleSeconds * 1000));
+  const load = await rendererLoad(browser, cpu, (performance.now() - since) / 1000);
+  for (const { name, renderer, context } of idle) {
+    report(`renderer CPU, ${name}`, [100 * load.get(renderer)], 0.5, '%');
+    await context.close();
+  }
 
   const size = statSync(join(webBuild, 'fourier-tutor.html')).size;
   console.log(`${'the single file'.padEnd(44)} ${(size / 1e6).toFixed(3)} MB (target under 1.5 MB: ${size < 1.5e6 ? 'met' : 'NOT met'})`);
