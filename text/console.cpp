@@ -284,7 +284,8 @@ std::string_view NextToken(Where where) {
         if (!s.haveLine) ReadLine(where);
         while (s.pos < s.line.size() && IsSeparator(s.line[s.pos])) ++s.pos;
         if (s.pos < s.line.size()) break;
-        s.haveLine = false;  // the line end is skipped too
+        if (s.leaving) return {};  // every line is empty from here on: no token to wait for
+        s.haveLine = false;        // the line end is skipped too
     }
     std::size_t end = s.pos;
     while (end < s.line.size() && !IsSeparator(s.line[end])) ++end;
@@ -331,7 +332,7 @@ bool ParseInteger(std::int32_t& result, Where where) {
 
 std::int32_t ReadInteger(Where where) {
     std::int32_t value = 0;
-    if (!ParseInteger(value, where)) RunTimeError(BadNumber, where);
+    if (!ParseInteger(value, where) && !S().leaving) RunTimeError(BadNumber, where);
     return value;
 }
 

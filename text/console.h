@@ -67,17 +67,21 @@ char ReadChar(Where where = Where::current());
 void SkipLine(Where where = Where::current());
 // A signed whole number: blanks, control characters and line ends before it
 // are skipped; it ends at a blank, control character or line end. Decimal, or
-// '$' and hexadecimal digits. Values beyond the 32-bit range saturate.
+// '$' and hexadecimal digits. Values beyond the 32-bit range saturate. On the
+// way back to the menu (Leaving) there is no number and nothing is waited for:
+// 0, without the run-time error 106.
 std::int32_t ReadInteger(Where where = Where::current());
 // The same, false (instead of the run-time error 106) when the reply is no
 // number; the token is taken all the same.
 bool TryReadInteger(std::int32_t& value, Where where = Where::current());
 
-// The way back from a graphics screen. While EscapeLeaves is on, a typed
-// Escape in a line being read ends that line at once, and from then on every
-// line read is there at once, empty, and no key counts as waiting (the rest of
-// the demonstration runs through to the menu unseen), until EscapeLeaves goes
+// The way back to the menu, from a graphics screen or a demonstration's prompt.
+// While EscapeLeaves is on, a typed Escape in a line being read ends that line
+// at once, and from then on every line read is there at once, empty, and no
+// key counts as waiting (the rest of the demonstration runs through to the
+// menu unseen, or returns early where it asks Leaving), until EscapeLeaves goes
 // off. Leave() starts the same, for an Escape found among keys thrown away.
+// An Escape from a pipe or a file is a byte of its line, as ever.
 void EscapeLeaves(bool on);
 void Leave();
 bool Leaving();

@@ -98,6 +98,31 @@ TEST(ConsoleLine, UnterminatedLastLineCounts) {
     EXPECT_EQ(v, 7);
 }
 
+// On the way back to the menu a number is no longer waited for: Esc ends the
+// line of a count, and every later read of one finds nothing at once, without
+// the error 106 and without reading on (the input has ended: a read would be
+// the error 100).
+TEST(ConsoleLine, NoNumberIsWaitedForOnTheWayBack) {
+    MemoryConsole con(true);
+    con.Keys().Batch("4\x1b");
+    text::EscapeLeaves(true);
+    bool first = true, again = true;
+    std::int32_t tried = -1, read = -1;
+    EXPECT_EQ(con.Run([&] {
+        first = text::TryReadInteger(tried);
+        text::SkipLine();
+        again = text::TryReadInteger(tried);
+        read = text::ReadInteger();
+    }),
+              -1);
+    EXPECT_TRUE(text::Leaving());
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(tried, -1);
+    EXPECT_EQ(read, 0);
+    text::EscapeLeaves(false);
+}
+
 TEST(ConsoleKeys, WaitingKeysAndExtendedHalves) {
     MemoryConsole con(true);
     con.Keys().Batch("1\rq").Extended(80);
