@@ -13,33 +13,33 @@ constexpr std::int16_t TableSize = 200;
 
 std::string Number(Extended v) { return FixedText(v, 5, 3); }
 
-// Asks until the reply is a count from `low` to `high`: below 1 the divisions
-// of the demonstration are undefined, above 200 the tables overflow; a reply
-// that is no whole number gets the same hint.
+// Asks until the reply is a count from `low` to `high` (below 1 the divisions
+// are undefined, above 200 the tables overflow; no whole number, the same
+// hint). On the way back to the menu (Esc) it asks nothing more and gives 0.
 std::int16_t AskCount(const char* question, std::int16_t low, std::int16_t high) {
-    for (;;) {
+    while (!text::Leaving()) {
         text::WriteText(question);
-        std::int32_t reply = 0;
+        std::int32_t reply = 0;  // stays 0 when the reply is none
         const bool number = text::TryReadInteger(reply);
         text::SkipLine();
-        if (number && reply >= low && reply <= high) return static_cast<std::int16_t>(reply);
+        if (text::Leaving() || (number && reply >= low && reply <= high)) return static_cast<std::int16_t>(reply);
         text::WriteText("Please type a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ".");
         text::WriteLineEnd();
     }
+    return 0;
 }
-
 }  // namespace
 
 void SamplingTheorem1D() {
     Extended SampledValues[TableSize];
-    // What was printed, kept as the tables of the demonstration.
-    [[maybe_unused]] Extended ActualValues[TableSize];
-    [[maybe_unused]] Extended RetrievedValues[TableSize];
+    [[maybe_unused]] Extended ActualValues[TableSize], RetrievedValues[TableSize];  // what was printed
+    const char* const AskSamples = "How many samples of the sine wave do you want to take?  ";
+    const char* const AskIntermediate = "How many intermediate values do you want estimate?  ";
 
     text::ClearScreen();
-    const std::int16_t SampleCount = AskCount("How many samples of the sine wave do you want to take?  ", 1, TableSize);
-    const std::int16_t IntermediateCount =
-        AskCount("How many intermediate values do you want estimate?  ", SampleCount, TableSize);
+    const std::int16_t SampleCount = AskCount(AskSamples, 1, TableSize);
+    const std::int16_t IntermediateCount = AskCount(AskIntermediate, SampleCount, TableSize);
+    if (text::Leaving()) return;  // Esc at a prompt: back to the menu, nothing more written
     text::WriteLineEnd();
     text::WriteText("Sampled sine wave data:");
     text::WriteLineEnd();

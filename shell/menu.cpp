@@ -38,9 +38,9 @@ void MainMenu() {
 
         Option = text::ReadChar();
         text::SkipLine();
-
         if (Option == '0') text::Exit(0);
         if (Option == '1') {
+            text::EscapeLeaves(true);  // Esc at its prompts leads back here, as on a graphics screen
             SamplingTheorem1D();
         } else {
             OpenGraphics();

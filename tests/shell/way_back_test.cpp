@@ -75,7 +75,8 @@ TEST(Leaving, CtrlCStillStops) {
 
 // A session that ends on a graphics screen (Ctrl-C there) leaves nothing of
 // the way back to the next one in the same process: an Escape typed at its
-// count prompt is no key, as everywhere off the graphics screen.
+// menu prompt is no key, as everywhere outside a demonstration (were it one,
+// the empty line would open a graphics screen).
 TEST(Leaving, ANewSessionStartsWithoutIt) {
     {
         auto screen = InstallMemoryScreen();
@@ -83,16 +84,18 @@ TEST(Leaving, ANewSessionStartsWithoutIt) {
         con.Keys().Batch("4\r").Batch("\x03");
         ASSERT_EQ(con.Run([] { MainMenu(); }), 255);
     }
+    auto screen = InstallMemoryScreen();
     MemoryConsole con(true);
     con.Keys()
-        .Batch("1\r")
         .Batch(
             "\x1b"
-            "5\r")
+            "1\r")
+        .Batch("5\r")
         .Batch("10\r")
         .Batch("\r")
         .Batch("0\r");
     ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(screen->opens, 0);
     EXPECT_NE(con.Out().text.find("Intermediate values retrieved"), std::string::npos);
 }
 
@@ -103,6 +106,92 @@ TEST(Leaving, TheNextDemonstrationRunsWhole) {
     con.Keys().Batch("4\r").Batch("\x1b").Batch("2\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
     ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
     EXPECT_EQ(screen->presents, 1 + 4);
+}
+
+// ---- Option 1: Esc at its prompts ------------------------------------------
+
+const std::string AskSamples = "How many samples of the sine wave do you want to take?  ";
+const std::string AskIntermediate = "How many intermediate values do you want estimate?  ";
+const std::string Hint = "Please type a whole number from 1 to 200.\n";
+const std::string FiveOfTen =
+    "\nSampled sine wave data:\n0.000  0.951  0.588  -0.588  -0.951  \n\n"
+    "Actual intermediate values for sine wave:\n"
+    "0.309 0.809 1.000 0.809 0.309 -0.309 -0.809 -1.000 -0.809 -0.309 \n\n"
+    "Intermediate values retrieved using the Sampling Theorem:\n"
+    "0.219 0.757 1.030 0.825 0.304 -0.304 -0.825 -1.030 -0.757 -0.219 \n";
+
+// [name, batches of typed keys after "1" and Enter, what option 1 shows (its
+// echo included) before the way back]
+struct PromptCase {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string shown;
+};
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+
+class LeavingOptionOne : public testing::TestWithParam<PromptCase> {};
+
+// Esc typed at a prompt of option 1 ends it there: nothing more of it is
+// written (no hint, no lists), the bell of every option 1 and the menu follow.
+TEST_P(LeavingOptionOne, EscBringsTheMenuBack) {
+    const PromptCase& c = GetParam();
+    auto screen = InstallMemoryScreen();
+    MemoryConsole con(true);
+    con.Keys().Batch("1\r");
+    for (const std::string& k : c.keys) con.Keys().Batch(k);
+    con.Keys().Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0) << con.Out().text;
+    EXPECT_EQ(con.Out().text, MenuText() + "1\n" + c.shown + "\a" + MenuText() + "0\n");
+    EXPECT_EQ(con.Out().clears, 4);  // menu, demonstration, text mode, menu
+    EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
+    EXPECT_EQ(screen->opens, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, LeavingOptionOne,
+    testing::Values(PromptCase{"AtTheFirstPrompt", {"\x1b"}, AskSamples},
+                    PromptCase{"AtTheSecondPrompt", {"5\r", "\x1b"}, AskSamples + "5\n" + AskIntermediate},
+                    // The digits typed so far are echoed and forgotten.
+                    PromptCase{"InTheMiddleOfANumber", {"1", "2", "\x1b"}, AskSamples + "12"},
+                    PromptCase{"InTheMiddleOfTheSecondNumber",
+                               {"5\r", "1", "0", "\x1b"},
+                               AskSamples + "5\n" + AskIntermediate + "10"},
+                    // After a reply that is no number: the hint, the question again, then Esc.
+                    PromptCase{"AfterTheHint", {"q\r", "\x1b"}, AskSamples + "q\n" + Hint + AskSamples},
+                    // Typed ahead with the first count: it leaves at the second prompt.
+                    PromptCase{"TypedAheadOfTheSecondPrompt", {"5\r\x1b"}, AskSamples + "5\n" + AskIntermediate},
+                    // The lists are shown already; Esc instead of the final Enter.
+                    PromptCase{"AtTheFinalEnter",
+                               {"5\r", "10\r", "\x1b"},
+                               AskSamples + "5\n" + AskIntermediate + "10\n" + FiveOfTen}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// From a pipe or a file a byte 27 is a byte of its line, at every prompt of
+// option 1: before or after a count it separates like a blank, alone on the
+// line of the final Enter it is that line.
+TEST(LeavingOptionOne, PipedEscapeIsNoWayBack) {
+    MemoryConsole con(false);
+    con.Keys()
+        .Batch("1\r")
+        .Batch("\x1b\r")
+        .Batch(
+            "\x1b"
+            "5\r")
+        .Batch("10\x1b\r")
+        .Batch("\x1b\r")
+        .Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0) << con.Out().text;
+    EXPECT_EQ(con.Out().text, MenuText() + AskSamples + AskIntermediate + FiveOfTen + "\a" + MenuText());
+    EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
+}
+
+// After leaving option 1, it runs whole the next time: nothing of the way back stays.
+TEST(LeavingOptionOne, TheNextRunIsWhole) {
+    MemoryConsole con(true);
+    con.Keys().Batch("1\r").Batch("\x1b").Batch("1\r").Batch("5\r").Batch("10\r").Batch("\r").Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0) << con.Out().text;
+    EXPECT_EQ(con.Out().text, MenuText() + "1\n" + AskSamples + "\a" + MenuText() + "1\n" + AskSamples + "5\n" +
+                                  AskIntermediate + "10\n" + FiveOfTen + "\n\a" + MenuText() + "0\n");
 }
 
 }  // namespace
