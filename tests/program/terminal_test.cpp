@@ -6,6 +6,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/child_process.h"
 
@@ -77,6 +79,48 @@ TEST(Terminal, OptionOneWithEchoThenTheBell) {
     EXPECT_EQ(p.Wait().status, 0);
     ExpectRestored(p);
 }
+
+// Esc typed on the terminal at a prompt of option 1 (a lone Escape byte):
+// the bell of option 1 straight after what was shown, then the menu again.
+struct EscCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> steps;  // keys typed, then what to wait for
+    std::string until;                                       // the last of option 1 on the terminal
+};
+void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalEsc : public testing::TestWithParam<EscCase> {};
+
+TEST_P(TerminalEsc, LeavesOptionOneForTheMenu) {
+    const EscCase& c = GetParam();
+    PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    for (const auto& [keys, shown] : c.steps) {
+        p.Type(keys);
+        ASSERT_TRUE(p.Expect(shown)) << keys;
+    }
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("\a"));
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    ExpectRestored(p);
+    // Nothing of option 1 after the Esc: no hint, no lists.
+    const auto at = f.out.find(c.until);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(f.out.substr(at + c.until.size(), 1), "\a");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, TerminalEsc,
+    testing::Values(
+        EscCase{"AtTheFirstPrompt", {{"1\r", "take?  "}}, "take?  "},
+        EscCase{"InTheSecondNumber", {{"1\r", "take?  "}, {"5\r", "estimate?  "}, {"1", "1"}}, "estimate?  1"},
+        EscCase{"AtTheFinalEnter",
+                {{"1\r", "take?  "}, {"5\r", "estimate?  "}, {"10\r", "-0.757 -0.219 \r\n"}},
+                "-0.757 -0.219 \r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A typo at a count prompt: the hint and the question again; the title and
 // the modes come back after Ctrl-C there too.
