@@ -111,7 +111,7 @@ web: setup-web
 # optimised test build).
 test-web: build-all
 	@$(MAKE) --no-print-directory web WEB_WERROR=ON
-	@FT_BUILD=$(BUILD) FT_WEB_BUILD=$(WEB_BUILD) node --test --test-reporter=spec tests/web/page_test.mjs tests/web/idle_test.mjs
+	@FT_BUILD=$(BUILD) FT_WEB_BUILD=$(WEB_BUILD) node --test --test-reporter=spec tests/web/*_test.mjs
 
 # Builds only what is missing, offline: an existing build folder is used as it is.
 install:
