@@ -7,7 +7,7 @@
 #include "demos/workspace.h"
 #include "display/display.h"
 #include "sampling/sampling.h"
-#include "shell/shell.h"
+#include "demos/services.h"
 
 namespace {
 

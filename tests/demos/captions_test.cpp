@@ -9,7 +9,7 @@
 #include "demos/workspace.h"
 #include "graph/graph.h"
 #include "shell/menu.h"
-#include "shell/shell.h"
+#include "demos/services.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 

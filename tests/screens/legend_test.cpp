@@ -17,7 +17,7 @@
 #include "screens/sixel.h"
 #include "screens/text_cells.h"
 #include "shell/menu.h"
-#include "shell/shell.h"
+#include "demos/services.h"
 #include "tests/support/cell_terminal.h"
 #include "tests/support/kitty_reader.h"
 #include "tests/support/memory_console.h"

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "shell/menu.h"
-#include "shell/shell.h"
+#include "demos/services.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 

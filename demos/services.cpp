@@ -5,7 +5,7 @@
 #include "text/console.h"
 #include "graph/graph.h"
 #include "text/process.h"
-#include "shell/shell.h"
+#include "demos/services.h"
 
 void OpenGraphics() {
     std::int16_t driver = 0;

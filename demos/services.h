@@ -1,5 +1,6 @@
-// What the shell offers the demonstrations: the pause between screens and the
-// opening of the graphics screen with its two image frames.
+// The pause between screens and the opening of the graphics screen with its two
+// image frames: what the demonstrations' lesson calls, and the menu before
+// every graphics option.
 #pragma once
 
 // Throws away every key typed ahead (an Escape among them leads back to the
