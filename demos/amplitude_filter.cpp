@@ -2,14 +2,22 @@
 #include <cstdint>
 
 #include "common/sinc.h"
-#include "demos/captions.h"
 #include "demos/demos.h"
+#include "demos/lesson.h"
 #include "demos/workspace.h"
-#include "display/display.h"
-#include "text/console.h"
 
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): the lesson's steps, in order, in one procedure
-void AmplitudeFilter() {
+void AmplitudeFilter(Lesson& lesson) {
+    Field& FieldA = lesson.FieldA;
+    Field& FieldB = lesson.FieldB;
+    std::int16_t& GridSize = lesson.GridSize;
+    // The mask: the block [8 - h ... 7 + h] in both indices, stopped (0, the
+    // rest 1) or passed (1, the rest 0).
+    const std::int16_t h = lesson.BlockHalfWidth();
+    const auto first = static_cast<std::int16_t>(8 - h);
+    const auto last = static_cast<std::int16_t>(7 + h);
+    const Extended block = lesson.MaskPasses() ? Extended(1) : Extended(0);
+    const Extended rest = lesson.MaskPasses() ? Extended(0) : Extended(1);
     GridSize = 16;
     const IndexTable cosine(GridSize, [](int k) { return Cos(k * Pi); });
     for (std::int16_t p = 0; p <= 1; ++p) {
@@ -19,34 +27,29 @@ void AmplitudeFilter() {
                 FieldA.Im[i][j] = Extended(0);
             }
         TransformAndCentre(FieldA, FieldB, GridSize, 0);
-        ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-        CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 1);
-        text::SkipLine();
+        lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 4 * p + 1);
+        lesson.SkipLine();
 
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Re[i][j] = FieldA.Re[i][j] + Extended(12);
         TransformAndCentre(FieldA, FieldB, GridSize, 0);
-        ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-        CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 2);
-        text::SkipLine();
+        lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 4 * p + 2);
+        lesson.SkipLine();
 
-        // The mask: ones, with the 2 x 2 block around zero frequency blocked.
         for (std::int16_t i = 0; i < GridSize; ++i)
-            for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Im[i][j] = Extended(1);
-        for (std::int16_t i = 7; i <= 8; ++i)
-            for (std::int16_t j = 7; j <= 8; ++j) FieldA.Im[i][j] = Extended(0);
+            for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Im[i][j] = rest;
+        for (std::int16_t i = first; i <= last; ++i)
+            for (std::int16_t j = first; j <= last; ++j) FieldA.Im[i][j] = block;
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) {
                 FieldB.Re[i][j] = Extended(FieldB.Re[i][j]) * FieldA.Im[i][j];
                 FieldB.Im[i][j] = Extended(FieldB.Im[i][j]) * FieldA.Im[i][j];
             }
-        ShowMagnitudePair(FieldA.Im, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-        CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 3);
-        text::SkipLine();
+        lesson.ShowMagnitudePair(FieldA.Im, FieldA.Im, FieldB.Re, FieldB.Im, 4 * p + 3);
+        lesson.SkipLine();
 
         TransformAndCentre(FieldB, FieldA, GridSize, 1);
-        ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-        CaptionScreen(Demonstration::AmplitudeFilter, 4 * p + 4);
-        text::SkipLine();
+        lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 4 * p + 4);
+        lesson.SkipLine();
     }
 }

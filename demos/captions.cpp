@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 
-#include "graph/screen.h"
 
 namespace {
 
@@ -52,7 +51,8 @@ Captions Of(Demonstration d) {
 
 int ScreenCount(Demonstration demonstration) { return static_cast<int>(Of(demonstration).screens.size()); }
 
-std::string CaptionText(Demonstration demonstration, int screen) {
+std::string CaptionText(Demonstration demonstration, int screen, LessonValues values) {
+    (void)values;
     const Captions c = Of(demonstration);
     const int count = static_cast<int>(c.screens.size());
     // Plain ASCII: every window title and every terminal shows it alike.
@@ -61,4 +61,6 @@ std::string CaptionText(Demonstration demonstration, int screen) {
            c.screens[static_cast<std::size_t>(screen - 1)] + ". " + keys;
 }
 
-void CaptionScreen(Demonstration demonstration, int screen) { graph::SetCaption(CaptionText(demonstration, screen)); }
+std::string CaptionText(Demonstration demonstration, int screen) {
+    return CaptionText(demonstration, screen, StartingValues(demonstration));
+}

@@ -5,12 +5,10 @@
 
 #include <string>
 
-enum class Demonstration { SamplingDemo1, SamplingDemo2, PhaseContrast, AmplitudeFilter };
+#include "demos/parameters.h"
 
 // The number of screens of a demonstration, and the caption of its screen k
-// (from 1).
+// (from 1) at the values of the run (the starting values where none are given).
 int ScreenCount(Demonstration demonstration);
+std::string CaptionText(Demonstration demonstration, int screen, LessonValues values);
 std::string CaptionText(Demonstration demonstration, int screen);
-
-// Gives the screen now drawn its caption.
-void CaptionScreen(Demonstration demonstration, int screen);

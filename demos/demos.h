@@ -5,21 +5,26 @@
 
 #include "common/grid.h"
 
+class Lesson;
+
 // Option 1: samples one period of a sine and rebuilds it by sinc interpolation.
 void SamplingTheorem1D();
 
+// The graphics options: each works in the lesson's workspace at the lesson's
+// values, and is run by the lesson (Lesson::Run).
+
 // Option 4: a pure phase object, invisible in its magnitude until a constant
 // imaginary part is added.
-void PhaseContrast();
+void PhaseContrast(Lesson& lesson);
 // Clears the n x n square of (re, im), n set to 16, and writes the phase object.
 void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n);
 
 // Options 2 and 3: an 8 x 8 sine pattern (along the first index, or along
 // both), its centred spectrum, the pattern enlarged, thinned, and rebuilt by
 // sinc interpolation.
-void SamplingDemo2D1();
-void SamplingDemo2D2();
+void SamplingDemo2D1(Lesson& lesson);
+void SamplingDemo2D2(Lesson& lesson);
 
 // Option 5: a grating, its spectrum, a mask blocking zero frequency and the
 // filtered image, without and with an offset.
-void AmplitudeFilter();
+void AmplitudeFilter(Lesson& lesson);

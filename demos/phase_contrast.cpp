@@ -2,11 +2,9 @@
 #include <cstdint>
 
 #include "common/sinc.h"
-#include "demos/captions.h"
 #include "demos/demos.h"
+#include "demos/lesson.h"
 #include "demos/workspace.h"
-#include "display/display.h"
-#include "text/console.h"
 
 void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n) {
     n = 16;
@@ -24,30 +22,30 @@ void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n) {
         }
 }
 
-void PhaseContrast() {
+void PhaseContrast(Lesson& lesson) {
+    Field& FieldA = lesson.FieldA;
+    Field& FieldB = lesson.FieldB;
+    std::int16_t& GridSize = lesson.GridSize;
+    const Extended c = lesson.AddedConstant();
     MakePhaseObject(FieldA.Re, FieldA.Im, GridSize);
 
-    ShowRealPair(FieldA.Re, FieldA.Im, GridSize);
-    CaptionScreen(Demonstration::PhaseContrast, 1);
-    text::SkipLine();
+    lesson.ShowRealPair(FieldA.Re, FieldA.Im, 1);
+    lesson.SkipLine();
 
     for (std::int16_t i = 0; i < GridSize; ++i)
         for (std::int16_t j = 0; j < GridSize; ++j) {
             FieldB.Re[i][j] = Extended(0);
             FieldB.Im[i][j] = Extended(0);
         }
-    ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-    CaptionScreen(Demonstration::PhaseContrast, 2);
-    text::SkipLine();
+    lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 2);
+    lesson.SkipLine();
 
     FieldB = FieldA;
     for (std::int16_t i = 0; i < GridSize; ++i)
-        for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = FieldB.Im[i][j] + Extended(2);
+        for (std::int16_t j = 0; j < GridSize; ++j) FieldB.Im[i][j] = FieldB.Im[i][j] + c;
 
-    ShowRealPair(FieldB.Re, FieldB.Im, GridSize);
-    CaptionScreen(Demonstration::PhaseContrast, 3);
-    text::SkipLine();
-    ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, GridSize);
-    CaptionScreen(Demonstration::PhaseContrast, 4);
-    text::SkipLine();
+    lesson.ShowRealPair(FieldB.Re, FieldB.Im, 3);
+    lesson.SkipLine();
+    lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 4);
+    lesson.SkipLine();
 }

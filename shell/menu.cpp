@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "demos/demos.h"
-#include "demos/workspace.h"
+#include "demos/lesson.h"
 #include "text/console.h"
 #include "graph/graph.h"
 #include "text/process.h"
@@ -18,6 +18,8 @@ constexpr int BlackAndWhite80 = 2;
 
 void MainMenu() {
     text::Prepare();
+    // The graphics demonstrations' workspace and values, for the whole run.
+    Lesson lesson;
     for (;;) {
         text::SetTextBackground(0);
         text::ClearScreen();
@@ -44,13 +46,13 @@ void MainMenu() {
             SamplingTheorem1D();
         } else {
             OpenGraphics();
-            GridSize = 16;
+            lesson.GridSize = 16;
         }
         switch (Option) {
-            case '2': SamplingDemo2D1(); break;
-            case '3': SamplingDemo2D2(); break;
-            case '4': PhaseContrast(); break;
-            case '5': AmplitudeFilter(); break;
+            case '2': lesson.Run(Demonstration::SamplingDemo1, SamplingDemo2D1); break;
+            case '3': lesson.Run(Demonstration::SamplingDemo2, SamplingDemo2D2); break;
+            case '4': lesson.Run(Demonstration::PhaseContrast, PhaseContrast); break;
+            case '5': lesson.Run(Demonstration::AmplitudeFilter, AmplitudeFilter); break;
             default: text::WriteChar(Bell); break;
         }
         text::EscapeLeaves(false);  // the demonstration is over, however it ended

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "demos/demos.h"
-#include "demos/workspace.h"
+#include "demos/lesson.h"
 #include "shell/menu.h"
 #include "tests/support/level_maps.h"
 #include "tests/support/memory_console.h"
@@ -85,9 +85,12 @@ TEST(AmplitudeFilter, FilteredImageHasLostEveryOffset) {
     InstallMemoryScreen();
     MemoryConsole con(true);
     for (int k = 0; k < 8; ++k) con.Keys().Batch("\r");
-    GridSize = 8;
-    con.Run([] { AmplitudeFilter(); });
-    EXPECT_EQ(GridSize, 16);
+    Lesson lesson;
+    lesson.GridSize = 8;
+    con.Run([&] { lesson.Run(Demonstration::AmplitudeFilter, AmplitudeFilter); });
+    const Field& FieldA = lesson.FieldA;
+    const Field& FieldB = lesson.FieldB;
+    EXPECT_EQ(lesson.GridSize, 16);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j) {
             const double want = (i % 2 ? -1 : 1) + (j % 2 ? -1 : 1);  // cos(i pi) + cos(j pi)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "demos/demos.h"
-#include "demos/workspace.h"
+#include "demos/lesson.h"
 #include "graph/graph.h"
 #include "shell/menu.h"
 #include "demos/services.h"
@@ -69,12 +69,13 @@ TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
     auto screen = InstallMemoryScreen();
     MemoryConsole con(true);
     for (int k = 0; k < 6; ++k) con.Keys().Batch("\r");
-    EXPECT_EQ(con.Run([] {
+    Lesson lesson;
+    EXPECT_EQ(con.Run([&] {
         OpenGraphics();
         WaitForEnter();
         RestoreCrtMode();
-        GridSize = 16;
-        SamplingDemo2D1();
+        lesson.GridSize = 16;
+        lesson.Run(Demonstration::SamplingDemo1, SamplingDemo2D1);
         RestoreCrtMode();
         OpenGraphics();
         WaitForEnter();

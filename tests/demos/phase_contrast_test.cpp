@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "demos/demos.h"
-#include "demos/workspace.h"
+#include "demos/lesson.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -100,9 +100,12 @@ TEST(PhaseContrast, LeavesTheWorkspaceAsDescribed) {
     InstallMemoryScreen();
     MemoryConsole con(false);
     con.Keys().Batch("\r\r\r\r");
-    GridSize = 16;
-    con.Run([] { PhaseContrast(); });
-    EXPECT_EQ(GridSize, 16);
+    Lesson lesson;
+    lesson.GridSize = 16;
+    con.Run([&] { lesson.Run(Demonstration::PhaseContrast, PhaseContrast); });
+    const Field& FieldA = lesson.FieldA;
+    const Field& FieldB = lesson.FieldB;
+    EXPECT_EQ(lesson.GridSize, 16);
     EXPECT_EQ(FieldB.Im[0][0].ToDouble(), 2.0);
     EXPECT_EQ(FieldB.Im[4][4].ToDouble(), 5.0);
     EXPECT_EQ(FieldB.Im[4][5].ToDouble(), 3.0);

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "demos/demos.h"
-#include "demos/workspace.h"
+#include "demos/lesson.h"
+#include "demos/services.h"
 #include "shell/menu.h"
 #include "tests/support/level_maps.h"
 #include "tests/support/memory_console.h"
@@ -32,6 +33,19 @@ OptionRun RunOption(char option) {
     return r;
 }
 
+// The same run, through a lesson the test keeps: the fields as the demonstration left them.
+void RunInLesson(Lesson& lesson, Demonstration demonstration, Lesson::Steps steps) {
+    InstallMemoryScreen();
+    MemoryConsole con(true);
+    for (int k = 0; k < 4; ++k) con.Keys().Batch("\r");
+    EXPECT_EQ(con.Run([&] {
+        OpenGraphics();  // as the menu does
+        lesson.GridSize = 16;
+        lesson.Run(demonstration, steps);
+    }),
+              -1);
+}
+
 TEST(SamplingDemo2D1, FourScreens) {
     const OptionRun r = RunOption('2');
     EXPECT_EQ(r.status, 0);
@@ -57,9 +71,12 @@ TEST(SamplingDemo2D1, FourScreens) {
 }
 
 TEST(SamplingDemo2D1, InterpolationWeightsAlongTheSecondIndex) {
-    RunOption('2');
+    Lesson lesson;
+    RunInLesson(lesson, Demonstration::SamplingDemo1, SamplingDemo2D1);
+    const Field& FieldA = lesson.FieldA;
+    const Field& FieldB = lesson.FieldB;
     // FieldB holds r(i) c(j): the column weights c(j) show in the ratios.
-    const auto v = [](int i, int j) { return FieldB.Re[i][j].ToDouble(); };
+    const auto v = [&](int i, int j) { return FieldB.Re[i][j].ToDouble(); };
     EXPECT_NEAR(v(4, 0), 1.339, 0.0005);
     EXPECT_NEAR(v(4, 14), v(4, 0), 1e-12);
     EXPECT_NEAR(v(4, 1) / v(4, 0), 0.913 / 1.147, 0.001);
@@ -70,7 +87,7 @@ TEST(SamplingDemo2D1, InterpolationWeightsAlongTheSecondIndex) {
             ASSERT_EQ(FieldB.Im[i][j].ToDouble(), 0.0);
             ASSERT_EQ(FieldA.Im[i][j].ToDouble(), 0.0);
         }
-    EXPECT_EQ(GridSize, 16);
+    EXPECT_EQ(lesson.GridSize, 16);
 }
 
 TEST(SamplingDemo2D2, FourScreens) {
@@ -90,7 +107,9 @@ TEST(SamplingDemo2D2, FourScreens) {
     // The interpolation rises above the pattern's own largest magnitude of 2.
     EXPECT_TRUE(LabelIs(f[3], 1, 15, " 2.48"));
     EXPECT_GE(CellLevel(f[3], 1, 16, 12, 12), 14);
-    EXPECT_NEAR(std::fabs(FieldB.Re[12][12].ToDouble()), 2.483, 0.0005);  // a magnitude
+    Lesson lesson;
+    RunInLesson(lesson, Demonstration::SamplingDemo2, SamplingDemo2D2);
+    EXPECT_NEAR(std::fabs(lesson.FieldB.Re[12][12].ToDouble()), 2.483, 0.0005);  // a magnitude
 }
 
 TEST(SamplingDemos, KeysTypedAheadDoNotSkipAScreen) {

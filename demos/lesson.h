@@ -1,0 +1,53 @@
+// The lesson: what the menu hands each graphics demonstration. It owns the
+// workspace the demonstrations compute in and the values the student has
+// chosen, and offers the services the demonstrations call: the opening of the
+// screen, a pair of images shown with its caption, and the two kinds of pause.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "common/extended.h"
+#include "common/grid.h"
+#include "demos/parameters.h"
+#include "text/console.h"
+
+class Lesson {
+public:
+    // The workspace: two fields and the rows and columns in use (8 or 16). It
+    // lasts as long as the lesson; every demonstration writes each element it
+    // later reads before it reads it.
+    Field FieldA{};
+    Field FieldB{};
+    std::int16_t GridSize = 16;
+
+    // Runs a demonstration's steps, from its starting values, to their end
+    // (or the way back to the menu).
+    using Steps = void (*)(Lesson&);
+    void Run(Demonstration demonstration, Steps steps);
+    // For tests and benchmarks: the next Run starts from these values instead.
+    void StartAt(LessonValues values) { startAt_ = values; }
+
+    // The values of the run, as the demonstrations use them.
+    int Periods() const { return values_.first; }
+    Extended AddedConstant() const { return Extended(values_.first) / 2; }
+    std::int16_t BlockHalfWidth() const { return static_cast<std::int16_t>(values_.first); }
+    bool MaskPasses() const { return values_.second == PassMask; }
+    LessonValues Values() const { return values_; }
+
+    // The graphics screen opened afresh, with its two frames.
+    void OpenGraphics();
+    // Screen `screen` (from 1): the pair drawn (n = GridSize) and captioned.
+    void ShowRealPair(const Grid& left, const Grid& right, int screen);
+    void ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& rightRe, const Grid& rightIm,
+                           int screen);
+    // The pause after a screen: WaitForEnter throws the keys typed ahead away
+    // first, SkipLine does not (every Enter typed ahead moves on a screen).
+    void WaitForEnter(text::Where where = text::Where::current());
+    void SkipLine(text::Where where = text::Where::current());
+
+private:
+    Demonstration demonstration_ = Demonstration::SamplingDemo1;
+    LessonValues values_{};
+    std::optional<LessonValues> startAt_;
+};
