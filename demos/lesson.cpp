@@ -4,30 +4,107 @@
 #include "demos/services.h"
 #include "display/display.h"
 #include "graph/screen.h"
+#include "text/scan_codes.h"
+
+namespace {
+
+constexpr char Bell = 7;
+
+// The screen's keys are taken while its pause waits, and only then.
+class TakingKeys {
+public:
+    explicit TakingKeys(text::KeyTaker taker) { text::TakeKeys(std::move(taker)); }
+    ~TakingKeys() { text::TakeKeys(nullptr); }
+    TakingKeys(const TakingKeys&) = delete;
+    TakingKeys& operator=(const TakingKeys&) = delete;
+};
+
+bool Within(int value, ValueRange range) { return value >= range.lowest && value <= range.highest; }
+
+}  // namespace
 
 void Lesson::Run(Demonstration demonstration, Steps steps) {
     demonstration_ = demonstration;
     values_ = startAt_ ? *startAt_ : StartingValues(demonstration);
     startAt_.reset();
-    steps(*this);
+    replayTo_ = 0;
+    for (;;) {
+        screen_ = 0;
+        changedAt_ = 0;
+        steps(*this);
+        if (changedAt_ == 0) break;  // the last screen left, or the way back to the menu
+        // A key changed the values at the pause of screen changedAt_: the
+        // steps again, through the way back (still on) up to that screen.
+        replayTo_ = changedAt_;
+    }
+    replayTo_ = 0;
 }
 
 void Lesson::OpenGraphics() { ::OpenGraphics(); }
 
 void Lesson::ShowRealPair(const Grid& left, const Grid& right, int screen) {
     ::ShowRealPair(left, right, GridSize);
+    screen_ = screen;
     graph::SetCaption(CaptionText(demonstration_, screen, values_));
 }
 
 void Lesson::ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& rightRe, const Grid& rightIm,
                                int screen) {
     ::ShowMagnitudePair(leftRe, leftIm, rightRe, rightIm, GridSize);
+    screen_ = screen;
     graph::SetCaption(CaptionText(demonstration_, screen, values_));
+}
+
+void Lesson::BeforePause() {
+    if (replayTo_ == 0 || screen_ != replayTo_) return;
+    // Run again up to the screen on view: now drawn anew, its pause waits.
+    replayTo_ = 0;
+    text::StopLeaving();
 }
 
 void Lesson::WaitForEnter(text::Where where) {
     (void)where;  // the pause's own read reports its failures
+    BeforePause();
+    const TakingKeys taking([this](std::uint8_t code, bool extended) { return TakeKey(code, extended); });
     ::WaitForEnter();
 }
 
-void Lesson::SkipLine(text::Where where) { text::SkipLine(where); }
+void Lesson::SkipLine(text::Where where) {
+    BeforePause();
+    const TakingKeys taking([this](std::uint8_t code, bool extended) { return TakeKey(code, extended); });
+    text::SkipLine(where);
+}
+
+bool Lesson::TakeKey(std::uint8_t code, bool extended) {
+    using text::ExtendedKey, text::ScanCode;
+    LessonValues next = values_;
+    if (extended && code == ScanCode(ExtendedKey::Home)) {
+        next = StartingValues(demonstration_);
+    } else if ((extended && code == ScanCode(ExtendedKey::Left)) || (!extended && code == '-')) {
+        --next.first;
+    } else if ((extended && code == ScanCode(ExtendedKey::Right)) || (!extended && code == '+')) {
+        ++next.first;
+    } else if (extended && (code == ScanCode(ExtendedKey::Up) || code == ScanCode(ExtendedKey::Down))) {
+        if (!HasSecond(demonstration_)) {
+            text::WriteChar(Bell);
+            return true;
+        }
+        next.second += code == ScanCode(ExtendedKey::Up) ? 1 : -1;
+    } else {
+        return false;  // not a key of the screen's
+    }
+    return Change(next);
+}
+
+bool Lesson::Change(LessonValues next) {
+    if (!Within(next.first, FirstRange(demonstration_)) ||
+        (HasSecond(demonstration_) && !Within(next.second, SecondRange(demonstration_)))) {
+        text::WriteChar(Bell);  // past the end of a range: nothing changes
+        return true;
+    }
+    if (next == values_) return true;  // Home at the starting values
+    values_ = next;
+    changedAt_ = screen_;
+    text::Leave();
+    return true;
+}

@@ -22,7 +22,16 @@ public:
     std::int16_t GridSize = 16;
 
     // Runs a demonstration's steps, from its starting values, to their end
-    // (or the way back to the menu).
+    // (or the way back to the menu). At every pause, keys typed there change
+    // the values: Left and Right (or '-' and '+') the first by one step, Up
+    // and Down the second (where there is one), Home back to the starting
+    // values; a key past the end of a range (or Up and Down where there is no
+    // second value) rings the bell and changes nothing. A change ends the run
+    // by the way back to the menu (its remaining pauses return at once) and
+    // runs the steps again with the new values, their pauses before the screen
+    // on view returning at once too, so that nothing is shown until that
+    // screen is drawn anew; its pause waits again. Keys typed ahead of a
+    // WaitForEnter pause are thrown away, these among them.
     using Steps = void (*)(Lesson&);
     void Run(Demonstration demonstration, Steps steps);
     // For tests and benchmarks: the next Run starts from these values instead.
@@ -47,7 +56,15 @@ public:
     void SkipLine(text::Where where = text::Where::current());
 
 private:
+    // The pause of the screen last shown: its keys taken while it waits.
+    void BeforePause();
+    bool TakeKey(std::uint8_t code, bool extended);
+    bool Change(LessonValues next);
+
     Demonstration demonstration_ = Demonstration::SamplingDemo1;
     LessonValues values_{};
     std::optional<LessonValues> startAt_;
+    int screen_ = 0;     // the screen last shown
+    int changedAt_ = 0;  // the screen at whose pause the values changed, or 0
+    int replayTo_ = 0;   // run again up to this screen, or 0
 };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/sinc.h"
@@ -14,7 +15,7 @@ enum class Pattern { AlongFirstIndex, AlongBothIndices };
 // The most periods across the grid, and so the largest multiple m * i of the
 // angle 2 pi / GridSize that the pattern takes.
 constexpr int MostPeriods = 7;
-constexpr int MostMultiples = MostPeriods * (GridMax - 1) + 1;
+constexpr std::size_t MostMultiples = MostPeriods * (GridMax - 1) + 1;
 
 // The four screens that both demonstrations show after their pattern.
 void RunSamplingDemo(Lesson& lesson, Pattern pattern) {

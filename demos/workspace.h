@@ -2,6 +2,7 @@
 // spectra, the transform they all make, the table of a pattern's values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/grid.h"
@@ -24,12 +25,12 @@ void TransformAndCentre(const Field& from, Field& into, std::int16_t n, std::int
 // of one angle in every cell, and again on later screens. Plain form: f called
 // for each cell (what the table gives with the plain forms on);
 // FastPaths.EveryScreenAsThePlainFormsDrawIt proves them equal.
-template <class F, int Capacity = GridMax + 1>
+template <class F, std::size_t Capacity = GridMax + 1>
 class IndexTable {
 public:
     IndexTable(int count, F f) : f_(f), plain_(plain_forms::On()) {
         if (!plain_)
-            for (int k = 0; k < count && k < Capacity; ++k) values_[k] = f_(k);
+            for (int k = 0; k < count && static_cast<std::size_t>(k) < Capacity; ++k) values_[k] = f_(k);
     }
     Extended operator()(int k) const { return plain_ ? f_(k) : values_[k]; }
 

@@ -31,6 +31,8 @@ struct State {
     // The way back from a graphics screen (EscapeLeaves, Leave).
     bool escapeLeaves = false;
     bool leaving = false;
+    // The screen's own keys (TakeKeys).
+    KeyTaker taker;
 };
 
 // At namespace scope: asked for at every key, it must cost nothing to reach.
@@ -165,6 +167,13 @@ bool TakeTypedKey(State& s, const text::Keyboard::Key& key) {
     return false;
 }
 
+// A typed key that the screen's taker is asked about first: the second half
+// of an extended key (its scan code; the first half is 0), or a character.
+bool OfferedToTaker(const State& s, const text::Keyboard::Key& key) {
+    if (!s.taker || !key.typed) return false;
+    return key.extended ? key.code != 0 : key.code >= 32 && key.code != 127;
+}
+
 // Reads one line. Typed keys get echo and simple editing: Backspace removes
 // the last character, Enter ends the line, other control keys and extended
 // keys are kept out of it. A line from a pipe or a file is kept as it comes,
@@ -183,6 +192,14 @@ void ReadLine(Where where) {
             FlushEcho(where);
             if (!s.line.empty()) break;  // a last line without a line end
             RunTimeError(ReadFault, where);
+        }
+        if (OfferedToTaker(s, key)) {
+            FlushEcho(where);
+            if (s.taker(key.code, key.extended)) {
+                if (!s.leaving) continue;
+                s.line.clear();  // the screen's key ends the line, and the run
+                break;
+            }
         }
         if (key.extended) continue;  // either half of an extended key
         if (key.typed ? TakeTypedKey(s, key) : TakePlainKey(s, key.code)) break;
@@ -345,6 +362,10 @@ void EscapeLeaves(bool on) {
 
 void Leave() { S().leaving = true; }
 
+void StopLeaving() { S().leaving = false; }
+
+void TakeKeys(KeyTaker taker) { S().taker = std::move(taker); }
+
 bool Leaving() { return S().leaving; }
 
 bool KeyWaiting(Where where) {
@@ -378,6 +399,7 @@ void UseDevices(std::unique_ptr<Output> output, text::KeySource* input) {
     s.echo.clear();
     s.escapeLeaves = false;
     s.leaving = false;
+    s.taker = nullptr;
 }
 
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,19 @@ bool TryReadInteger(std::int32_t& value, Where where = Where::current());
 void EscapeLeaves(bool on);
 void Leave();
 bool Leaving();
+// Ends the way back that Leave began, EscapeLeaves staying on: a demonstration
+// run again has reached the screen on view, whose pause waits again.
+void StopLeaving();
+
+// Keys a screen acts on at once (the values a graphics screen lets the student
+// change): while a taker is set, each key typed on an interactive keyboard
+// into a line being read is offered to it first, an extended key by its scan
+// code (extended true), a character from blank up by its code. A key it takes
+// (true) stays out of the line; when it has called Leave, the line ends there,
+// empty. Keys from a pipe or a file, Enter, Backspace, Escape and the other
+// control keys are never offered. An empty taker offers nothing.
+using KeyTaker = std::function<bool(std::uint8_t code, bool extended)>;
+void TakeKeys(KeyTaker taker);
 
 // True when a key typed ahead is waiting; never waits.
 bool KeyWaiting(Where where = Where::current());
