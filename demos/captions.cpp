@@ -79,7 +79,10 @@ std::string SamplingPattern(Demonstration d, int m) {
     std::string text = d == Demonstration::SamplingDemo1
                            ? "the sine pattern, " + Periods(m) + " along i (8 x 8)"
                            : "the sum of two sines, " + Periods(m) + " along i and along j (8 x 8)";
-    if (m == 4) text += ": every sample on a zero of the sine; what shows is rounding, below 1e-18;";
+    // The residues: at most about 7.3e-19 for one sine, twice that for the sum.
+    if (m == 4)
+        text += std::string(": every sample on a zero of the sine; what shows is rounding, below ") +
+                (d == Demonstration::SamplingDemo1 ? "1e-18;" : "2e-18;");
     else if (m > 4) text += ", which 8 samples show as " + Periods(8 - m) + " with the sign reversed,";
     return text + " beside its imaginary part, zero";
 }

@@ -163,17 +163,17 @@ TEST_P(ParameterKeys, TheScreenOnViewIsAStraightRunsAtTheNewValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ParameterKeys,
-    testing::Values(KeyCase{"Option2RightOnScreen2", '2', 2, {Ext(Right)}, {2, 0}},
-                    KeyCase{"Option2PlusTwiceOnScreen1", '2', 1, {Char('+'), Char('+')}, {3, 0}},
-                    KeyCase{"Option3RightThenLeftOnScreen4", '3', 4, {Ext(Right), Ext(Right), Ext(Left)}, {2, 0}},
-                    KeyCase{"Option3FourPeriodsOnScreen3", '3', 3, {Ext(Right), Ext(Right), Ext(Right)}, {4, 0}},
-                    KeyCase{"Option4LeftOnScreen4", '4', 4, {Ext(Left)}, {3, 0}},
-                    KeyCase{"Option4MinusFourTimesOnScreen3", '4', 3, {Char('-'), Char('-'), Char('-'), Char('-')},
-                            {0, 0}},
-                    KeyCase{"Option5PassOnScreen3", '5', 3, {Ext(Up)}, {1, PassMask}},
-                    KeyCase{"Option5NoBlockOnScreen7", '5', 7, {Ext(Left)}, {0, StopMask}},
-                    KeyCase{"Option5WiderPassOnScreen8", '5', 8, {Ext(Up), Ext(Right), Ext(Right)}, {3, PassMask}},
-                    KeyCase{"Option5PassThenStopOnScreen1", '5', 1, {Ext(Up), Ext(Down), Ext(Right)}, {2, StopMask}}),
+    testing::Values(
+        KeyCase{"Option2RightOnScreen2", '2', 2, {Ext(Right)}, {2, 0}},
+        KeyCase{"Option2PlusTwiceOnScreen1", '2', 1, {Char('+'), Char('+')}, {3, 0}},
+        KeyCase{"Option3RightThenLeftOnScreen4", '3', 4, {Ext(Right), Ext(Right), Ext(Left)}, {2, 0}},
+        KeyCase{"Option3FourPeriodsOnScreen3", '3', 3, {Ext(Right), Ext(Right), Ext(Right)}, {4, 0}},
+        KeyCase{"Option4LeftOnScreen4", '4', 4, {Ext(Left)}, {3, 0}},
+        KeyCase{"Option4MinusFourTimesOnScreen3", '4', 3, {Char('-'), Char('-'), Char('-'), Char('-')}, {0, 0}},
+        KeyCase{"Option5PassOnScreen3", '5', 3, {Ext(Up)}, {1, PassMask}},
+        KeyCase{"Option5NoBlockOnScreen7", '5', 7, {Ext(Left)}, {0, StopMask}},
+        KeyCase{"Option5WiderPassOnScreen8", '5', 8, {Ext(Up), Ext(Right), Ext(Right)}, {3, PassMask}},
+        KeyCase{"Option5PassThenStopOnScreen1", '5', 1, {Ext(Up), Ext(Down), Ext(Right)}, {2, StopMask}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Home brings the starting values back: today's screen, byte for byte.
@@ -227,22 +227,22 @@ TEST_P(RangeEnds, TheBellAndNoChange) {
     if (c.changes > 0) EXPECT_TRUE(SameFrame(s.frames.back(), s.frames.front()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, RangeEnds,
-                         testing::Values(BellCase{"Option2BelowOnePeriod", '2', {Ext(Left)}, 0},
-                                         BellCase{"Option3MinusBelowOnePeriod", '3', {Char('-')}, 0},
-                                         BellCase{"Option2UpNoSecondValue", '2', {Ext(Up)}, 0},
-                                         BellCase{"Option3DownNoSecondValue", '3', {Ext(Down)}, 0},
-                                         BellCase{"Option4UpNoSecondValue", '4', {Ext(Up)}, 0},
-                                         BellCase{"Option2AboveSevenPeriods", '2',
-                                                  {Ext(Right), Ext(Right), Ext(Right), Ext(Right), Ext(Right),
-                                                   Ext(Right), Ext(Right)},
-                                                  6},
-                                         BellCase{"Option4AboveFour", '4',
-                                                  {Ext(Right), Ext(Right), Ext(Right), Ext(Right), Char('+')}, 4},
-                                         BellCase{"Option5BelowNoBlock", '5', {Ext(Left), Ext(Left)}, 1},
-                                         BellCase{"Option5DownBelowStop", '5', {Ext(Down)}, 0},
-                                         BellCase{"Option5UpAbovePass", '5', {Ext(Up), Ext(Up)}, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RangeEnds,
+    testing::Values(BellCase{"Option2BelowOnePeriod", '2', {Ext(Left)}, 0},
+                    BellCase{"Option3MinusBelowOnePeriod", '3', {Char('-')}, 0},
+                    BellCase{"Option2UpNoSecondValue", '2', {Ext(Up)}, 0},
+                    BellCase{"Option3DownNoSecondValue", '3', {Ext(Down)}, 0},
+                    BellCase{"Option4UpNoSecondValue", '4', {Ext(Up)}, 0},
+                    BellCase{"Option2AboveSevenPeriods",
+                             '2',
+                             {Ext(Right), Ext(Right), Ext(Right), Ext(Right), Ext(Right), Ext(Right), Ext(Right)},
+                             6},
+                    BellCase{"Option4AboveFour", '4', {Ext(Right), Ext(Right), Ext(Right), Ext(Right), Char('+')}, 4},
+                    BellCase{"Option5BelowNoBlock", '5', {Ext(Left), Ext(Left)}, 1},
+                    BellCase{"Option5DownBelowStop", '5', {Ext(Down)}, 0},
+                    BellCase{"Option5UpAbovePass", '5', {Ext(Up), Ext(Up)}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The values last for one run: the next choice of the option starts afresh.
 TEST(ParameterKeys, ANewRunStartsFromTheFirstValues) {
@@ -328,7 +328,13 @@ TEST(ParameterCaptions, SayTheValuesAndTheKeys) {
         {Demonstration::SamplingDemo1, 1, {1, 0}, "1 period", "the sine pattern, 1 period along i (8 x 8)"},
         {Demonstration::SamplingDemo1, 1, {3, 0}, "3 periods", "3 periods along i"},
         {Demonstration::SamplingDemo2, 1, {3, 0}, "3 periods", "3 periods along i and along j"},
-        {Demonstration::SamplingDemo1, 1, {4, 0}, "4 periods", "every sample on a zero of the sine; what shows is rounding"},
+        {Demonstration::SamplingDemo1,
+         1,
+         {4, 0},
+         "4 periods",
+         "every sample on a zero of the sine; what shows is rounding"},
+        {Demonstration::SamplingDemo1, 1, {4, 0}, "4 periods", "rounding, below 1e-18"},
+        {Demonstration::SamplingDemo2, 1, {4, 0}, "4 periods", "rounding, below 2e-18"},
         {Demonstration::SamplingDemo2, 2, {4, 0}, "4 periods", "rounding residue"},
         {Demonstration::SamplingDemo1, 4, {4, 0}, "4 periods", "residue"},
         {Demonstration::SamplingDemo1, 1, {5, 0}, "5 periods", "as 3 periods with the sign reversed"},
@@ -339,7 +345,11 @@ TEST(ParameterCaptions, SayTheValuesAndTheKeys) {
         {Demonstration::PhaseContrast, 4, {-7, 0}, "-3.5i added", "with -3.5i added"},
         {Demonstration::PhaseContrast, 4, {0, 0}, "0i added", "no contrast, the rows stay hidden"},
         {Demonstration::PhaseContrast, 4, {8, 0}, "4i added", "with 4i added"},
-        {Demonstration::AmplitudeFilter, 3, {1, StopMask}, "2 x 2 block, stop", "a 2 x 2 block around zero frequency blocked"},
+        {Demonstration::AmplitudeFilter,
+         3,
+         {1, StopMask},
+         "2 x 2 block, stop",
+         "a 2 x 2 block around zero frequency blocked"},
         {Demonstration::AmplitudeFilter, 7, {2, PassMask}, "4 x 4 block, pass", "second pass: the mask, a 4 x 4 block"},
         {Demonstration::AmplitudeFilter, 4, {1, PassMask}, "2 x 2 block, pass", "flat, the mean alone"},
         {Demonstration::AmplitudeFilter, 3, {0, StopMask}, "no block, stop", "nothing blocked"},
