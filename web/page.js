@@ -21,6 +21,8 @@
   const bar = document.getElementById('bar');
   const keysRow = document.getElementById('keys');
   const captionLine = document.getElementById('caption');
+  const head = document.getElementById('head');
+  const valuesRow = document.getElementById('values');
   const statusLine = document.getElementById('status');
   const showKeysButton = document.getElementById('show-keys');
   const fitButton = document.getElementById('fit-picture');
@@ -151,6 +153,7 @@
       state.caption = text;
       captionLine.textContent = text;
       canvas.setAttribute('aria-label', text);
+      showValues(text);
       fit();
     },
     ended(status) {
@@ -336,7 +339,7 @@
     if (state.canvasShown) canvas.focus({ preventScroll: true });
     else terminal.focus();
   }
-  const onButtons = (element) => bar.contains(element) || element === fitButton;
+  const onButtons = (element) => bar.contains(element) || valuesRow.contains(element) || element === fitButton;
   function firstButton() {
     return [...bar.querySelectorAll('button')].find((b) => b.offsetParent !== null) || showKeysButton;
   }
@@ -425,6 +428,67 @@
     fit();
   });
 
+  // ---- What the screen shows, changed by buttons -------------------------
+
+  // A screen that can be changed names its values and their keys in its
+  // caption ("... screen 2 of 4: 3 periods: ... Left/Right: periods, Home:
+  // first values. ..."): the buttons beside it show the program's own values
+  // and send the keys, as typed.
+  const valueKeys = [
+    { keys: 'Left/Right', less: '\x1b[D', more: '\x1b[C' },
+    { keys: 'Up/Down', less: '\x1b[B', more: '\x1b[A' },
+  ];
+  const Home = '\x1b[H';
+  let valuesShown = '';
+  function parseValues(text) {
+    const m = /^.+? - screen \d+ of \d+: (.*)$/.exec(text);
+    if (!m) return null;
+    const rest = m[1];
+    const values = rest.slice(0, Math.max(0, rest.indexOf(': '))).split(', ');
+    const parameters = [];
+    valueKeys.forEach((k, n) => {
+      const named = new RegExp(`${k.keys}: ([^,.]+)`).exec(rest);
+      if (named && values[n]) parameters.push({ ...k, name: named[1], value: values[n] });
+    });
+    return parameters.length && /Home: /.test(rest) ? parameters : null;
+  }
+  function showValues(text) {
+    const parameters = parseValues(text);
+    const key = parameters ? JSON.stringify(parameters) : '';
+    if (key === valuesShown) return;
+    valuesShown = key;
+    const hadFocus = valuesRow.contains(document.activeElement) ? document.activeElement.dataset.role : null;
+    valuesRow.replaceChildren();
+    valuesRow.hidden = !parameters;
+    if (!parameters) return;
+    for (const p of parameters) {
+      const group = document.createElement('span');
+      group.className = 'value';
+      const less = valueButton('\u25c0', `${p.name}: less`, p.less, `${p.keys} less`);
+      const more = valueButton('\u25b6', `${p.name}: more`, p.more, `${p.keys} more`);
+      const shown = document.createElement('output');
+      shown.textContent = p.value;
+      shown.setAttribute('aria-label', p.name);
+      group.append(less, shown, more);
+      valuesRow.appendChild(group);
+    }
+    valuesRow.appendChild(valueButton('Reset', 'First values', Home, 'reset'));
+    // The keyboard stays on the button that was pressed from it.
+    if (hadFocus) {
+      const again = valuesRow.querySelector(`[data-role="${hadFocus}"]`);
+      if (again) again.focus();
+    }
+  }
+  function valueButton(label, name, keys, role) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label;
+    button.setAttribute('aria-label', name);
+    button.dataset.role = role;
+    pressed(button, () => type(textEncoder.encode(keys)));
+    return button;
+  }
+
   // ---- The status line -----------------------------------------------------
 
   // A phone held upright: the pictures are larger the other way round.
@@ -492,7 +556,7 @@
     const style = getComputedStyle(whole);
     const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
     const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-    const around = bar.offsetHeight + statusLine.offsetHeight + (state.canvasShown ? captionLine.offsetHeight : 0);
+    const around = bar.offsetHeight + statusLine.offsetHeight + (state.canvasShown ? head.offsetHeight : 0);
     return { width: root.clientWidth - across - 6, height: root.clientHeight - down - around - 6 };
   }
 
@@ -555,7 +619,7 @@
       box.style.height = Height * scale + 'px';
     }
     canvas.classList.toggle('sharp', scale * ratio > 1);
-    captionLine.style.maxWidth = Math.max(Width * scale, 280) + 'px';
+    head.style.maxWidth = Math.max(Width * scale, 280) + 'px';
     zoomTo(state.zoom, zoomAt.x, zoomAt.y);
   }
 

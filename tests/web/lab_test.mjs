@@ -1,0 +1,157 @@
+// The values a graphics screen shows, changed in the page: by the buttons
+// beside the caption (mouse and touch) and by real key presses on the canvas.
+// The values the buttons show are the program's own, read from its caption.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launch, nativeBuild, pageUrl, settled } from './browser.mjs';
+
+let browser;
+let firstFrames;
+before(async () => {
+  browser = await launch();
+  // The first screen of options 2 to 5 at the first values, as the native build draws them.
+  const dump = execFileSync(join(nativeBuild, 'ft-screens-dump'), { maxBuffer: 64 << 20 });
+  const size = 640 * 480;
+  firstFrames = { 2: dump.subarray(0, size), 3: dump.subarray(4 * size, 5 * size), 4: dump.subarray(8 * size, 9 * size),
+    5: dump.subarray(12 * size, 13 * size) };
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function fresh(viewport = { width: 1024, height: 768 }) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  await page.goto(pageUrl());
+  await settled(page);
+  return page;
+}
+async function typed(page, keys) {
+  await page.evaluate((k) => fourierTutor.type(k), keys);
+  await settled(page);
+}
+
+// What the page shows now: the caption, the buttons' values and names, the
+// frames presented and the bells rung.
+const shown = (page) => page.evaluate(() => ({
+  caption: fourierTutor.state.caption,
+  values: [...document.querySelectorAll('#values output')].map((o) => o.textContent),
+  names: [...document.querySelectorAll('#values button')].map((b) => b.getAttribute('aria-label')),
+  hidden: document.getElementById('values').hidden,
+  presents: fourierTutor.state.presents,
+  bells: fourierTutor.state.bells,
+}));
+
+// The canvas read back as palette indices.
+async function frame(page) {
+  const text = await page.evaluate(() => {
+    const palette = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0],
+      [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
+      [255, 255, 85], [255, 255, 255]];
+    const index = new Map(palette.map(([r, g, b], k) => [(r << 16) | (g << 8) | b, k]));
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let p = 0; p < data.length; p += 4) {
+      const k = index.get((data[p] << 16) | (data[p + 1] << 8) | data[p + 2]);
+      s += String.fromCharCode(k === undefined ? 255 : k);
+    }
+    return s;
+  });
+  return Buffer.from(text, 'latin1');
+}
+const press = async (page, name) => {
+  await page.click(`#values button[aria-label="${name}"]`);
+  await settled(page);
+};
+
+describe('the values of a screen, in the page', () => {
+  test('the buttons show the program\'s values, change them and go back to the first ones', async () => {
+    const page = await fresh();
+    try {
+      assert.equal((await shown(page)).hidden, true, 'none at the menu');
+      await typed(page, '2\r');
+      let s = await shown(page);
+      assert.deepEqual(s.values, ['1 period']);
+      assert.deepEqual(s.names, ['periods: less', 'periods: more', 'First values']);
+      assert.ok(firstFrames[2].equals(await frame(page)));
+      await press(page, 'periods: more');
+      s = await shown(page);
+      assert.deepEqual(s.values, ['2 periods']);
+      assert.match(s.caption, /^2-D Sampling Theorem Demo 1 - screen 1 of 4: 2 periods: /);
+      assert.equal(s.presents, 2);
+      assert.ok(!firstFrames[2].equals(await frame(page)), 'the picture changed');
+      // The keyboard is the canvas's again after the click.
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+      await press(page, 'First values');
+      assert.deepEqual((await shown(page)).values, ['1 period']);
+      assert.ok(firstFrames[2].equals(await frame(page)), 'the first values draw the first frame again');
+      // Below the first value: the bell, nothing else.
+      const before = await shown(page);
+      await press(page, 'periods: less');
+      const after = await shown(page);
+      assert.equal(after.bells, before.bells + 1);
+      assert.deepEqual([after.caption, after.presents], [before.caption, before.presents]);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('real key presses on the canvas, and two values on the amplitude filter', async () => {
+    const page = await fresh();
+    try {
+      await typed(page, '5\r');
+      let s = await shown(page);
+      assert.deepEqual(s.values, ['2 x 2 block', 'stop']);
+      assert.deepEqual(s.names, ['block size: less', 'block size: more', 'stop or pass: less', 'stop or pass: more',
+        'First values']);
+      await page.keyboard.press('ArrowRight');
+      await settled(page);
+      await page.keyboard.press('ArrowUp');
+      await settled(page);
+      s = await shown(page);
+      assert.deepEqual(s.values, ['4 x 4 block', 'pass']);
+      // Enter goes on with the same values.
+      await page.keyboard.press('Enter');
+      await settled(page);
+      s = await shown(page);
+      assert.match(s.caption, /screen 2 of 8: 4 x 4 block, pass: /);
+      await page.keyboard.press('Home');
+      await settled(page);
+      assert.deepEqual((await shown(page)).values, ['2 x 2 block', 'stop']);
+      // The constant of option 4, by the plus and minus keys.
+      await page.keyboard.press('Escape');
+      await settled(page);
+      await typed(page, '4\r');
+      assert.deepEqual((await shown(page)).values, ['2i added']);
+      await page.keyboard.press('-');
+      await settled(page);
+      assert.deepEqual((await shown(page)).values, ['1.5i added']);
+      await page.keyboard.press('+');
+      await settled(page);
+      assert.ok(firstFrames[4].equals(await frame(page)));
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('on a phone, tapped', async () => {
+    const page = await fresh({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      await typed(page, '3\r');
+      await page.tap('#values button[aria-label="periods: more"]');
+      await settled(page);
+      assert.deepEqual((await shown(page)).values, ['2 periods']);
+      const layout = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        return { values: box('values'), canvas: box('screen'), height: document.documentElement.clientHeight };
+      });
+      assert.ok(layout.values.bottom <= layout.canvas.top + 0.5 && layout.canvas.bottom <= layout.height, JSON.stringify(layout));
+    } finally {
+      await page.close();
+    }
+  });
+});
