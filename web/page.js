@@ -356,9 +356,9 @@
   // the finger lifts: the browser may eat the click of a tap that follows a
   // swipe (it only stops the swipe), and the click that does come is the
   // same press.
+  let tappedAt = -Infinity;  // when a finger last pressed a button (the buttons may be new since)
   function pressed(button, action) {
     let downOn = null;
-    let tappedAt = -Infinity;
     button.addEventListener('mousedown', (e) => e.preventDefault());
     button.addEventListener('pointerdown', (e) => {
       downOn = e.pointerType === 'mouse' ? null : e.pointerId;
@@ -454,37 +454,35 @@
   }
   function showValues(text) {
     const parameters = parseValues(text);
-    const key = parameters ? JSON.stringify(parameters) : '';
-    if (key === valuesShown) return;
-    valuesShown = key;
-    const hadFocus = valuesRow.contains(document.activeElement) ? document.activeElement.dataset.role : null;
-    valuesRow.replaceChildren();
+    const names = parameters ? parameters.map((p) => p.name).join('\n') : '';
     valuesRow.hidden = !parameters;
+    // The same parameters: only their values change (the buttons stay, and
+    // with them the keyboard on one).
+    if (names === valuesShown) {
+      if (parameters) valuesRow.querySelectorAll('output').forEach((o, n) => { o.textContent = parameters[n].value; });
+      return;
+    }
+    valuesShown = names;
+    valuesRow.replaceChildren();
     if (!parameters) return;
     for (const p of parameters) {
       const group = document.createElement('span');
       group.className = 'value';
-      const less = valueButton('\u25c0', `${p.name}: less`, p.less, `${p.keys} less`);
-      const more = valueButton('\u25b6', `${p.name}: more`, p.more, `${p.keys} more`);
+      const less = valueButton('\u25c0', `${p.name}: less`, p.less);
+      const more = valueButton('\u25b6', `${p.name}: more`, p.more);
       const shown = document.createElement('output');
       shown.textContent = p.value;
       shown.setAttribute('aria-label', p.name);
       group.append(less, shown, more);
       valuesRow.appendChild(group);
     }
-    valuesRow.appendChild(valueButton('Reset', 'First values', Home, 'reset'));
-    // The keyboard stays on the button that was pressed from it.
-    if (hadFocus) {
-      const again = valuesRow.querySelector(`[data-role="${hadFocus}"]`);
-      if (again) again.focus();
-    }
+    valuesRow.appendChild(valueButton('Reset', 'First values', Home));
   }
-  function valueButton(label, name, keys, role) {
+  function valueButton(label, name, keys) {
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = label;
     button.setAttribute('aria-label', name);
-    button.dataset.role = role;
     pressed(button, () => type(textEncoder.encode(keys)));
     return button;
   }
@@ -619,7 +617,6 @@
       box.style.height = Height * scale + 'px';
     }
     canvas.classList.toggle('sharp', scale * ratio > 1);
-    head.style.maxWidth = Math.max(Width * scale, 280) + 'px';
     zoomTo(state.zoom, zoomAt.x, zoomAt.y);
   }
 

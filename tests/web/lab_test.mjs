@@ -89,6 +89,15 @@ describe('the values of a screen, in the page', () => {
       await press(page, 'First values');
       assert.deepEqual((await shown(page)).values, ['1 period']);
       assert.ok(firstFrames[2].equals(await frame(page)), 'the first values draw the first frame again');
+      // From the keyboard, on the button: it keeps the keyboard as the value changes.
+      await page.focus('#values button[aria-label="periods: more"]');
+      await page.keyboard.press('Enter');
+      await settled(page);
+      await page.keyboard.press('Enter');
+      await settled(page);
+      assert.deepEqual((await shown(page)).values, ['3 periods']);
+      assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'periods: more');
+      await press(page, 'First values');
       // Below the first value: the bell, nothing else.
       const before = await shown(page);
       await press(page, 'periods: less');
