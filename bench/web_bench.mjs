@@ -58,6 +58,27 @@ try {
   }
   report('Enter -> next graphics screen on the canvas', next, 20);
 
+  // A key that changes a value -> the screen on view computed anew and shown,
+  // for the slowest screens: options 2 and 3, screen 4 (its sinc
+  // interpolation), and option 5, screen 8.
+  for (const [option, screens] of [['2', 4], ['3', 4], ['5', 8]]) {
+    await typeAt(page, `${option}\r`);
+    await settled(page);
+    for (let k = 1; k < screens; k++) {
+      await typeAt(page, '\r');
+      await settled(page);
+    }
+    const changed = [];
+    for (let k = 0; k < 20; k++) {
+      const t = await typeAt(page, k % 2 ? '\x1b[D' : '\x1b[C');
+      await settled(page);
+      changed.push(await page.evaluate(() => fourierTutor.state.presentedAt) - t);
+    }
+    report(`value changed -> option ${option}, screen ${screens} anew`, changed, 16);
+    await typeAt(page, '\x1b');
+    await settled(page);
+  }
+
   const sampling = [];
   for (let k = 0; k < 10; k++) {
     await typeAt(page, '1\r');
