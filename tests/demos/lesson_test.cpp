@@ -153,8 +153,9 @@ TEST_P(ParameterKeys, TheScreenOnViewIsAStraightRunsAtTheNewValues) {
     EXPECT_NE(s.captions[changed], before.captions[c.screen - 1]);
     // The values enter the arithmetic: the screen looks different (option 5's
     // first screen of a pass shows no mask).
-    if (!(c.option == '5' && c.screen == 1))
+    if (!(c.option == '5' && c.screen == 1)) {
         EXPECT_FALSE(SameFrame(after.frames[c.screen - 1], before.frames[c.screen - 1]));
+    }
     for (int k = c.screen; k < count; ++k) {
         EXPECT_TRUE(SameFrame(s.frames[k + keys], after.frames[k])) << "screen " << k + 1;
         EXPECT_EQ(s.captions[k + keys], after.captions[k]);
@@ -224,7 +225,9 @@ TEST_P(RangeEnds, TheBellAndNoChange) {
     EXPECT_EQ(std::count(s.text.begin(), s.text.end(), '\a'), 1) << s.text;
     // The first screen, one more per change, and after Home the first again.
     ASSERT_EQ(s.frames.size(), static_cast<std::size_t>(1 + c.changes + (c.changes > 0 ? 1 : 0)));
-    if (c.changes > 0) EXPECT_TRUE(SameFrame(s.frames.back(), s.frames.front()));
+    if (c.changes > 0) {
+        EXPECT_TRUE(SameFrame(s.frames.back(), s.frames.front()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
