@@ -1,10 +1,15 @@
 // Every graphics screen of the program, through the in-memory devices.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
+#include <string>
+
 #include "common/plain_forms.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "text/scan_codes.h"
 
 namespace {
 
@@ -30,5 +35,40 @@ void BM_AllGraphicsOptions(benchmark::State& state) { BM_AllGraphics<false>(stat
 void BM_AllGraphicsOptionsPlainForms(benchmark::State& state) { BM_AllGraphics<true>(state); }
 BENCHMARK(BM_AllGraphicsOptions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllGraphicsOptionsPlainForms)->Unit(benchmark::kMicrosecond);
+
+// A key that changes a value, typed at screen `screen` of an option: the time
+// from its arrival until the screen, computed anew from the demonstration's
+// start with the new value, is shown and the program waits again (what the
+// student waits for). Right: 2 periods, or a 4 x 4 block.
+void KeyToScreen(benchmark::State& state, char option, int screen) {
+    using Clock = std::chrono::steady_clock;
+    auto log = support::InstallMemoryScreen();
+    log->keepFrames = false;
+    for (auto _ : state) {
+        support::MemoryConsole con(true);
+        Clock::time_point typed, shown;
+        int presentsBefore = 0;
+        con.Keys().Batch(std::string(1, option) + "\r");
+        for (int k = 1; k < screen; ++k) con.Keys().Batch("\r");
+        con.Keys().Batch("").Extended(text::ScanCode(text::ExtendedKey::Right)).OnArrival([&] {
+            presentsBefore = log->presents;
+            typed = Clock::now();
+        });
+        con.Keys().Batch("\r").OnArrival([&] { shown = Clock::now(); });  // the last screen's Enter
+        con.Keys().Batch("0\r");
+        const int status = con.Run([] { MainMenu(); });
+        if (status != 0 || log->presents != presentsBefore + 1) state.SkipWithError("the scripted run went wrong");
+        state.SetIterationTime(std::chrono::duration<double>(shown - typed).count());
+        log->presents = 0;
+    }
+}
+// The slowest screens to come back: option 5's last, after both passes, and
+// options 2 and 3's last, after the sinc interpolation.
+void BM_ValueKeyOption5Screen8(benchmark::State& state) { KeyToScreen(state, '5', 8); }
+void BM_ValueKeyOption2Screen4(benchmark::State& state) { KeyToScreen(state, '2', 4); }
+void BM_ValueKeyOption3Screen4(benchmark::State& state) { KeyToScreen(state, '3', 4); }
+BENCHMARK(BM_ValueKeyOption5Screen8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValueKeyOption2Screen4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValueKeyOption3Screen4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
