@@ -31,6 +31,8 @@ void Lesson::Run(Demonstration demonstration, Steps steps) {
     for (;;) {
         screen_ = 0;
         changedAt_ = 0;
+        shown_ = values_;
+        ++runs_;
         steps(*this);
         if (changedAt_ == 0) break;  // the last screen left, or the way back to the menu
         // A key changed the values at the pause of screen changedAt_: the
@@ -65,17 +67,19 @@ void Lesson::BeforePause() {
 void Lesson::WaitForEnter(text::Where where) {
     (void)where;  // the pause's own read reports its failures
     BeforePause();
-    const TakingKeys taking([this](std::uint8_t code, bool extended) { return TakeKey(code, extended); });
+    const TakingKeys taking(
+        [this](std::uint8_t code, bool extended, bool more) { return TakeKey(code, extended, more); });
     ::WaitForEnter();
 }
 
 void Lesson::SkipLine(text::Where where) {
     BeforePause();
-    const TakingKeys taking([this](std::uint8_t code, bool extended) { return TakeKey(code, extended); });
+    const TakingKeys taking(
+        [this](std::uint8_t code, bool extended, bool more) { return TakeKey(code, extended, more); });
     text::SkipLine(where);
 }
 
-bool Lesson::TakeKey(std::uint8_t code, bool extended) {
+bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
     using text::ExtendedKey, text::ScanCode;
     LessonValues next = values_;
     if (extended && code == ScanCode(ExtendedKey::Home)) {
@@ -87,23 +91,35 @@ bool Lesson::TakeKey(std::uint8_t code, bool extended) {
     } else if (extended && (code == ScanCode(ExtendedKey::Up) || code == ScanCode(ExtendedKey::Down))) {
         if (!HasSecond(demonstration_)) {
             text::WriteChar(Bell);
+            if (!more) ShowAnew();
             return true;
         }
         next.second += code == ScanCode(ExtendedKey::Up) ? 1 : -1;
     } else {
-        return false;  // not a key of the screen's
+        // Not a key of the screen's; it ends a burst of value keys (the line
+        // it would join is thrown away by the pause anyway).
+        return ShowAnew();
     }
-    return Change(next);
+    return Change(next, more);
 }
 
-bool Lesson::Change(LessonValues next) {
+bool Lesson::Change(LessonValues next, bool more) {
     if (!Within(next.first, FirstRange(demonstration_)) ||
         (HasSecond(demonstration_) && !Within(next.second, SecondRange(demonstration_)))) {
         text::WriteChar(Bell);  // past the end of a range: nothing changes
-        return true;
+    } else {
+        values_ = next;
     }
-    if (next == values_) return true;  // Home at the starting values
-    values_ = next;
+    // Keys waiting behind this one are taken first (nothing is shown while
+    // keys wait): the screen is computed anew once, for the values they leave.
+    if (!more) ShowAnew();
+    return true;
+}
+
+// The screen on view computed anew where the values have changed since it was:
+// this run ends by the way back, and Run runs the steps again.
+bool Lesson::ShowAnew() {
+    if (values_ == shown_) return false;
     changedAt_ = screen_;
     text::Leave();
     return true;

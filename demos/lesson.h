@@ -43,6 +43,8 @@ public:
     std::int16_t BlockHalfWidth() const { return static_cast<std::int16_t>(values_.first); }
     bool MaskPasses() const { return values_.second == PassMask; }
     LessonValues Values() const { return values_; }
+    // For tests: how often the steps have run, replays included.
+    int Runs() const { return runs_; }
 
     // The graphics screen opened afresh, with its two frames.
     void OpenGraphics();
@@ -58,8 +60,9 @@ public:
 private:
     // The pause of the screen last shown: its keys taken while it waits.
     void BeforePause();
-    bool TakeKey(std::uint8_t code, bool extended);
-    bool Change(LessonValues next);
+    bool TakeKey(std::uint8_t code, bool extended, bool more);
+    bool Change(LessonValues next, bool more);
+    bool ShowAnew();
 
     Demonstration demonstration_ = Demonstration::SamplingDemo1;
     LessonValues values_{};
@@ -67,4 +70,6 @@ private:
     int screen_ = 0;     // the screen last shown
     int changedAt_ = 0;  // the screen at whose pause the values changed, or 0
     int replayTo_ = 0;   // run again up to this screen, or 0
+    LessonValues shown_{};  // the values the screen on view was computed with
+    int runs_ = 0;          // the steps run, replays included
 };

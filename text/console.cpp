@@ -174,6 +174,14 @@ bool OfferedToTaker(const State& s, const text::Keyboard::Key& key) {
     return key.extended ? key.code != 0 : key.code >= 32 && key.code != 127;
 }
 
+// Whether the key waiting behind the one just taken will be offered to the
+// taker too (an extended key waits as its two halves).
+bool NextOfferedToTaker(const State& s) {
+    const text::Keyboard::Key* next = Kb().Peek();
+    if (next && next->extended && next->code == 0) next = Kb().Peek(1);
+    return next && OfferedToTaker(s, *next);
+}
+
 // Reads one line. Typed keys get echo and simple editing: Backspace removes
 // the last character, Enter ends the line, other control keys and extended
 // keys are kept out of it. A line from a pipe or a file is kept as it comes,
@@ -195,7 +203,7 @@ void ReadLine(Where where) {
         }
         if (OfferedToTaker(s, key)) {
             FlushEcho(where);
-            if (s.taker(key.code, key.extended)) {
+            if (s.taker(key.code, key.extended, NextOfferedToTaker(s))) {
                 if (!s.leaving) continue;
                 s.line.clear();  // the screen's key ends the line, and the run
                 break;

@@ -96,8 +96,10 @@ void StopLeaving();
 // code (extended true), a character from blank up by its code. A key it takes
 // (true) stays out of the line; when it has called Leave, the line ends there,
 // empty. Keys from a pipe or a file, Enter, Backspace, Escape and the other
-// control keys are never offered. An empty taker offers nothing.
-using KeyTaker = std::function<bool(std::uint8_t code, bool extended)>;
+// control keys are never offered. An empty taker offers nothing. `more` says
+// that the key behind this one is waiting already and will be offered too (a
+// burst of keys: the taker may act once, on the last).
+using KeyTaker = std::function<bool(std::uint8_t code, bool extended, bool more)>;
 void TakeKeys(KeyTaker taker);
 
 // True when a key typed ahead is waiting; never waits.

@@ -61,6 +61,10 @@ public:
         Append({scanCode, typed, true});
     }
     bool Empty() const { return head_ == keys_.size(); }
+    // The key `ahead` places behind the front (0: the front), or none.
+    const Key* Peek(std::size_t ahead = 0) const {
+        return head_ + ahead < keys_.size() ? &keys_[head_ + ahead] : nullptr;
+    }
     // True when the key at the front was typed ahead on an interactive device.
     bool KeyWaiting() const { return !Empty() && keys_[head_].typed; }
     // The key at the front; only when not Empty().

@@ -3,6 +3,7 @@
 // the ranges, and nothing of it where the input is not typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,44 @@ TEST(ParameterKeys, TypedAhead) {
     const std::vector<std::string> four = typedAhead('4');
     ASSERT_GE(four.size(), 2u);
     EXPECT_EQ(four[1], CaptionText(Demonstration::PhaseContrast, 2, {5, 0}));  // screen 2 at 2.5 shown at once
+}
+
+// Keys that arrive together (a key held down, a burst) are taken in order,
+// each range end ringing, and the screen on view is computed anew once, for
+// the values they leave: nothing would be shown in between.
+TEST(ParameterKeys, ABurstIsComputedOnce) {
+    struct Burst {
+        std::string keys;
+        int extendedRights;
+        const char* values;  // the caption's
+        long bells;
+        int runs;  // the first run, and one more where the values changed
+    };
+    const Burst bursts[] = {
+        {"+-++-+", 0, ": 3i added: ", 0, 2},
+        {std::string(13, '-'), 0, ": -4i added: ", 1, 2},
+        {"+-", 0, ": 2i added: ", 0, 1},  // back where it was: nothing to compute
+        {"+x", 0, ": 2.5i added: ", 0, 2},  // another key ends the burst
+        {"-", 3, ": 3i added: ", 0, 2},
+    };
+    for (const Burst& b : bursts) {
+        auto screen = InstallMemoryScreen();
+        MemoryConsole con(true);
+        Lesson lesson;
+        con.Keys().Batch(b.keys);
+        for (int k = 0; k < b.extendedRights; ++k) con.Keys().Extended(Right);
+        con.Keys().Batch("\x1b");
+        EXPECT_EQ(con.Run([&] {
+            OpenGraphics();
+            lesson.GridSize = 16;
+            lesson.Run(Demonstration::PhaseContrast, PhaseContrast);
+        }),
+                  -1);
+        ASSERT_FALSE(screen->captions.empty()) << b.keys;
+        EXPECT_NE(screen->captions.back().find(b.values), std::string::npos) << b.keys << ": " << screen->captions.back();
+        EXPECT_EQ(std::count(con.Out().text.begin(), con.Out().text.end(), '\a'), b.bells) << b.keys;
+        EXPECT_EQ(lesson.Runs(), b.runs) << b.keys;
+    }
 }
 
 // From a pipe or a file '-', '+' and the bytes of cursor keys are bytes of
