@@ -67,9 +67,9 @@ private:
     Demonstration demonstration_ = Demonstration::SamplingDemo1;
     LessonValues values_{};
     std::optional<LessonValues> startAt_;
-    int screen_ = 0;     // the screen last shown
-    int changedAt_ = 0;  // the screen at whose pause the values changed, or 0
-    int replayTo_ = 0;   // run again up to this screen, or 0
+    int screen_ = 0;        // the screen last shown
+    int changedAt_ = 0;     // the screen at whose pause the values changed, or 0
+    int replayTo_ = 0;      // run again up to this screen, or 0
     LessonValues shown_{};  // the values the screen on view was computed with
     int runs_ = 0;          // the steps run, replays included
 };

@@ -308,9 +308,8 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
         int runs;  // the first run, and one more where the values changed
     };
     const Burst bursts[] = {
-        {"+-++-+", 0, ": 3i added: ", 0, 2},
-        {std::string(13, '-'), 0, ": -4i added: ", 1, 2},
-        {"+-", 0, ": 2i added: ", 0, 1},  // back where it was: nothing to compute
+        {"+-++-+", 0, ": 3i added: ", 0, 2}, {std::string(13, '-'), 0, ": -4i added: ", 1, 2},
+        {"+-", 0, ": 2i added: ", 0, 1},    // back where it was: nothing to compute
         {"+x", 0, ": 2.5i added: ", 0, 2},  // another key ends the burst
         {"-", 3, ": 3i added: ", 0, 2},
     };
@@ -328,7 +327,8 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
         }),
                   -1);
         ASSERT_FALSE(screen->captions.empty()) << b.keys;
-        EXPECT_NE(screen->captions.back().find(b.values), std::string::npos) << b.keys << ": " << screen->captions.back();
+        EXPECT_NE(screen->captions.back().find(b.values), std::string::npos)
+            << b.keys << ": " << screen->captions.back();
         EXPECT_EQ(std::count(con.Out().text.begin(), con.Out().text.end(), '\a'), b.bells) << b.keys;
         EXPECT_EQ(lesson.Runs(), b.runs) << b.keys;
     }
