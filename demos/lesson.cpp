@@ -96,9 +96,9 @@ bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
         }
         next.second += code == ScanCode(ExtendedKey::Up) ? 1 : -1;
     } else {
-        // Not a key of the screen's; it ends a burst of value keys (the line
-        // it would join is thrown away by the pause anyway).
-        return ShowAnew();
+        // Not a key of the screen's: it joins the line, thrown away by the
+        // pause; the last key of a burst shows the values it leaves (and goes).
+        return !more && ShowAnew();
     }
     return Change(next, more);
 }

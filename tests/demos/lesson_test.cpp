@@ -308,9 +308,11 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
         int runs;  // the first run, and one more where the values changed
     };
     const Burst bursts[] = {
-        {"+-++-+", 0, ": 3i added: ", 0, 2}, {std::string(13, '-'), 0, ": -4i added: ", 1, 2},
-        {"+-", 0, ": 2i added: ", 0, 1},    // back where it was: nothing to compute
-        {"+x", 0, ": 2.5i added: ", 0, 2},  // another key ends the burst
+        {"+-++-+", 0, ": 3i added: ", 0, 2},
+        {std::string(13, '-'), 0, ": -4i added: ", 1, 2},
+        {"+-", 0, ": 2i added: ", 0, 1},  // back where it was: nothing to compute
+        {"+x", 0, ": 2.5i added: ", 0, 2},
+        {"a+b-c+d+", 0, ": 3i added: ", 0, 2},  // other keys among them (a reply gone wrong)
         {"-", 3, ": 3i added: ", 0, 2},
     };
     for (const Burst& b : bursts) {
