@@ -25,6 +25,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/straight_runs.h"
 
 namespace {
 
@@ -213,6 +214,107 @@ INSTANTIATE_TEST_SUITE_P(Program, WindowProgram,
                          testing::Values(WindowCase{'4', 4}, WindowCase{'2', 4}, WindowCase{'3', 4},
                                          WindowCase{'5', 8}),
                          [](const auto& info) { return std::string("Option") + info.param.option; });
+
+// The bells a terminal is sent: BEL characters, those that end an operating
+// system command (the terminal's title) left out.
+long Bells(const std::string& out) {
+    long bells = 0;
+    for (std::size_t at = 0; at < out.size(); ++at) {
+        if (out.compare(at, 2, "\x1b]") == 0) {
+            at = out.find('\a', at);
+            if (at == std::string::npos) break;
+        } else if (out[at] == '\a') {
+            ++bells;
+        }
+    }
+    return bells;
+}
+
+// The keys that change a screen's values, as real key events in the window:
+// the screen on view is drawn anew at once, its title naming the new values,
+// and is what a straight run from those values shows, pixel for pixel; Home
+// gives back the screen of the starting values; Enter goes on with the new
+// values. A key past the end of a range (or Up where there is no second
+// value) rings the bell in the terminal and changes nothing.
+struct KeysCase {
+    const char* name;
+    char option;
+    int screen;          // where the keys are typed (from 1), one the values change
+    const char* change;  // the key (xdotool's name) that changes the values
+    LessonValues changed;
+    const char* values;  // as the caption names them
+    const char* bell;    // a key that changes nothing at the starting values
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowParameterKeys : public testing::TestWithParam<KeysCase> {};
+
+TEST_P(WindowParameterKeys, ChangeTheScreenOnViewAndItsTitle) {
+    if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    const KeysCase& c = GetParam();
+    const OptionScreens first = StraightRun(c.option);
+    const OptionScreens changed = StraightRun(c.option, c.changed);
+    graph::SetProbes({screens::WindowProbe()});
+    const auto k = static_cast<std::size_t>(c.screen - 1);
+    ASSERT_LT(k + 1, first.frames.size());
+    ASSERT_NE(first.frames[k], changed.frames[k]) << "the values chosen change nothing on screen " << c.screen;
+    ASSERT_NE(first.frames[k + 1], changed.frames[k + 1]) << "nor on the next";
+    const std::string named = " of " + std::to_string(first.frames.size()) + ": " + c.values + ": ";
+    ASSERT_NE(changed.captions[k].find(named), std::string::npos) << changed.captions[k];
+    ASSERT_EQ(first.captions[k].find(named), std::string::npos) << first.captions[k];
+
+    PtyChild p({"WAYLAND_DISPLAY"});
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type(std::string(1, c.option) + "\r");
+    std::string id;
+    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
+        << NoWindow(p);
+    const auto key = [&](const std::string& name) {
+        CommandOutput("xdotool windowfocus --sync " + id + " key " + name + " 2>/dev/null");
+    };
+    // The window shows screen `at` (from 0) of a run, with its caption as the title.
+    const auto shows = [&](const OptionScreens& run, std::size_t at) {
+        return Eventually([&] { return WindowName(id) == run.captions[at] && Shows(Screenshot(id), run.frames[at]); },
+                          std::chrono::seconds(40));
+    };
+    for (std::size_t before = 0; before < k; ++before) {
+        ASSERT_TRUE(shows(first, before)) << "screen " << before + 1 << ": " << WindowName(id);
+        key("Return");
+    }
+    ASSERT_TRUE(shows(first, k)) << WindowName(id);
+
+    // The bell, and nothing else: the key after it changes the values from
+    // the starting ones.
+    key(c.bell);
+    ASSERT_TRUE(p.Expect("\a", std::chrono::seconds(40))) << "no bell for " << c.bell;
+    key(c.change);
+    EXPECT_TRUE(shows(changed, k)) << "after " << c.change << ": " << WindowName(id);
+
+    key("Home");
+    EXPECT_TRUE(shows(first, k)) << "after Home: " << WindowName(id);
+
+    key(c.change);
+    ASSERT_TRUE(shows(changed, k)) << "after " << c.change << " again: " << WindowName(id);
+    key("Return");
+    EXPECT_TRUE(shows(changed, k + 1)) << "after Enter: " << WindowName(id);
+
+    key("Escape");
+    ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));
+    p.Type("0\r");
+    const auto f = p.Wait(std::chrono::seconds(40));
+    EXPECT_EQ(f.status, 0);
+    // One bell in all: the key past the end.
+    EXPECT_EQ(Bells(f.out), 1) << f.out;
+}
+
+const KeysCase WindowKeyCases[] = {
+    {"Option2RightAndLeftAtOnePeriod", '2', 1, "Right", {2, 0}, "2 periods", "Left"},
+    {"Option4PlusAndUpWithoutASecondValue", '4', 3, "plus", {5, 0}, "2.5i added", "Up"},
+    {"Option5UpAndDownAtStop", '5', 3, "Up", {1, PassMask}, "2 x 2 block, pass", "Down"},
+};
+INSTANTIATE_TEST_SUITE_P(Program, WindowParameterKeys, testing::ValuesIn(WindowKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whether an X server listens on display number n of this machine: on its
 // abstract socket (shared by every /tmp) or on the socket file in this /tmp.

@@ -1,0 +1,25 @@
+// The screens of a graphics option as a straight run draws them: from given
+// values, Enter at every pause, on the memory screen. What the end-to-end
+// tests of the parameter keys hold each device's picture to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "demos/parameters.h"
+#include "graph/screen.h"
+
+namespace support {
+
+struct OptionScreens {
+    std::vector<graph::Frame> frames;   // one per screen, the first screen first
+    std::vector<std::string> captions;  // the caption of each
+};
+
+// Option '2' ... '5' run from `values`, as the menu runs it from its starting
+// values; the detection is reset afterwards, no device installed.
+OptionScreens StraightRun(char option, LessonValues values);
+// The same from the option's starting values.
+OptionScreens StraightRun(char option);
+
+}  // namespace support
