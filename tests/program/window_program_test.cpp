@@ -215,21 +215,6 @@ INSTANTIATE_TEST_SUITE_P(Program, WindowProgram,
                                          WindowCase{'5', 8}),
                          [](const auto& info) { return std::string("Option") + info.param.option; });
 
-// The bells a terminal is sent: BEL characters, those that end an operating
-// system command (the terminal's title) left out.
-long Bells(const std::string& out) {
-    long bells = 0;
-    for (std::size_t at = 0; at < out.size(); ++at) {
-        if (out.compare(at, 2, "\x1b]") == 0) {
-            at = out.find('\a', at);
-            if (at == std::string::npos) break;
-        } else if (out[at] == '\a') {
-            ++bells;
-        }
-    }
-    return bells;
-}
-
 // The keys that change a screen's values, as real key events in the window:
 // the screen on view is drawn anew at once, its title naming the new values,
 // and is what a straight run from those values shows, pixel for pixel; Home
@@ -305,7 +290,7 @@ TEST_P(WindowParameterKeys, ChangeTheScreenOnViewAndItsTitle) {
     const auto f = p.Wait(std::chrono::seconds(40));
     EXPECT_EQ(f.status, 0);
     // One bell in all: the key past the end.
-    EXPECT_EQ(Bells(f.out), 1) << f.out;
+    EXPECT_EQ(Bells(f.out), 1u) << f.out;
 }
 
 const KeysCase WindowKeyCases[] = {

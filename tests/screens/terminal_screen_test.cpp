@@ -27,6 +27,7 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/sixel_decoder.h"
+#include "tests/support/straight_runs.h"
 
 namespace {
 
@@ -313,6 +314,29 @@ bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const graph::Fram
 }
 
 
+// The last row of a pane, where the caption goes, below the picture; its
+// trailing blanks left out.
+std::string LastRow(const std::string& text) {
+    std::string rest = text;
+    while (!rest.empty() && rest.back() == '\n') rest.pop_back();
+    std::string row = rest.substr(rest.rfind('\n') + 1);
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+}
+
+// A caption as a row of `columns` shows it: its first characters, one column
+// each, trailing blanks left out.
+std::string CaptionRow(const std::string& caption, int columns) {
+    std::string row;
+    for (std::size_t at = 0, shown = 0; at < caption.size() && shown < static_cast<std::size_t>(columns); ++shown) {
+        do row += caption[at++];
+        while (at < caption.size() && (static_cast<unsigned char>(caption[at]) & 0xc0) == 0x80);
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+}
+
+
 TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     // The frames the program draws, from its own code.
@@ -328,12 +352,6 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     ASSERT_EQ(frames.size(), 4u);
 
     constexpr int Columns = 100, Rows = 40;
-    // The last row of the pane, where the caption goes, below the picture.
-    const auto lastRow = [](const std::string& text) {
-        std::string rest = text;
-        while (!rest.empty() && rest.back() == '\n') rest.pop_back();
-        return rest.substr(rest.rfind('\n') + 1);
-    };
     const std::string tmux = "tmux -L fourier-tutor-test-" + std::to_string(::getpid()) + " -f /dev/null ";
     CommandOutput(tmux + "new-session -d -x " + std::to_string(Columns) + " -y " + std::to_string(Rows) +
                   " 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " + support::ProgramPath() + "' 2>&1");
@@ -346,19 +364,9 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
         EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[k], Columns, Rows - 1); }))
             << "screen " << k + 1;
         // Its first 100 characters (one column each).
-        std::string caption;
-        for (std::size_t at = 0, shown = 0; at < captions[k].size() && shown < Columns; ++shown) {
-            do caption += captions[k][at++];
-            while (at < captions[k].size() && (static_cast<unsigned char>(captions[k][at]) & 0xc0) == 0x80);
-        }
+        const std::string caption = CaptionRow(captions[k], Columns);
         ASSERT_FALSE(caption.empty());
-        EXPECT_TRUE(Eventually([&] {
-            std::string row = lastRow(plain());
-            row.erase(row.find_last_not_of(' ') + 1);
-            return row == caption.substr(0, caption.find_last_not_of(' ') + 1);
-        })) << lastRow(plain())
-            << "\n"
-            << caption;
+        EXPECT_TRUE(Eventually([&] { return LastRow(plain()) == caption; })) << LastRow(plain()) << "\n" << caption;
         if (k == 0) {
             // A new size while the program waits: the picture is drawn anew to fit.
             CommandOutput(tmux + "resize-window -x 130 -y 46");
@@ -374,6 +382,70 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
         const std::string text = plain();
         return text.find("4.  Phase Contrast") != std::string::npos && text.find("\xe2\x96\x80") == std::string::npos;
     }));
+    CommandOutput(tmux + "send-keys 0 Enter");
+    EXPECT_TRUE(Eventually([&] {
+        return CommandOutput(tmux + "has-session 2>&1").find("no server") != std::string::npos ||
+               CommandOutput(tmux + "list-sessions 2>&1").find("no server") != std::string::npos;
+    }));
+    CommandOutput(tmux + "kill-server 2>/dev/null");
+}
+
+// The keys a user types in the pane change the values of the screen on view:
+// the picture and the caption row are drawn anew at once, as a straight run
+// from the new values shows them; Left goes back, Home gives back the starting
+// values, Enter goes on with the new ones.
+TEST(TerminalScreenInTmux, ParameterKeysDrawTheScreenAnew) {
+    if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const support::OptionScreens first = support::StraightRun('3');
+    const support::OptionScreens changed = support::StraightRun('3', {2, 0});
+    ASSERT_NE(first.frames[1], changed.frames[1]);
+    ASSERT_NE(first.frames[2], changed.frames[2]);
+    ASSERT_NE(changed.captions[1].find(" - screen 2 of 4: 2 periods: "), std::string::npos) << changed.captions[1];
+
+    constexpr int Columns = 100, Rows = 40;
+    const std::string tmux = "tmux -L fourier-tutor-keys-" + std::to_string(::getpid()) + " -f /dev/null ";
+    CommandOutput(tmux + "new-session -d -x " + std::to_string(Columns) + " -y " + std::to_string(Rows) +
+                  " 'env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " + support::ProgramPath() + "' 2>&1");
+    const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
+    // The pane shows screen k (from 0) of a run: its map cells and its caption.
+    const auto shows = [&](const support::OptionScreens& run, std::size_t k) {
+        const std::string caption = CaptionRow(run.captions[k], Columns);
+        return Eventually(
+            [&] {
+                return LastRow(plain()) == caption &&
+                       PaneShows(ParseCapture(CommandOutput(tmux + "capture-pane -p -e 2>/dev/null")), run.frames[k],
+                                 Columns, Rows - 1);
+            },
+            std::chrono::seconds(40));
+    };
+    EXPECT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
+    CommandOutput(tmux + "send-keys 3 Enter");
+    EXPECT_TRUE(shows(first, 0)) << LastRow(plain());
+    CommandOutput(tmux + "send-keys Enter");
+    EXPECT_TRUE(shows(first, 1)) << LastRow(plain());
+    const struct {
+        const char* keys;
+        const support::OptionScreens& run;
+        std::size_t screen;
+    } steps[] = {
+        {"Right", changed, 1}, {"Left", first, 1},    {"Right", changed, 1},
+        {"Home", first, 1},    {"Right", changed, 1}, {"Enter", changed, 2},
+    };
+    for (const auto& step : steps) {
+        CommandOutput(tmux + "send-keys " + step.keys);
+        if (!shows(step.run, step.screen)) {
+            ADD_FAILURE() << "after " << step.keys << ", screen " << step.screen + 1 << ": " << LastRow(plain());
+            break;
+        }
+    }
+    CommandOutput(tmux + "send-keys Escape");
+    EXPECT_TRUE(Eventually(
+        [&] {
+            const std::string text = plain();
+            return text.find("4.  Phase Contrast") != std::string::npos &&
+                   text.find("\xe2\x96\x80") == std::string::npos;
+        },
+        std::chrono::seconds(40)));
     CommandOutput(tmux + "send-keys 0 Enter");
     EXPECT_TRUE(Eventually([&] {
         return CommandOutput(tmux + "has-session 2>&1").find("no server") != std::string::npos ||
@@ -514,6 +586,119 @@ TEST(TerminalScreenOnAPty, SixelImagesOfTheWholeFrame) {
     p.Type("0\r");
     EXPECT_EQ(p.Wait().status, 0);
 }
+
+
+// The keys as a terminal showing sixel images sends them, in the forms
+// terminals use: the screen on view arrives again as an image at once, each
+// pixel what a straight run from the new values draws, and its caption names
+// them; Home gives back the starting values' image; a key past the end rings
+// the bell and sends no image; Enter goes on with the new values. Chosen again
+// from the menu, the option starts from the starting values.
+struct SixelKeysCase {
+    const char* name;
+    const char* right;
+    const char* left;
+    const char* up;
+    const char* down;
+    const char* home;
+};
+void PrintTo(const SixelKeysCase& c, std::ostream* os) { *os << c.name; }
+
+class SixelKeys : public testing::TestWithParam<SixelKeysCase> {};
+
+// The last sixel image the terminal was shown, decoded, and where it starts.
+struct Shown {
+    std::size_t start = std::string::npos;
+    support::SixelImage image;
+};
+Shown LastImage(const std::string& shown) {
+    Shown last;
+    const std::size_t end = shown.rfind("\x1b\\");
+    if (end == std::string::npos) return last;
+    last.start = shown.rfind("\x1bP", end);
+    if (last.start == std::string::npos) return last;
+    last.image = support::DecodeSixel(shown.substr(last.start, end + 2 - last.start));
+    return last;
+}
+
+// How many of the image's pixels differ from the frame's (all when it is not
+// of the whole frame).
+int WrongPixels(const support::SixelImage& image, const graph::Frame& frame) {
+    if (image.width != graph::Width || image.height != graph::Height) return graph::Width * graph::Height;
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.At(x, y) != frame[static_cast<std::size_t>(y) * image.width + x]) ++wrong;
+    return wrong;
+}
+
+TEST_P(SixelKeys, DrawTheScreenOnViewAnew) {
+    const SixelKeysCase& c = GetParam();
+    const support::OptionScreens first = support::StraightRun('5');
+    const support::OptionScreens pass = support::StraightRun('5', {1, PassMask});
+    const support::OptionScreens wider = support::StraightRun('5', {2, StopMask});
+    for (const auto* run : {&pass, &wider}) ASSERT_NE(first.frames[2], run->frames[2]);
+    ASSERT_NE(first.frames[3], pass.frames[3]);
+
+    support::PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("5\r");
+    ASSERT_TRUE(p.Expect("\x1b[c"));
+    // Types keys (or the terminal's answer); the screen then on view is screen
+    // k (from 0) of a run, sent since as one image, and its caption.
+    const auto shows = [&](const std::string& keys, const support::OptionScreens& run, std::size_t k) {
+        const std::size_t from = p.Shown().size();
+        p.Type(keys);
+        if (!p.Expect("\x1b\\", std::chrono::seconds(40)) || !p.Idle(std::chrono::seconds(40)))
+            return testing::AssertionFailure() << "no image";
+        const std::string since = p.Shown().substr(from);
+        const std::string head =
+            run.captions[k].substr(0, run.captions[k].find(": ", run.captions[k].find(" of ") + 4));
+        if (since.find("\x1bP") != since.rfind("\x1bP")) return testing::AssertionFailure() << "more than one image";
+        if (since.find(head) == std::string::npos) return testing::AssertionFailure() << "no caption " << head;
+        const int wrong = WrongPixels(LastImage(since).image, run.frames[k]);
+        if (wrong != 0) return testing::AssertionFailure() << wrong << " pixels of " << head << " wrong";
+        return testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(shows("\x1b[4;600;1000t\x1b[?62;4c", first, 0));
+    ASSERT_TRUE(shows("\r", first, 1));
+    ASSERT_TRUE(shows("\r", first, 2));
+
+    // Down at stop, the first kind: the bell, and nothing drawn.
+    const std::size_t before = p.Shown().size();
+    p.Type(c.down);
+    ASSERT_TRUE(p.Expect("\a", std::chrono::seconds(40)));
+    ASSERT_TRUE(p.Idle());
+    EXPECT_EQ(p.Shown().find("\x1bP", before), std::string::npos) << "an image after the bell";
+
+    EXPECT_TRUE(shows(c.up, pass, 2)) << "Up";
+    EXPECT_TRUE(shows(c.home, first, 2)) << "Home";
+    EXPECT_TRUE(shows(c.right, wider, 2)) << "Right";
+    EXPECT_TRUE(shows(c.left, first, 2)) << "Left";
+    EXPECT_TRUE(shows(c.up, pass, 2)) << "Up again";
+    EXPECT_TRUE(shows("\r", pass, 3)) << "Enter";
+
+    // Back to the menu, and the option again: from the starting values.
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    ASSERT_TRUE(p.Idle());
+    EXPECT_TRUE(shows("5\r", first, 0)) << "the option again";
+    EXPECT_TRUE(shows("\r", first, 1));
+    EXPECT_TRUE(shows("\r", first, 2));
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(support::Bells(f.out), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalScreenOnAPty, SixelKeys,
+    testing::Values(SixelKeysCase{"CursorKeys", "\x1b[C", "\x1b[D", "\x1b[A", "\x1b[B", "\x1b[H"},
+                    SixelKeysCase{"ApplicationCursorKeys", "\x1bOC", "\x1bOD", "\x1bOA", "\x1bOB", "\x1bOH"},
+                    SixelKeysCase{"PlusMinusAndHomeAsATilde", "+", "-", "\x1b[A", "\x1b[B", "\x1b[1~"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 
 // On a terminal that answers as one showing kitty images, of the text area's

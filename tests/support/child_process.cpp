@@ -87,6 +87,19 @@ void Reap(pid_t pid, Clock::time_point deadline, Finished& f, Meanwhile meanwhil
 
 }  // namespace
 
+std::size_t Bells(const std::string& shown) {
+    std::size_t bells = 0;
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        if (shown.compare(at, 2, "\x1b]") == 0) {
+            at = shown.find('\a', at);
+            if (at == std::string::npos) break;
+        } else if (shown[at] == '\a') {
+            ++bells;
+        }
+    }
+    return bells;
+}
+
 std::string CommandOutput(const std::string& command) {
     std::string out;
     FILE* p = ::popen(command.c_str(), "r");

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,6 +112,10 @@ private:
     termios initial_{};
     bool reaped_ = false;
 };
+
+// The bells in what a terminal was shown: BEL characters, those that end an
+// operating system command (such as the terminal's title) left out.
+std::size_t Bells(const std::string& shown);
 
 // Runs a shell command and gives what it wrote on its standard output.
 std::string CommandOutput(const std::string& command);
