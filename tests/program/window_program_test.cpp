@@ -274,15 +274,15 @@ TEST_P(WindowParameterKeys, ChangeTheScreenOnViewAndItsTitle) {
     key(c.bell);
     ASSERT_TRUE(p.Expect("\a", std::chrono::seconds(40))) << "no bell for " << c.bell;
     key(c.change);
-    EXPECT_TRUE(shows(changed, k)) << "after " << c.change << ": " << WindowName(id);
+    ASSERT_TRUE(shows(changed, k)) << "after " << c.change << ": " << WindowName(id);
 
     key("Home");
-    EXPECT_TRUE(shows(first, k)) << "after Home: " << WindowName(id);
+    ASSERT_TRUE(shows(first, k)) << "after Home: " << WindowName(id);
 
     key(c.change);
     ASSERT_TRUE(shows(changed, k)) << "after " << c.change << " again: " << WindowName(id);
     key("Return");
-    EXPECT_TRUE(shows(changed, k + 1)) << "after Enter: " << WindowName(id);
+    ASSERT_TRUE(shows(changed, k + 1)) << "after Enter: " << WindowName(id);
 
     key("Escape");
     ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));

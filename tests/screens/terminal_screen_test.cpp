@@ -419,17 +419,13 @@ TEST(TerminalScreenInTmux, ParameterKeysDrawTheScreenAnew) {
             std::chrono::seconds(40));
     };
     EXPECT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
-    CommandOutput(tmux + "send-keys 3 Enter");
-    EXPECT_TRUE(shows(first, 0)) << LastRow(plain());
-    CommandOutput(tmux + "send-keys Enter");
-    EXPECT_TRUE(shows(first, 1)) << LastRow(plain());
     const struct {
         const char* keys;
         const support::OptionScreens& run;
         std::size_t screen;
     } steps[] = {
-        {"Right", changed, 1}, {"Left", first, 1},    {"Right", changed, 1},
-        {"Home", first, 1},    {"Right", changed, 1}, {"Enter", changed, 2},
+        {"3 Enter", first, 0}, {"Enter", first, 1}, {"Right", changed, 1}, {"Left", first, 1},
+        {"Right", changed, 1}, {"Home", first, 1},  {"Right", changed, 1}, {"Enter", changed, 2},
     };
     for (const auto& step : steps) {
         CommandOutput(tmux + "send-keys " + step.keys);
@@ -671,20 +667,20 @@ TEST_P(SixelKeys, DrawTheScreenOnViewAnew) {
     ASSERT_TRUE(p.Idle());
     EXPECT_EQ(p.Shown().find("\x1bP", before), std::string::npos) << "an image after the bell";
 
-    EXPECT_TRUE(shows(c.up, pass, 2)) << "Up";
-    EXPECT_TRUE(shows(c.home, first, 2)) << "Home";
-    EXPECT_TRUE(shows(c.right, wider, 2)) << "Right";
-    EXPECT_TRUE(shows(c.left, first, 2)) << "Left";
-    EXPECT_TRUE(shows(c.up, pass, 2)) << "Up again";
-    EXPECT_TRUE(shows("\r", pass, 3)) << "Enter";
+    ASSERT_TRUE(shows(c.up, pass, 2)) << "Up";
+    ASSERT_TRUE(shows(c.home, first, 2)) << "Home";
+    ASSERT_TRUE(shows(c.right, wider, 2)) << "Right";
+    ASSERT_TRUE(shows(c.left, first, 2)) << "Left";
+    ASSERT_TRUE(shows(c.up, pass, 2)) << "Up again";
+    ASSERT_TRUE(shows("\r", pass, 3)) << "Enter";
 
     // Back to the menu, and the option again: from the starting values.
     p.Type("\x1b");
     ASSERT_TRUE(p.Expect("Option:  "));
     ASSERT_TRUE(p.Idle());
-    EXPECT_TRUE(shows("5\r", first, 0)) << "the option again";
-    EXPECT_TRUE(shows("\r", first, 1));
-    EXPECT_TRUE(shows("\r", first, 2));
+    ASSERT_TRUE(shows("5\r", first, 0)) << "the option again";
+    ASSERT_TRUE(shows("\r", first, 1));
+    ASSERT_TRUE(shows("\r", first, 2));
     p.Type("\x1b");
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("0\r");
