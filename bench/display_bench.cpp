@@ -12,6 +12,7 @@
 #include "text/console.h"
 #include "graph/graph.h"
 #include "text/keyboard.h"
+#include "graph/readout.h"
 #include "graph/screen.h"
 #include "screens/window.h"
 #include "tests/support/memory_console.h"
@@ -106,5 +107,56 @@ void BM_EnterToFramePresented(benchmark::State& state) {
     screen::ResetDetection();
 }
 BENCHMARK(BM_EnterToFramePresented)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+// The readout of a screen: handed on with the frame (a copy), and a pointer
+// move to a new text (target: under 100 microseconds).
+namespace {
+
+const graph::Readout& ScreenReadout() {
+    static const graph::Readout readout = [] {
+        auto log = support::InstallMemoryScreen();
+        std::int16_t driver = Detect, mode = 0;
+        InitGraph(driver, mode, "");
+        Grid left{}, right{};
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j) {
+                left[i][j] = Extended(i * 16 + j) / 7;
+                right[i][j] = Extended(j - i) * 3;
+            }
+        ShowRealPair(left, right, 16);
+        const graph::Readout kept = graph::CurrentReadout();
+        RestoreCrtMode();
+        graph::ResetDetection();
+        return kept;
+    }();
+    return readout;
+}
+
+void BM_ReadoutCopied(benchmark::State& state) {
+    const graph::Readout& from = ScreenReadout();
+    graph::Readout to = graph::NoReadout();
+    for (auto _ : state) {
+        to = from;
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReadoutCopied);
+
+void BM_ReadoutPointerMoveToANewText(benchmark::State& state) {
+    const graph::Readout& readout = ScreenReadout();
+    int k = 0;
+    for (auto _ : state) {
+        // A cell of each image in turn, then a swatch.
+        const int x = k % 3 == 0 ? 1 + (k * 7) % 256 : k % 3 == 1 ? 383 + (k * 5) % 256 : (k * 13) % 640;
+        const int y = k % 3 == 2 ? 305 : 1 + (k * 11) % 256;
+        std::string text = graph::ReadoutAt(readout, x, y);
+        benchmark::DoNotOptimize(text);
+        ++k;
+    }
+}
+BENCHMARK(BM_ReadoutPointerMoveToANewText);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "display/display.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "display/layout.h"
 #include "display/level_map.h"
 #include "graph/graph.h"
+#include "graph/screen.h"
 
 namespace level_map {
 
@@ -222,9 +224,18 @@ std::pair<Scale, Scale> ScalesOf(const Values& L, const Values& R, std::int16_t 
     return {level_map::ScaleOf(minL, maxL), level_map::ScaleOf(minR, maxR)};
 }
 
+// The text of label m as drawn, kept for the readout (cut to the room there,
+// which no value of a Real's range needs).
+void KeepLabel(graph::ReadoutImage& image, int m, const std::string& text) {
+    auto& kept = image.labels[static_cast<std::size_t>(m)];
+    const std::size_t length = std::min(text.size(), kept.size() - 1);
+    std::memcpy(kept.data(), text.data(), length);
+    kept[length] = '\0';
+}
+
 // The legend: a swatch of each level's colour, and for each image the value
 // at which the level begins.
-void DrawLegend(const Scale& left, const Scale& right, bool plain) {
+void DrawLegend(const Scale& left, const Scale& right, bool plain, graph::Readout& readout) {
     SetTextStyle(DefaultFont, VertDir, 1);
     // The band is blacked out across the whole width and down to the bottom of
     // the screen: the last label reaches x = 615, and labels of six or seven
@@ -235,31 +246,65 @@ void DrawLegend(const Scale& left, const Scale& right, bool plain) {
     // Label m of an image: the value at which its level m begins, as vertical
     // text at size 1 (the style just set), its characters set eight pixels at
     // a time. Plain form: OutTextXY, dot by dot.
-    const auto label = [plain](std::int16_t m, int side, const Scale& scale) {
+    const auto label = [plain, &readout](std::int16_t m, int side, const Scale& scale) {
         const Extended value = scale.min + m * scale.step;
         const auto x = static_cast<std::int16_t>(layout::LabelLeft(m));
         const auto y = static_cast<std::int16_t>(layout::LabelTop(side));
-        if (plain) OutTextXY(x, y, FixedText(value, 5, 2));
-        else graph::VerticalText(x, y, level_map::Label(value));
+        const std::string text = plain ? FixedText(value, 5, 2) : level_map::Label(value);
+        if (plain) OutTextXY(x, y, text);
+        else graph::VerticalText(x, y, text);
+        KeepLabel(readout.image[static_cast<std::size_t>(side)], m, text);
     };
     for (std::int16_t m = 0; m <= 15; ++m) {
         SetFillStyle(SolidFill, GreyLevelColour(m));
         BarOver(layout::Swatch(m));
+        const layout::Rect swatch = layout::Swatch(m);
+        readout.swatch[static_cast<std::size_t>(m)] = {swatch.left, swatch.top, swatch.right, swatch.bottom};
         label(m, 0, left);
         label(m, 1, right);
     }
 }
 
+// The least value of each level of an image, for the readout. A flat image's
+// cells are all at one level: minus infinity up to it, plus infinity above.
+void KeepLeast(graph::ReadoutImage& image, const Scale& scale, const level_map::Thresholds& levels) {
+    if (scale.step != 0) {
+        image.least = levels.Least();
+        return;
+    }
+    const std::int16_t flatLevel = level_map::LevelOf(Extended(0), scale);
+    for (int m = 0; m < 16; ++m)
+        image.least[static_cast<std::size_t>(m)] =
+            m <= flatLevel ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
+// What the readout keeps of image `side` besides its levels, labels and
+// least values: its name, size, place and values.
+void KeepImage(graph::ReadoutImage& image, int side, const Values& values, std::int16_t n, const Scale& scale) {
+    std::memcpy(image.name, side == 0 ? "left" : "right", side == 0 ? 5 : 6);
+    image.n = n;
+    image.left = layout::ImageLeft(side);
+    image.top = layout::ImageTop;
+    image.cell = layout::ImageSide / n;
+    image.flat = scale.step == 0;
+    std::copy_n(values.begin(), n * n, image.values.begin());
+}
+
 // The level maps of L and R as bars, a cell of each in turn.
-void DrawMapsPlain(const Values& L, const Values& R, std::int16_t n, const Scale& left, const Scale& right) {
+void DrawMapsPlain(const Values& L, const Values& R, std::int16_t n, const Scale& left, const Scale& right,
+                   graph::Readout& readout) {
     const auto h = static_cast<std::int16_t>(layout::ImageSide / n);
     const int leftX = layout::ImageLeft(0), rightX = layout::ImageLeft(1), top = layout::ImageTop;
     for (std::int16_t i = 0; i < n; ++i)
         for (std::int16_t j = 0; j < n; ++j) {
             const std::size_t k = static_cast<std::size_t>(i * n + j);
-            SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(L[k], left)));
+            const std::int16_t leftLevel = level_map::LevelOf(L[k], left);
+            const std::int16_t rightLevel = level_map::LevelOf(R[k], right);
+            readout.image[0].levels[k] = static_cast<std::uint8_t>(leftLevel);
+            readout.image[1].levels[k] = static_cast<std::uint8_t>(rightLevel);
+            SetFillStyle(SolidFill, GreyLevelColour(leftLevel));
             BarOver({leftX + i * h, top + j * h, leftX + (i + 1) * h - 1, top + (j + 1) * h - 1});
-            SetFillStyle(SolidFill, GreyLevelColour(level_map::LevelOf(R[k], right)));
+            SetFillStyle(SolidFill, GreyLevelColour(rightLevel));
             BarOver({rightX + i * h, top + j * h, rightX + (i + 1) * h - 1, top + (j + 1) * h - 1});
         }
 }
@@ -268,17 +313,24 @@ void DrawMapsPlain(const Values& L, const Values& R, std::int16_t n, const Scale
 // cells of the two maps do not overlap, so drawing all of the left map
 // before the right one gives the frame of the interleaved bars. Plain
 // form: DrawMapsPlain; DisplayFastPaths tests prove them equal.
-void DrawMaps(const Values& L, const Values& R, std::int16_t n, const Scale& left, const Scale& right) {
+void DrawMaps(const Values& L, const Values& R, std::int16_t n, const Scale& left, const Scale& right,
+              graph::Readout& readout) {
     const auto h = static_cast<std::int16_t>(layout::ImageSide / n);
     const int leftX = layout::ImageLeft(0), rightX = layout::ImageLeft(1), top = layout::ImageTop;
     const int count = n * n;
     static const std::array<std::uint8_t, 16> colourOf = LevelColours();
     const level_map::Thresholds leftLevels(left), rightLevels(right);
     std::array<std::uint8_t, GridMax * GridMax> leftColours, rightColours;
+    auto& leftKept = readout.image[0].levels;
+    auto& rightKept = readout.image[1].levels;
     for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
-        leftColours[k] = colourOf[static_cast<std::size_t>(leftLevels.LevelOfDouble(L[k]))];
-        rightColours[k] = colourOf[static_cast<std::size_t>(rightLevels.LevelOfDouble(R[k]))];
+        leftKept[k] = static_cast<std::uint8_t>(leftLevels.LevelOfDouble(L[k]));
+        rightKept[k] = static_cast<std::uint8_t>(rightLevels.LevelOfDouble(R[k]));
+        leftColours[k] = colourOf[leftKept[k]];
+        rightColours[k] = colourOf[rightKept[k]];
     }
+    KeepLeast(readout.image[0], left, leftLevels);
+    KeepLeast(readout.image[1], right, rightLevels);
     const auto cells = static_cast<std::size_t>(count);
     graph::BarCells(leftX, top, h, h, n, n, std::span(leftColours).first(cells));
     graph::BarCells(rightX, top, h, h, n, n, std::span(rightColours).first(cells));
@@ -289,9 +341,20 @@ void DrawMaps(const Values& L, const Values& R, std::int16_t n, const Scale& lef
 void DrawPair(const Values& L, const Values& R, std::int16_t n) {
     const auto [left, right] = ScalesOf(L, R, n);
     const bool plain = plain_forms::On();
-    DrawLegend(left, right, plain);
-    if (plain) DrawMapsPlain(L, R, n, left, right);
-    else DrawMaps(L, R, n, left, right);
+    // What the frame is drawn from, handed on to the graphics layer as one block.
+    graph::Readout readout = graph::NoReadout();
+    readout.images = 2;
+    KeepImage(readout.image[0], 0, L, n, left);
+    KeepImage(readout.image[1], 1, R, n, right);
+    DrawLegend(left, right, plain, readout);
+    if (plain) {
+        DrawMapsPlain(L, R, n, left, right, readout);
+        KeepLeast(readout.image[0], left, level_map::Thresholds(left));
+        KeepLeast(readout.image[1], right, level_map::Thresholds(right));
+    } else {
+        DrawMaps(L, R, n, left, right, readout);
+    }
+    graph::SetReadout(readout);
 }
 
 // |re + i im| in Extended, rounded to a Real, as a double; the parts are

@@ -43,6 +43,7 @@ struct State {
     int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
     std::vector<Line> lines;
     std::string caption;
+    Readout readout = NoReadout();
     bool changed = false;  // drawn on since the device was last shown the frame
     bool detected = false;
     std::unique_ptr<Device> device;
@@ -215,12 +216,14 @@ void NoteLine(int x1, int y1, int x2, int y2) {
 }  // namespace
 
 const Frame& Current() { return S().frame; }
+const Readout& CurrentReadout() { return S().readout; }
 
 void Present() {
     State& s = S();
     if (!s.open || !s.changed) return;
     s.changed = false;
     s.device->Caption(s.caption);
+    s.device->TakeReadout(s.readout);
     s.device->Present(s.frame, s.texts, s.lines);
 }
 
@@ -230,6 +233,8 @@ void SetCaption(std::string caption) {
     s.caption = std::move(caption);
     s.changed = true;
 }
+
+void SetReadout(const Readout& readout) { S().readout = readout; }
 
 void SetProbes(std::vector<Probe> probes) { S().probes = std::move(probes); }
 
@@ -242,6 +247,7 @@ void ResetDetection() {
     s.texts.clear();
     s.lines.clear();
     s.caption.clear();
+    s.readout = NoReadout();
     s.changed = false;
     s.drawing = DrawingState{};
     s.result = grOk;
@@ -283,6 +289,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driv
     s.texts.clear();
     s.lines.clear();
     s.caption.clear();
+    s.readout = graph::NoReadout();
     s.changed = true;
     s.drawing = graph::DrawingState{};
     mode = VgaHiMode;

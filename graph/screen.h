@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/pc_colours.h"
+#include "graph/readout.h"
 
 namespace graph {
 
@@ -62,6 +63,10 @@ public:
     // What the screen shows, said outside the frame (a window's title, a line
     // beside the picture); empty for none. Given before each Present.
     virtual void Caption(const std::string& caption) { (void)caption; }
+    // What the frame was drawn from, for reading values out under the pointer
+    // (see readout.h); given before each Present, after Caption. A device that
+    // reads values out copies it; the others ignore it.
+    virtual void TakeReadout(const Readout& readout) { (void)readout; }
 };
 
 // The detection tries these in order, once per run, and keeps the first device
@@ -73,6 +78,11 @@ void SetProbes(std::vector<Probe> probes);
 // from the next Present on; opening the screen clears it.
 void SetCaption(std::string caption);
 
+// What the frame now drawn was drawn from, for the device from the next
+// Present on (the drawing of a level-map screen gives it); opening the screen
+// clears it.
+void SetReadout(const Readout& readout);
+
 // Shows the framebuffer on the open device when anything has been drawn since
 // it was last shown (the keyboard wait calls this each time the program blocks
 // for a key); nothing when the screen is closed.
@@ -82,6 +92,7 @@ void Present();
 // framebuffer as drawn so far, and a way back to the state of a process that
 // has drawn nothing (no device detected, a black frame).
 const Frame& Current();
+const Readout& CurrentReadout();
 void ResetDetection();
 
 }  // namespace graph

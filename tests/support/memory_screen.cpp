@@ -17,7 +17,9 @@ void MemoryScreen::Present(const graph::Frame& frame, std::span<const graph::Tex
         log_->frames.push_back(frame);
         log_->texts.emplace_back(texts.begin(), texts.end());
         log_->lines.emplace_back(lines.begin(), lines.end());
+        log_->readouts.push_back(readout_);
     }
+    if (log_->onPresent) log_->onPresent();
 }
 
 void MemoryScreen::Close() { ++log_->closes; }

@@ -1,6 +1,7 @@
 // A screen device that keeps what it is shown in memory, for tests and benchmarks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ struct MemoryScreenLog {
     // The texts and lines each Present was given (kept with the frames).
     std::vector<std::vector<graph::Text>> texts;
     std::vector<std::vector<graph::Line>> lines;
-    std::vector<std::string> captions;  // the caption of each Present
+    std::vector<std::string> captions;     // the caption of each Present
+    std::vector<graph::Readout> readouts;  // the readout of each Present (kept with the frames)
+    std::function<void()> onPresent;       // called at each Present, when set
 };
 
 class MemoryScreen final : public graph::Device {
@@ -32,9 +35,11 @@ public:
                  std::span<const graph::Line> lines) override;
     void Close() override;
     void Caption(const std::string& caption) override { caption_ = caption; }
+    void TakeReadout(const graph::Readout& readout) override { readout_ = readout; }
 
 private:
     std::string caption_;
+    graph::Readout readout_ = graph::NoReadout();
     std::shared_ptr<MemoryScreenLog> log_;
 };
 
