@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -342,6 +343,23 @@ void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y
     graph::NoteLine(x2, y1, x2, y2);
 }
 
+void SetColor(std::int16_t colour) {
+    if (!graph::Drawable()) return;
+    if (colour < 0 || colour > graph::MaxColour) {
+        graph::S().result = grError;
+        return;
+    }
+    graph::S().drawing.colour = static_cast<std::uint8_t>(colour);
+}
+
+void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
+    if (!graph::Drawable() || colour < 0 || colour > graph::MaxColour) return;
+    if (x < 0 || x >= graph::Width || y < 0 || y >= graph::Height) return;
+    graph::RowsWritten(y, y);
+    graph::S().changed = true;
+    graph::Plot(graph::S().frame.data(), x, y, static_cast<std::uint8_t>(colour));
+}
+
 void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t charSize) {
     if (!graph::Drawable()) return;
     auto& s = graph::S();
@@ -541,6 +559,38 @@ void DrawText(int x, int y, bool vertical, int size, const std::string& text, bo
 void VerticalText(std::int16_t x, std::int16_t y, const std::string& text) {
     if (!Drawable()) return;
     DrawText(x, y, true, 1, text, true);
+}
+
+// Bresenham's steps along the longer axis; horizontal and vertical lines are
+// filled as the outlines are, and kept as lines.
+void DrawLine(int x1, int y1, int x2, int y2) {
+    if (!Drawable()) return;
+    auto& s = S();
+    const std::uint8_t c = s.drawing.colour;
+    if (x1 == x2 || y1 == y2) {
+        Fill(x1, y1, x2, y2, c);
+        NoteLine(x1, y1, x2, y2);
+        return;
+    }
+    s.changed = true;
+    RowsWritten(std::min(y1, y2), std::max(y1, y2));
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int x = x1, y = y1, error = dx + dy;
+    std::uint8_t* frame = s.frame.data();
+    for (;;) {
+        Plot(frame, x, y, c);
+        if (x == x2 && y == y2) return;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
 }
 
 }  // namespace graph

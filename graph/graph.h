@@ -42,6 +42,11 @@ void RestoreCrtMode();
 
 // The outline in the drawing colour (15), one pixel wide.
 void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+// The drawing colour (0..15) of lines, outlines and texts; 15 after opening.
+// Another value is refused (grError) and changes nothing.
+void SetColor(std::int16_t colour);
+// One pixel in a colour (0..15), where it lies on the screen.
+void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour);
 // DefaultFont (8 x 8) only; HorizDir or VertDir; size 1..10 (each dot size x size).
 void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t charSize);
 // SolidFill in a colour 0..15, or EmptyFill (the background, 0).
@@ -70,5 +75,12 @@ void BarCells(int x0, int y0, int width, int height, int columns, int rows, std:
 // VertDir, 1) and OutTextXY would draw and report; the text style stays as it
 // was.
 void VerticalText(std::int16_t x, std::int16_t y, const std::string& text);
+
+// The straight line from (x1, y1) to (x2, y2) in the drawing colour, one pixel
+// wide, both ends included: one pixel in each column (or, where it is steeper
+// than 45 degrees, in each row) it crosses, the pixel nearest the line
+// (Bresenham's rule), clipped to the screen. A horizontal or vertical one is
+// kept as a graph::Line for the devices.
+void DrawLine(int x1, int y1, int x2, int y2);
 
 }  // namespace graph
