@@ -4,11 +4,15 @@
 #include <cstdint>
 
 #include "common/grid.h"
+#include "demos/sampling_lists.h"
 
 class Lesson;
 
 // Option 1: samples one period of a sine and rebuilds it by sinc interpolation.
 void SamplingTheorem1D();
+// The same, keeping what it computed in `lists` (counts and the three tables,
+// filled as far as the printing got; cleared when it asked no more).
+void SamplingTheorem1D(SamplingLists& lists);
 
 // The graphics options: each works in the lesson's workspace at the lesson's
 // values, and is run by the lesson (Lesson::Run).

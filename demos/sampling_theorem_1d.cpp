@@ -1,15 +1,13 @@
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "common/fixed_text.h"
-#include "common/sinc.h"
 #include "demos/demos.h"
 #include "text/console.h"
 
 namespace {
 
-constexpr std::int16_t TableSize = 200;
+constexpr std::int16_t TableSize = SamplingLists::TableSize;
 
 std::string Number(Extended v) { return FixedText(v, 5, 3); }
 
@@ -31,11 +29,15 @@ std::int16_t AskCount(const char* question, std::int16_t low, std::int16_t high)
 }  // namespace
 
 void SamplingTheorem1D() {
-    Extended SampledValues[TableSize];
-    [[maybe_unused]] Extended ActualValues[TableSize], RetrievedValues[TableSize];  // what was printed
+    SamplingLists lists;
+    SamplingTheorem1D(lists);
+}
+
+void SamplingTheorem1D(SamplingLists& lists) {
     const char* const AskSamples = "How many samples of the sine wave do you want to take?  ";
     const char* const AskIntermediate = "How many intermediate values do you want estimate?  ";
 
+    lists = SamplingLists{};
     text::ClearScreen();
     const std::int16_t SampleCount = AskCount(AskSamples, 1, TableSize);
     const std::int16_t IntermediateCount = AskCount(AskIntermediate, SampleCount, TableSize);
@@ -44,15 +46,11 @@ void SamplingTheorem1D() {
     text::WriteText("Sampled sine wave data:");
     text::WriteLineEnd();
 
-    const std::int16_t SampleStep = IntermediateCount / SampleCount;
-    const std::int16_t LastSample = static_cast<std::int16_t>((IntermediateCount - 1) / SampleStep);
-    const std::int16_t SampleDivisor = IntermediateCount / SampleStep;
-
-    for (std::int16_t I = 0; I <= LastSample; ++I) {
-        const Extended t = I * TwoPi / SampleDivisor;
-        const Extended v = Sin(t);
+    lists = SamplingCounts(SampleCount, IntermediateCount);
+    for (std::int16_t I = 0; I <= lists.lastSample; ++I) {
+        const Extended v = SampleValue(lists, I);
         text::WriteText(Number(v) + "  ");
-        SampledValues[I] = v;
+        lists.sampled[static_cast<std::size_t>(I)] = v;
     }
     text::WriteLineEnd();
     text::WriteLineEnd();
@@ -60,26 +58,19 @@ void SamplingTheorem1D() {
     text::WriteLineEnd();
 
     for (std::int16_t I = 0; I < IntermediateCount; ++I) {
-        const Extended t = (Extended(I) + 0.5) * Pi / (Extended(IntermediateCount) / 2);
-        const Extended v = Sin(t);
+        const Extended v = ActualValue(lists, I);
         text::WriteText(Number(v) + " ");
-        ActualValues[I] = v;
+        lists.actual[static_cast<std::size_t>(I)] = v;
     }
     text::WriteLineEnd();
     text::WriteLineEnd();
     text::WriteText("Intermediate values retrieved using the Sampling Theorem:");
     text::WriteLineEnd();
 
-    // The product of the two counts can exceed 16 bits (200 x 200): it is
-    // formed in a wider integer.
-    const std::int32_t scale = std::int32_t{IntermediateCount} * SampleStep;
     for (std::int16_t I = 0; I < IntermediateCount; ++I) {
-        const Extended x = (Extended(I) + 0.5) / scale;
-        Extended v = 0;
-        for (std::int16_t L = 0; L <= LastSample; ++L)
-            v = RememberedSinc((IntermediateCount * x - L) * Pi) * SampledValues[L] + v;
+        const Extended v = RetrievedValue(lists, I);
         text::WriteText(Number(v) + " ");
-        RetrievedValues[I] = v;
+        lists.retrieved[static_cast<std::size_t>(I)] = v;
     }
     text::WriteLineEnd();
     text::SkipLine();
