@@ -1,0 +1,62 @@
+// Option 1 drawn: the true sine over one period, the samples on stems and the
+// values retrieved from them, in one picture on the graphics screen, with a
+// caption naming the counts and the largest error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "demos/sampling_lists.h"
+
+namespace sampling_picture {
+
+// The plot area: the period runs from PlotLeft (its start) to PlotRight (its
+// end), the values from +1.25 at PlotTop to -1.25 at PlotBottom, 0 at ZeroY.
+// Every retrieved value lies within +-1.08, so nothing is cut.
+inline constexpr int PlotLeft = 64;
+inline constexpr int PlotRight = 623;
+inline constexpr int ZeroY = 240;
+inline constexpr int PixelsPerUnit = 160;
+inline constexpr int PlotTop = ZeroY - PixelsPerUnit * 5 / 4;
+inline constexpr int PlotBottom = ZeroY + PixelsPerUnit * 5 / 4;
+
+// The colours (of the 16): the curve, the samples (dots and stems), the
+// retrieved values (crosses), the axes with their ticks and the texts.
+inline constexpr std::uint8_t CurveColour = 10;      // light green
+inline constexpr std::uint8_t SampleColour = 14;     // yellow
+inline constexpr std::uint8_t RetrievedColour = 12;  // light red
+inline constexpr std::uint8_t AxisColour = 7;        // light grey
+inline constexpr std::uint8_t TextColour = 15;       // white
+
+// The column of a fraction of the period (0 to 1), the row of a value, both
+// the nearest pixel.
+int ColumnOf(Extended fraction);
+int RowOf(Extended value);
+// Where the picture puts sample L and intermediate point I.
+int SampleColumn(const SamplingLists& lists, int L);
+int PointColumn(const SamplingLists& lists, int I);
+
+// The size of the marks, by the least gap in pixels between the columns of
+// neighbouring marks: a dot reaches SampleReach pixels either side of its
+// centre, a cross's arms CrossReach; neither reaches the next mark's column.
+int SampleReach(const SamplingLists& lists);
+int CrossReach(const SamplingLists& lists);
+
+// The point of the largest error |retrieved - actual| (0-based). Errors that
+// print the same to 3 decimals are one: the first point with the largest
+// printed error is named.
+int LargestErrorPoint(const SamplingLists& lists);
+
+}  // namespace sampling_picture
+
+// "<S> samples, <P> points: largest error <e> at point <I>": S the samples
+// taken (lastSample + 1, which for counts that do not divide is not the count
+// typed), P the intermediate points, e the largest error as option 1 prints
+// values (3 decimals), I that point counted from 1 as the lists are read.
+std::string SamplingCaption(const SamplingLists& lists);
+
+// Draws the picture of the lists over the whole of the open graphics screen
+// (640 x 480, cleared first), gives the graphics layer its caption
+// (graph::SetCaption) and returns it. The lists need 1 <= sampleCount <=
+// intermediateCount <= 200. Draws nothing without an open screen.
+std::string DrawSamplingPicture(const SamplingLists& lists);

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+
+#include "common/fixed_text.h"
+#include "demos/demos.h"
+#include "demos/sampling_picture.h"
+#include "graph/graph.h"
+#include "graph/screen.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
+
+namespace {
+
+using namespace sampling_picture;
+
+struct Counts {
+    std::int16_t samples, points;
+};
+
+void PrintTo(const Counts& c, std::ostream* os) { *os << c.samples << "/" << c.points; }
+
+std::uint8_t At(const graph::Frame& f, int x, int y) {
+    return f[static_cast<std::size_t>(y) * graph::Width + static_cast<std::size_t>(x)];
+}
+
+class SamplingPicture : public testing::TestWithParam<Counts> {
+protected:
+    void SetUp() override {
+        screen_ = support::InstallMemoryScreen();
+        std::int16_t driver = Detect, mode = 0;
+        InitGraph(driver, mode, "");
+        ASSERT_EQ(GraphResult(), grOk);
+        lists_ = ComputeSamplingLists(GetParam().samples, GetParam().points);
+        caption_ = DrawSamplingPicture(lists_);
+    }
+    void TearDown() override { graph::ResetDetection(); }
+    const graph::Frame& Frame() const { return graph::Current(); }
+
+    std::shared_ptr<support::MemoryScreenLog> screen_;
+    SamplingLists lists_;
+    std::string caption_;
+};
+
+// Option 1 keeps what it printed: the lists it hands on are the computed ones,
+// bit for bit.
+TEST_P(SamplingPicture, OptionOneKeepsTheListsItPrinted) {
+    support::MemoryConsole con(false);
+    const std::string typed[] = {std::to_string(GetParam().samples) + "\r", std::to_string(GetParam().points) + "\r",
+                                 "\r"};
+    for (const auto& line : typed) con.Keys().Batch(line);
+    SamplingLists kept;
+    con.Run([&] { SamplingTheorem1D(kept); });
+    EXPECT_EQ(kept.sampleCount, lists_.sampleCount);
+    EXPECT_EQ(kept.intermediateCount, lists_.intermediateCount);
+    EXPECT_EQ(kept.lastSample, lists_.lastSample);
+    EXPECT_EQ(kept.sampleDivisor, lists_.sampleDivisor);
+    for (std::size_t i = 0; i < SamplingLists::TableSize; ++i) {
+        EXPECT_EQ(BitsOf(kept.sampled[i]), BitsOf(lists_.sampled[i])) << "sample " << i;
+        EXPECT_EQ(BitsOf(kept.actual[i]), BitsOf(lists_.actual[i])) << "actual " << i;
+        EXPECT_EQ(BitsOf(kept.retrieved[i]), BitsOf(lists_.retrieved[i])) << "retrieved " << i;
+    }
+    // The printed retrieved values are the kept ones.
+    std::string retrieved;
+    for (int I = 0; I < lists_.intermediateCount; ++I)
+        retrieved += FixedText(lists_.retrieved[static_cast<std::size_t>(I)], 5, 3) + " ";
+    EXPECT_NE(con.Out().text.find("Sampling Theorem:\n" + retrieved + "\n"), std::string::npos);
+}
+
+// The curve is the true sine at every column of the period: its pixel there,
+// unless a mark (drawn over it) covers it, and joined to the next column's.
+TEST_P(SamplingPicture, CurveIsTheSineAtEveryColumn) {
+    const auto& f = Frame();
+    int shown = 0;
+    const int columns = PlotRight - PlotLeft + 1;
+    for (int x = PlotLeft; x <= PlotRight; ++x) {
+        const long double phase = 2 * 3.14159265358979323846L * (x - PlotLeft) / (PlotRight - PlotLeft);
+        const int y = ZeroY - static_cast<int>(std::lround(std::sin(static_cast<double>(phase)) * PixelsPerUnit));
+        const std::uint8_t c = At(f, x, y);
+        if (c == CurveColour) ++shown;
+        else EXPECT_TRUE(c == SampleColour || c == RetrievedColour) << "column " << x << " row " << y << ": " << int{c};
+        // Continuous: the column holds curve pixels (or marks) from its own
+        // row towards the next column's.
+        if (x < PlotRight) {
+            const long double next = 2 * 3.14159265358979323846L * (x + 1 - PlotLeft) / (PlotRight - PlotLeft);
+            const int y2 = ZeroY - static_cast<int>(std::lround(std::sin(static_cast<double>(next)) * PixelsPerUnit));
+            const int step = y2 > y ? 1 : -1;
+            for (int r = y; r != y2 && std::abs(r - y) < std::abs(y2 - y) / 2; r += step) {
+                const std::uint8_t g = At(f, x, r);
+                EXPECT_TRUE(g == CurveColour || g == SampleColour || g == RetrievedColour || g == AxisColour)
+                    << "gap in the curve at column " << x << " row " << r;
+            }
+        }
+    }
+    // Where the marks are dense the retrieved values lie on the curve and hide
+    // most of it; where they are few it is in sight almost everywhere.
+    EXPECT_GT(shown, lists_.intermediateCount <= 20 ? columns * 3 / 4 : columns / 20) << "the curve is hidden";
+}
+
+// Each sample: a stem from the zero line to its value and a dot there, in the
+// column of L / SampleDivisor; nothing of the samples' colour beyond the dot.
+TEST_P(SamplingPicture, SamplesAreDotsOnStemsWhereTheListsPlaceThem) {
+    const auto& f = Frame();
+    const int reach = SampleReach(lists_);
+    for (int L = 0; L <= lists_.lastSample; ++L) {
+        const int x = PlotLeft + static_cast<int>(std::lround(static_cast<double>(L) / lists_.sampleDivisor *
+                                                               (PlotRight - PlotLeft)));
+        const int y = RowOf(lists_.sampled[static_cast<std::size_t>(L)]);
+        const int away = y <= ZeroY ? -1 : 1;
+        const int end = y + away * reach;  // the dot's far edge
+        for (int r = ZeroY; r != end + away; r += away) {
+            const std::uint8_t c = At(f, x, r);
+            EXPECT_TRUE(c == SampleColour || c == RetrievedColour) << "sample " << L << " column " << x << " row " << r;
+        }
+        EXPECT_NE(At(f, x, end + away), SampleColour) << "sample " << L << ": the dot goes past its value";
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const std::uint8_t c = At(f, x + dx, y);
+            EXPECT_TRUE(c == SampleColour || c == RetrievedColour) << "sample " << L << ": no dot across " << dx;
+        }
+    }
+}
+
+// The crosses: in the column of (I + 1/2) / IntermediateCount just one pixel of
+// the crosses' colour, the centre; its height read back is the retrieved value
+// to the picture's resolution, and its arms run diagonally from it.
+TEST_P(SamplingPicture, CrossesReadBackAsTheRetrievedValues) {
+    const auto& f = Frame();
+    const int arm = CrossReach(lists_);
+    for (int I = 0; I < lists_.intermediateCount; ++I) {
+        const int x = PlotLeft + static_cast<int>(std::lround((I + 0.5) / lists_.intermediateCount *
+                                                               (PlotRight - PlotLeft)));
+        int found = -1, count = 0;
+        for (int y = PlotTop; y <= PlotBottom; ++y)
+            if (At(f, x, y) == RetrievedColour) {
+                found = y;
+                ++count;
+            }
+        ASSERT_EQ(count, 1) << "point " << I << " column " << x;
+        const double read = static_cast<double>(ZeroY - found) / PixelsPerUnit;
+        const double value = static_cast<double>(lists_.retrieved[static_cast<std::size_t>(I)]);
+        EXPECT_LE(std::abs(read - value), 0.5 / PixelsPerUnit + 1e-12) << "point " << I;
+        for (int d = 1; d <= arm; ++d) {
+            EXPECT_EQ(At(f, x - d, found - d), RetrievedColour) << "point " << I;
+            EXPECT_EQ(At(f, x + d, found + d), RetrievedColour) << "point " << I;
+            EXPECT_EQ(At(f, x - d, found + d), RetrievedColour) << "point " << I;
+            EXPECT_EQ(At(f, x + d, found - d), RetrievedColour) << "point " << I;
+        }
+    }
+}
+
+// The zero line, the axes with their ticks, the key with the three names in
+// the three colours.
+TEST_P(SamplingPicture, HasZeroLineTicksAndKey) {
+    const auto& f = Frame();
+    int zero = 0;
+    for (int x = PlotLeft; x <= PlotRight; ++x) zero += At(f, x, ZeroY) == AxisColour;
+    EXPECT_GT(zero, (PlotRight - PlotLeft) / 2);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(At(f, PlotLeft - 8, ZeroY - (k - 2) * PixelsPerUnit / 2), AxisColour) << "value tick " << k;
+        EXPECT_EQ(At(f, PlotLeft + (PlotRight - PlotLeft) * k / 4, PlotBottom + 8), AxisColour) << "period tick " << k;
+    }
+    graph::Present();
+    ASSERT_FALSE(screen_->texts.empty());
+    const auto& texts = screen_->texts.back();
+    const auto colourOf = [&](const std::string& name) {
+        for (const auto& t : texts)
+            if (t.text == name) return int{t.colour};
+        return -1;
+    };
+    EXPECT_EQ(colourOf("true sine"), CurveColour);
+    EXPECT_EQ(colourOf("samples"), SampleColour);
+    EXPECT_EQ(colourOf("retrieved values"), RetrievedColour);
+    for (const char* label : {"-1.0", "0.0", "1.0", "0", "1/2", "1"}) EXPECT_EQ(colourOf(label), TextColour) << label;
+    EXPECT_EQ(screen_->captions.back(), caption_);
+}
+
+// The caption's counts and largest error, against the error worked out here
+// from the lists: the largest |retrieved - actual| as printed, at the first
+// point (counted from 1) that prints it.
+TEST_P(SamplingPicture, CaptionNamesTheLargestError) {
+    long double largest = -1;
+    for (int I = 0; I < lists_.intermediateCount; ++I)
+        largest = std::max(largest, static_cast<long double>(std::abs(
+                                        static_cast<double>(lists_.retrieved[static_cast<std::size_t>(I)]) -
+                                        static_cast<double>(lists_.actual[static_cast<std::size_t>(I)]))));
+    std::smatch m;
+    const std::regex form(R"((\d+) samples, (\d+) points: largest error (\d+\.\d{3}) at point (\d+))");
+    ASSERT_TRUE(std::regex_match(caption_, m, form)) << caption_;
+    EXPECT_EQ(std::stoi(m[1]), lists_.lastSample + 1);
+    EXPECT_EQ(std::stoi(m[2]), GetParam().points);
+    const double printed = std::stod(m[3]);
+    EXPECT_NEAR(printed, static_cast<double>(largest), 0.0005 + 1e-9) << caption_;
+    const int point = std::stoi(m[4]);
+    ASSERT_GE(point, 1);
+    ASSERT_LE(point, lists_.intermediateCount);
+    const auto errorAt = [&](int I) {
+        return std::abs(static_cast<double>(lists_.retrieved[static_cast<std::size_t>(I)]) -
+                        static_cast<double>(lists_.actual[static_cast<std::size_t>(I)]));
+    };
+    EXPECT_EQ(FixedText(Extended(errorAt(point - 1)), 1, 3), m[3].str()) << "the named point's error";
+    for (int I = 0; I + 1 < point; ++I)
+        EXPECT_NE(FixedText(Extended(errorAt(I)), 1, 3), m[3].str()) << "an earlier point " << I + 1 << " prints it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SamplingPicture,
+                         testing::Values(Counts{5, 10}, Counts{4, 10}, Counts{3, 10}, Counts{10, 10}, Counts{1, 1},
+                                         Counts{200, 200}, Counts{7, 150}),
+                         [](const testing::TestParamInfo<Counts>& info) {
+                             return std::to_string(info.param.samples) + "of" + std::to_string(info.param.points);
+                         });
+
+TEST(SamplingCaption, FiveOfTenAsTheLessonSaysIt) {
+    EXPECT_EQ(SamplingCaption(ComputeSamplingLists(5, 10)), "5 samples, 10 points: largest error 0.090 at point 1");
+    EXPECT_EQ(SamplingCaption(ComputeSamplingLists(4, 10)), "5 samples, 10 points: largest error 0.090 at point 1");
+}
+
+}  // namespace
