@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/plain_forms.h"
+#include "demos/sampling_picture.h"
+#include "graph/graph.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -70,5 +72,20 @@ void BM_ValueKeyOption3Screen4(benchmark::State& state) { KeyToScreen(state, '3'
 BENCHMARK(BM_ValueKeyOption5Screen8)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ValueKeyOption2Screen4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ValueKeyOption3Screen4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Option 1's picture for 200 samples and 200 points, drawn on the open
+// memory screen from the lists option 1 computed (target: under 2 ms).
+void BM_SamplingPicture200(benchmark::State& state) {
+    support::InstallMemoryScreen();
+    std::int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != grOk) {
+        state.SkipWithError("the memory screen did not open");
+        return;
+    }
+    const SamplingLists lists = ComputeSamplingLists(200, 200);
+    for (auto _ : state) benchmark::DoNotOptimize(DrawSamplingPicture(lists));
+}
+BENCHMARK(BM_SamplingPicture200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
