@@ -37,7 +37,8 @@ Extended RetrievedValue(const SamplingLists& lists, std::int16_t I) {
 
 SamplingLists ComputeSamplingLists(std::int16_t sampleCount, std::int16_t intermediateCount) {
     SamplingLists lists = SamplingCounts(sampleCount, intermediateCount);
-    for (std::int16_t I = 0; I <= lists.lastSample; ++I) lists.sampled[static_cast<std::size_t>(I)] = SampleValue(lists, I);
+    for (std::int16_t I = 0; I <= lists.lastSample; ++I)
+        lists.sampled[static_cast<std::size_t>(I)] = SampleValue(lists, I);
     for (std::int16_t I = 0; I < intermediateCount; ++I) {
         lists.actual[static_cast<std::size_t>(I)] = ActualValue(lists, I);
         lists.retrieved[static_cast<std::size_t>(I)] = RetrievedValue(lists, I);

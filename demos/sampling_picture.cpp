@@ -100,9 +100,7 @@ int RowOf(Extended value) { return ZeroY - Nearest(static_cast<double>(value) * 
 
 int SampleColumn(const SamplingLists& lists, int L) { return ColumnOf(Extended(L) / lists.sampleDivisor); }
 
-int PointColumn(const SamplingLists& lists, int I) {
-    return ColumnOf((Extended(I) + 0.5) / lists.intermediateCount);
-}
+int PointColumn(const SamplingLists& lists, int I) { return ColumnOf((Extended(I) + 0.5) / lists.intermediateCount); }
 
 int SampleReach(const SamplingLists& lists) { return std::clamp(LeastGap(lists.sampleDivisor) - 1, 1, 2); }
 

@@ -105,8 +105,9 @@ TEST_P(SamplingPicture, SamplesAreDotsOnStemsWhereTheListsPlaceThem) {
     const auto& f = Frame();
     const int reach = SampleReach(lists_);
     for (int L = 0; L <= lists_.lastSample; ++L) {
-        const int x = PlotLeft + static_cast<int>(std::lround(static_cast<double>(L) / lists_.sampleDivisor *
-                                                               (PlotRight - PlotLeft)));
+        const int x =
+            PlotLeft +
+            static_cast<int>(std::lround(static_cast<double>(L) / lists_.sampleDivisor * (PlotRight - PlotLeft)));
         const int y = RowOf(lists_.sampled[static_cast<std::size_t>(L)]);
         const int away = y <= ZeroY ? -1 : 1;
         const int end = y + away * reach;  // the dot's far edge
@@ -129,8 +130,8 @@ TEST_P(SamplingPicture, CrossesReadBackAsTheRetrievedValues) {
     const auto& f = Frame();
     const int arm = CrossReach(lists_);
     for (int I = 0; I < lists_.intermediateCount; ++I) {
-        const int x = PlotLeft + static_cast<int>(std::lround((I + 0.5) / lists_.intermediateCount *
-                                                               (PlotRight - PlotLeft)));
+        const int x =
+            PlotLeft + static_cast<int>(std::lround((I + 0.5) / lists_.intermediateCount * (PlotRight - PlotLeft)));
         int found = -1, count = 0;
         for (int y = PlotTop; y <= PlotBottom; ++y)
             if (At(f, x, y) == RetrievedColour) {
@@ -182,9 +183,9 @@ TEST_P(SamplingPicture, HasZeroLineTicksAndKey) {
 TEST_P(SamplingPicture, CaptionNamesTheLargestError) {
     long double largest = -1;
     for (int I = 0; I < lists_.intermediateCount; ++I)
-        largest = std::max(largest, static_cast<long double>(std::abs(
-                                        static_cast<double>(lists_.retrieved[static_cast<std::size_t>(I)]) -
-                                        static_cast<double>(lists_.actual[static_cast<std::size_t>(I)]))));
+        largest = std::max(largest, static_cast<long double>(
+                                        std::abs(static_cast<double>(lists_.retrieved[static_cast<std::size_t>(I)]) -
+                                                 static_cast<double>(lists_.actual[static_cast<std::size_t>(I)]))));
     std::smatch m;
     const std::regex form(R"((\d+) samples, (\d+) points: largest error (\d+\.\d{3}) at point (\d+))");
     ASSERT_TRUE(std::regex_match(caption_, m, form)) << caption_;
