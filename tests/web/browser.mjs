@@ -58,6 +58,28 @@ export async function openPage(browser, { query = '?record', viewport = { width:
   return { page, requests, errors };
 }
 
+// The canvas read back, one palette index per pixel (255 for a colour that is
+// none of the 16).
+export async function canvasIndices(page) {
+  const text = await page.evaluate(() => {
+    const palette = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0],
+      [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
+      [255, 255, 85], [255, 255, 255]];
+    const index = new Map(palette.map(([r, g, b], k) => [(r << 16) | (g << 8) | b, k]));
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const out = new Uint8Array(data.length / 4);
+    for (let p = 0; p < out.length; p++) {
+      const k = index.get((data[4 * p] << 16) | (data[4 * p + 1] << 8) | data[4 * p + 2]);
+      out[p] = k === undefined ? 255 : k;
+    }
+    let s = '';
+    for (let k = 0; k < out.length; k += 8192) s += String.fromCharCode.apply(null, out.subarray(k, k + 8192));
+    return s;
+  });
+  return Buffer.from(text, 'latin1');
+}
+
 // Waits until the program has taken every key and waits for more, or has ended.
 export async function settled(page, timeout = 30000) {
   await page.waitForFunction(

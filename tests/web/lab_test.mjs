@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, nativeBuild, pageUrl, settled } from './browser.mjs';
+import { canvasIndices, launch, nativeBuild, pageUrl, settled } from './browser.mjs';
 
 let browser;
 let firstFrames;
@@ -45,24 +45,6 @@ const shown = (page) => page.evaluate(() => ({
   bells: fourierTutor.state.bells,
 }));
 
-// The canvas read back as palette indices.
-async function frame(page) {
-  const text = await page.evaluate(() => {
-    const palette = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0],
-      [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
-      [255, 255, 85], [255, 255, 255]];
-    const index = new Map(palette.map(([r, g, b], k) => [(r << 16) | (g << 8) | b, k]));
-    const c = document.getElementById('screen');
-    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let s = '';
-    for (let p = 0; p < data.length; p += 4) {
-      const k = index.get((data[p] << 16) | (data[p + 1] << 8) | data[p + 2]);
-      s += String.fromCharCode(k === undefined ? 255 : k);
-    }
-    return s;
-  });
-  return Buffer.from(text, 'latin1');
-}
 const press = async (page, name) => {
   await page.click(`#values button[aria-label="${name}"]`);
   await settled(page);
@@ -77,18 +59,18 @@ describe('the values of a screen, in the page', () => {
       let s = await shown(page);
       assert.deepEqual(s.values, ['1 period']);
       assert.deepEqual(s.names, ['periods: less', 'periods: more', 'First values']);
-      assert.ok(firstFrames[2].equals(await frame(page)));
+      assert.ok(firstFrames[2].equals(await canvasIndices(page)));
       await press(page, 'periods: more');
       s = await shown(page);
       assert.deepEqual(s.values, ['2 periods']);
       assert.match(s.caption, /^2-D Sampling Theorem Demo 1 - screen 1 of 4: 2 periods: /);
       assert.equal(s.presents, 2);
-      assert.ok(!firstFrames[2].equals(await frame(page)), 'the picture changed');
+      assert.ok(!firstFrames[2].equals(await canvasIndices(page)), 'the picture changed');
       // The keyboard is the canvas's again after the click.
       assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
       await press(page, 'First values');
       assert.deepEqual((await shown(page)).values, ['1 period']);
-      assert.ok(firstFrames[2].equals(await frame(page)), 'the first values draw the first frame again');
+      assert.ok(firstFrames[2].equals(await canvasIndices(page)), 'the first values draw the first frame again');
       // From the keyboard, on the button: it keeps the keyboard as the value changes.
       await page.focus('#values button[aria-label="periods: more"]');
       await page.keyboard.press('Enter');
@@ -141,7 +123,7 @@ describe('the values of a screen, in the page', () => {
       assert.deepEqual((await shown(page)).values, ['1.5i added']);
       await page.keyboard.press('+');
       await settled(page);
-      assert.ok(firstFrames[4].equals(await frame(page)));
+      assert.ok(firstFrames[4].equals(await canvasIndices(page)));
     } finally {
       await page.close();
     }

@@ -9,7 +9,7 @@ import { createServer } from 'node:http';
 import { extname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, native, nativeBuild, openPage, pageUrl, settled, type, webBuild } from './browser.mjs';
+import { canvasIndices, launch, native, nativeBuild, openPage, pageUrl, settled, type, webBuild } from './browser.mjs';
 
 // The same steps in the page: what the program wrote there and how it ended.
 async function inPage(browser, steps) {
@@ -48,28 +48,6 @@ function nativeFrames() {
     for (let k = 0; k < count; k++, at += FrameSize) frames[option].push(dump.subarray(at, at + FrameSize));
   }
   return frames;
-}
-
-// The canvas read back, one palette index per pixel (255 for a colour that is
-// none of the 16).
-async function canvasIndices(page) {
-  const text = await page.evaluate(() => {
-    const palette = [[0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0],
-      [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255],
-      [255, 255, 85], [255, 255, 255]];
-    const index = new Map(palette.map(([r, g, b], k) => [(r << 16) | (g << 8) | b, k]));
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const out = new Uint8Array(data.length / 4);
-    for (let p = 0; p < out.length; p++) {
-      const k = index.get((data[4 * p] << 16) | (data[4 * p + 1] << 8) | data[4 * p + 2]);
-      out[p] = k === undefined ? 255 : k;
-    }
-    let s = '';
-    for (let k = 0; k < out.length; k += 8192) s += String.fromCharCode.apply(null, out.subarray(k, k + 8192));
-    return s;
-  });
-  return Buffer.from(text, 'latin1');
 }
 
 function assertSameFrame(actual, expected, what) {
