@@ -161,7 +161,3 @@ std::string CaptionText(Demonstration demonstration, int screen, LessonValues va
            std::to_string(count) + ": " + ValuesText(demonstration, values) + ": " +
            Description(demonstration, screen, values) + ". " + ParameterKeys(demonstration) + ". " + keys;
 }
-
-std::string CaptionText(Demonstration demonstration, int screen) {
-    return CaptionText(demonstration, screen, StartingValues(demonstration));
-}

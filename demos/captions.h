@@ -8,7 +8,6 @@
 #include "demos/parameters.h"
 
 // The number of screens of a demonstration, and the caption of its screen k
-// (from 1) at the values of the run (the starting values where none are given).
+// (from 1) at the values of the run.
 int ScreenCount(Demonstration demonstration);
 std::string CaptionText(Demonstration demonstration, int screen, LessonValues values);
-std::string CaptionText(Demonstration demonstration, int screen);

@@ -419,9 +419,6 @@ TEST(ParameterCaptions, SayTheValuesAndTheKeys) {
         EXPECT_NE(caption.find(keys), std::string::npos);
         for (const char ch : caption) EXPECT_TRUE(ch >= 32 && ch < 127);
     }
-    // At the starting values the caption is the one without values given.
-    for (const Option& o : Options)
-        EXPECT_EQ(CaptionText(o.demonstration, 1), CaptionText(o.demonstration, 1, StartingValues(o.demonstration)));
 }
 
 }  // namespace
