@@ -123,6 +123,16 @@ std::string NoWindow(PtyChild& p) {
            shown.substr(shown.size() > 2000 ? shown.size() - 2000 : 0);
 }
 
+// Chooses `option` at the menu and waits for the program's window: its id, or
+// empty (why: NoWindow) when none appears.
+std::string WindowOfOption(PtyChild& p, char option) {
+    if (!p.Expect("Option:  ")) return "";
+    p.Type(std::string(1, option) + "\r");
+    std::string id;
+    (void)Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40));
+    return id;
+}
+
 struct WindowCase {
     char option;
     int screens;
@@ -139,11 +149,8 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.screens));
 
     PtyChild p({"WAYLAND_DISPLAY"});
-    ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type(std::string(1, c.option) + "\r");
-    std::string id;
-    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
-        << NoWindow(p);
+    const std::string id = WindowOfOption(p, c.option);
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
     for (int k = 0; k < c.screens; ++k) {
         ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[k]); }, std::chrono::seconds(40)))
             << "screen " << k + 1;
@@ -178,11 +185,8 @@ TEST_P(WindowGone, BringsTheMenuBack) {
     if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
     const WindowEnd& c = GetParam();
     PtyChild p({"WAYLAND_DISPLAY"});
-    ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type(std::string(1, c.option) + "\r");
-    std::string id;
-    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
-        << NoWindow(p);
+    const std::string id = WindowOfOption(p, c.option);
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
     for (int k = 1; k < c.screen; ++k) {
         const std::string before = WindowName(id);
         CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
@@ -250,11 +254,8 @@ TEST_P(WindowParameterKeys, ChangeTheScreenOnViewAndItsTitle) {
     ASSERT_EQ(first.captions[k].find(named), std::string::npos) << first.captions[k];
 
     PtyChild p({"WAYLAND_DISPLAY"});
-    ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type(std::string(1, c.option) + "\r");
-    std::string id;
-    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
-        << NoWindow(p);
+    const std::string id = WindowOfOption(p, c.option);
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
     const auto key = [&](const std::string& name) {
         CommandOutput("xdotool windowfocus --sync " + id + " key " + name + " 2>/dev/null");
     };
