@@ -64,8 +64,8 @@ void Lesson::BeforePause() {
     text::StopLeaving();
 }
 
-void Lesson::WaitForEnter(text::Where where) {
-    (void)where;  // the pause's own read reports its failures
+void Lesson::WaitForEnter() {
+    // Its own read reports its failures, from where the pause is written.
     BeforePause();
     const TakingKeys taking(
         [this](std::uint8_t code, bool extended, bool more) { return TakeKey(code, extended, more); });

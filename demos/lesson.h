@@ -54,7 +54,7 @@ public:
                            int screen);
     // The pause after a screen: WaitForEnter throws the keys typed ahead away
     // first, SkipLine does not (every Enter typed ahead moves on a screen).
-    void WaitForEnter(text::Where where = text::Where::current());
+    void WaitForEnter();
     void SkipLine(text::Where where = text::Where::current());
 
 private:
