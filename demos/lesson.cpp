@@ -9,6 +9,7 @@
 namespace {
 
 constexpr char Bell = 7;
+constexpr std::uint8_t Tab = 9;
 
 // The screen's keys are taken while its pause waits, and only then.
 class TakingKeys {
@@ -88,6 +89,12 @@ bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
         --next.first;
     } else if ((extended && code == ScanCode(ExtendedKey::Right)) || (!extended && code == '+')) {
         ++next.first;
+    } else if ((!extended && code == Tab) || (extended && code == ScanCode(ExtendedKey::ShiftTab))) {
+        // The readout's cell, shown by the device; the values stay.
+        if (extended) graph::ChoosePreviousCell();
+        else graph::ChooseNextCell();
+        if (!more) ShowAnew();
+        return true;
     } else if (extended && (code == ScanCode(ExtendedKey::Up) || code == ScanCode(ExtendedKey::Down))) {
         if (!HasSecond(demonstration_)) {
             text::WriteChar(Bell);

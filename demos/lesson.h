@@ -25,7 +25,8 @@ public:
     // (or the way back to the menu). At every pause, keys typed there change
     // the values: Left and Right (or '-' and '+') the first by one step, Up
     // and Down the second (where there is one), Home back to the starting
-    // values; a key past the end of a range (or Up and Down where there is no
+    // values, Tab and Shift-Tab walk the readout's cell through the images
+    // (graph::ChooseNextCell); a key past the end of a range (or Up and Down where there is no
     // second value) rings the bell and changes nothing. A change ends the run
     // by the way back to the menu (its remaining pauses return at once) and
     // runs the steps again with the new values, their pauses before the screen

@@ -3,6 +3,9 @@
 
 #include "common/fixed_text.h"
 #include "demos/demos.h"
+#include "demos/sampling_picture.h"
+#include "graph/graph.h"
+#include "graph/screen.h"
 #include "text/console.h"
 
 namespace {
@@ -73,5 +76,9 @@ void SamplingTheorem1D(SamplingLists& lists) {
         lists.retrieved[static_cast<std::size_t>(I)] = v;
     }
     text::WriteLineEnd();
+    // Drawn too where a picture can be shown beside the text, until the Enter.
+    const bool drawn = graph::OpenBesideText();
+    if (drawn) DrawSamplingPicture(lists);
     text::SkipLine();
+    if (drawn) RestoreCrtMode();
 }

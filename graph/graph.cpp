@@ -45,7 +45,8 @@ struct State {
     std::vector<Line> lines;
     std::string caption;
     Readout readout = NoReadout();
-    bool changed = false;  // drawn on since the device was last shown the frame
+    std::optional<ReadoutCell> chosen;  // the keyboard's cell of the readout
+    bool changed = false;               // drawn on since the device was last shown the frame
     bool detected = false;
     std::unique_ptr<Device> device;
     bool open = false;
@@ -72,6 +73,16 @@ void RunDetection() {
     }
 }
 
+// The screen just opened: shown at each wait.
+void Opened() {
+    State& s = S();
+    s.open = true;
+    s.waitHook = text::TheKeyboard().AddWaitHook([] { Present(); });
+}
+
+// The screen as it is after opening: black, nothing on it, the default state.
+void Cleared();
+
 void Close() {
     State& s = S();
     if (!s.open) return;
@@ -79,7 +90,6 @@ void Close() {
     s.waitHook.Remove();
     s.device->Close();
 }
-
 
 // Forgets the colour of the rows from y1 to y2 (clipped to the screen).
 void RowsWritten(int y1, int y2) {
@@ -214,7 +224,29 @@ void NoteLine(int x1, int y1, int x2, int y2) {
     if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
 }
 
+void Cleared() {
+    State& s = S();
+    ClearFrame();
+    s.texts.clear();
+    s.lines.clear();
+    s.caption.clear();
+    s.readout = NoReadout();
+    s.chosen.reset();
+    s.changed = true;
+    s.drawing = DrawingState{};
+}
+
 }  // namespace
+
+bool OpenBesideText() {
+    State& s = S();
+    RunDetection();
+    if (!s.device || s.open || !s.device->OpenBesideText()) return false;
+    Opened();
+    Cleared();
+    s.result = grOk;
+    return true;
+}
 
 const Frame& Current() { return S().frame; }
 const Readout& CurrentReadout() { return S().readout; }
@@ -235,7 +267,23 @@ void SetCaption(std::string caption) {
     s.changed = true;
 }
 
-void SetReadout(const Readout& readout) { S().readout = readout; }
+void SetReadout(const Readout& readout) {
+    S().readout = readout;
+    S().chosen.reset();
+}
+
+namespace {
+void Choose(std::optional<ReadoutCell> (*step)(const Readout&, std::optional<ReadoutCell>)) {
+    State& s = S();
+    if (!s.open || s.readout.images == 0) return;
+    s.chosen = step(s.readout, s.chosen);
+    s.device->ShowChosenCell(s.chosen);
+}
+}  // namespace
+
+void ChooseNextCell() { Choose(NextCell); }
+void ChoosePreviousCell() { Choose(PreviousCell); }
+std::optional<ReadoutCell> ChosenCell() { return S().chosen; }
 
 void SetProbes(std::vector<Probe> probes) { S().probes = std::move(probes); }
 
@@ -249,6 +297,7 @@ void ResetDetection() {
     s.lines.clear();
     s.caption.clear();
     s.readout = NoReadout();
+    s.chosen.reset();
     s.changed = false;
     s.drawing = DrawingState{};
     s.result = grOk;
@@ -283,16 +332,9 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driv
     if (!s.device) return fail(grNotDetected);
     if (!s.open) {
         if (!s.device->Open()) return fail(grError);
-        s.open = true;
-        s.waitHook = text::TheKeyboard().AddWaitHook([] { graph::Present(); });
+        graph::Opened();
     }
-    graph::ClearFrame();
-    s.texts.clear();
-    s.lines.clear();
-    s.caption.clear();
-    s.readout = graph::NoReadout();
-    s.changed = true;
-    s.drawing = graph::DrawingState{};
+    graph::Cleared();
     mode = VgaHiMode;
     s.result = grOk;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,6 +68,20 @@ public:
     // (see readout.h); given before each Present, after Caption. A device that
     // reads values out copies it; the others ignore it.
     virtual void TakeReadout(const Readout& readout) { (void)readout; }
+
+    // Opens the screen for a picture shown beside the text rather than in its
+    // place, the text staying where it is read: a window of its own, an image
+    // or a plot of characters in the terminal's text flow below what is
+    // written, the page's canvas beside its terminal. Present, Caption and
+    // Close then act on that picture. False where the device shows no such
+    // picture (where the text goes to no terminal).
+    virtual bool OpenBesideText() { return false; }
+    // The cell the keyboard has chosen on the screen on view (see
+    // ChooseNextCell), or none: outlined on the device's own picture (never in
+    // the frame) and read out where the device shows the caption; with none,
+    // the outline goes and the caption is the screen's again. A new readout
+    // (TakeReadout) has no cell chosen.
+    virtual void ShowChosenCell(std::optional<ReadoutCell> cell) { (void)cell; }
 };
 
 // The detection tries these in order, once per run, and keeps the first device
@@ -82,6 +97,20 @@ void SetCaption(std::string caption);
 // Present on (the drawing of a level-map screen gives it); opening the screen
 // clears it.
 void SetReadout(const Readout& readout);
+
+// Opens the screen for a picture beside the text (Device::OpenBesideText),
+// cleared and in the default drawing state as after InitGraph; true when it
+// is open. False, and nothing opened, where no device is found, the device
+// shows no such picture or a screen is open already. RestoreCrtMode closes it.
+bool OpenBesideText();
+
+// The keyboard's walk through the cells of the screen on view (NextCell and
+// PreviousCell of its readout), shown by the device at once; nothing where no
+// screen is open or its readout has no images. A new readout (SetReadout,
+// opening the screen) has no cell chosen.
+void ChooseNextCell();
+void ChoosePreviousCell();
+std::optional<ReadoutCell> ChosenCell();
 
 // Shows the framebuffer on the open device when anything has been drawn since
 // it was last shown (the keyboard wait calls this each time the program blocks

@@ -403,7 +403,10 @@ void TakeKeyDown(const SDL_Keysym& key, text::Keyboard& keyboard) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: keyboard.Push(13, true); return;
         case SDLK_BACKSPACE: keyboard.Push(8, true); return;
-        case SDLK_TAB: keyboard.Push(9, true); return;
+        case SDLK_TAB:
+            if (key.mod & KMOD_SHIFT) keyboard.PushExtended(text::ScanCode(text::ExtendedKey::ShiftTab), true);
+            else keyboard.Push(9, true);
+            return;
         case SDLK_ESCAPE: keyboard.Push(text::Keyboard::Escape, true); return;
         default: break;
     }

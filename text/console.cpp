@@ -168,10 +168,10 @@ bool TakeTypedKey(State& s, const text::Keyboard::Key& key) {
 }
 
 // A typed key that the screen's taker is asked about first: the second half
-// of an extended key (its scan code; the first half is 0), or a character.
+// of an extended key (its scan code; the first half is 0), a character or Tab.
 bool OfferedToTaker(const State& s, const text::Keyboard::Key& key) {
     if (!s.taker || !key.typed) return false;
-    return key.extended ? key.code != 0 : key.code >= 32 && key.code != 127;
+    return key.extended ? key.code != 0 : (key.code >= 32 && key.code != 127) || key.code == '	';
 }
 
 // Whether the key waiting behind the one just taken will be offered to the

@@ -93,10 +93,10 @@ void StopLeaving();
 // Keys a screen acts on at once (the values a graphics screen lets the student
 // change): while a taker is set, each key typed on an interactive keyboard
 // into a line being read is offered to it first, an extended key by its scan
-// code (extended true), a character from blank up by its code. A key it takes
-// (true) stays out of the line; when it has called Leave, the line ends there,
-// empty. Keys from a pipe or a file, Enter, Backspace, Escape and the other
-// control keys are never offered. An empty taker offers nothing. `more` says
+// code (extended true), a character from blank up, or Tab, by its code. A key
+// it takes (true) stays out of the line; when it has called Leave, the line
+// ends there, empty. Keys from a pipe or a file, Enter, Backspace, Escape and
+// the other control keys are never offered. An empty taker offers nothing. `more` says
 // that the key behind this one is waiting already and will be offered too (a
 // burst of keys: the taker may act once, on the last).
 using KeyTaker = std::function<bool(std::uint8_t code, bool extended, bool more)>;

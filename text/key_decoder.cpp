@@ -25,6 +25,7 @@ int ScanForFinal(char final) {
         case 'Q': return ScanCode(ExtendedKey::F2);
         case 'R': return ScanCode(ExtendedKey::F3);
         case 'S': return ScanCode(ExtendedKey::F4);
+        case 'Z': return ScanCode(ExtendedKey::ShiftTab);
         default: return -1;
     }
 }

@@ -30,6 +30,7 @@ enum class ExtendedKey {
     F10,
     F11,
     F12,
+    ShiftTab,
 };
 
 constexpr std::uint8_t ScanCode(ExtendedKey key) {
@@ -46,6 +47,7 @@ constexpr std::uint8_t ScanCode(ExtendedKey key) {
         case ExtendedKey::Delete: return 83;
         case ExtendedKey::F11: return 133;
         case ExtendedKey::F12: return 134;
+        case ExtendedKey::ShiftTab: return 15;
         default:  // F1 to F10 are 59 to 68
             return static_cast<std::uint8_t>(59 + static_cast<int>(key) - static_cast<int>(ExtendedKey::F1));
     }

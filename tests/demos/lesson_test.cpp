@@ -422,3 +422,49 @@ TEST(ParameterCaptions, SayTheValuesAndTheKeys) {
 }
 
 }  // namespace
+
+// ---- The readout's cell, walked with Tab -----------------------------------
+
+// Tab at a pause walks the device's outlined cell through every cell of both
+// images, row by row, left image first, and round again; Shift-Tab walks
+// back. Nothing is drawn anew and the values stay.
+TEST(ReadoutCells, TabWalksEveryCellOfBothImages) {
+    for (const int screen : {1, 3}) {  // option 2: 8 x 8, then 16 x 16
+        SCOPED_TRACE(screen);
+        const int n = screen == 1 ? 8 : 16;
+        const int cells = 2 * n * n;
+        auto log = InstallMemoryScreen();
+        MemoryConsole con(true);
+        con.Keys().Batch("2\r");
+        for (int k = 1; k < screen; ++k) con.Keys().Batch("\r");
+        for (int k = 0; k <= cells; ++k) con.Keys().Batch("\t");
+        con.Keys().Batch("");
+        con.Keys().Extended(Scan(ExtendedKey::ShiftTab));
+        con.Keys().Batch("");
+        con.Keys().Extended(Scan(ExtendedKey::ShiftTab));
+        con.Keys().Batch("\x1b").Batch("0\r");
+        ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+        ASSERT_EQ(log->presents, screen);  // no screen drawn anew
+        const graph::Readout& readout = log->readouts.back();
+        ASSERT_EQ(readout.image[0].n, n);
+        ASSERT_EQ(log->chosen.size(), static_cast<std::size_t>(cells + 3));
+        std::vector<graph::ReadoutCell> expected;
+        for (int image = 0; image < 2; ++image)
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) expected.push_back({image, i, j});
+        expected.push_back(expected.front());                               // round again
+        expected.push_back(expected[static_cast<std::size_t>(cells - 1)]);  // Shift-Tab: back to the last
+        expected.push_back(expected[static_cast<std::size_t>(cells - 2)]);
+        EXPECT_EQ(log->chosen, expected);
+        EXPECT_EQ(con.Out().text.find('\a'), std::string::npos);
+    }
+}
+
+// Piped, a tab is a byte of the line: nothing is chosen.
+TEST(ReadoutCells, PipedTabsChooseNothing) {
+    auto log = InstallMemoryScreen();
+    MemoryConsole con(false);
+    con.Keys().Batch("2\r\t\t\r\r\r\r0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_TRUE(log->chosen.empty());
+}

@@ -69,6 +69,49 @@ TEST_P(SamplingPicture, OptionOneKeepsTheListsItPrinted) {
     EXPECT_NE(con.Out().text.find("Sampling Theorem:\n" + retrieved + "\n"), std::string::npos);
 }
 
+// Option 1 typed at a memory device: the text it wrote, the device's log.
+std::string OptionOne(const Counts& counts, bool besideText, std::shared_ptr<support::MemoryScreenLog>& log,
+                      bool typedAhead = false) {
+    graph::ResetDetection();
+    log = support::InstallMemoryScreen();
+    log->besideText = besideText;
+    support::MemoryConsole con(true);
+    const std::string typed[] = {std::to_string(counts.samples) + "\r", std::to_string(counts.points) + "\r", "\r"};
+    if (typedAhead) con.Keys().Batch(typed[0] + typed[1] + typed[2]);
+    else
+        for (const auto& line : typed) con.Keys().Batch(line);
+    EXPECT_EQ(con.Run([] { SamplingTheorem1D(); }), -1);
+    return con.Out().text;
+}
+
+// Where a device shows pictures beside the text, option 1 shows its picture
+// (with its caption) while it waits for the Enter and closes it with that
+// Enter; the text is the same as where no picture can be shown.
+TEST_P(SamplingPicture, OptionOneShowsItUntilTheEnter) {
+    const graph::Frame drawn = Frame();
+    std::shared_ptr<support::MemoryScreenLog> with, without;
+    const std::string shown = OptionOne(GetParam(), true, with);
+    EXPECT_EQ(with->besideOpens, 1);
+    EXPECT_EQ(with->closes, 1);
+    ASSERT_EQ(with->presents, 1);
+    EXPECT_TRUE(with->frames[0] == drawn);
+    EXPECT_EQ(with->captions[0], caption_);
+    EXPECT_EQ(with->readouts[0].images, 0);  // nothing to read out under the pointer
+    EXPECT_EQ(OptionOne(GetParam(), false, without), shown);
+    EXPECT_EQ(without->opens + without->presents, 0);
+}
+
+// An Enter typed ahead ends option 1 as soon as the lists are written: the
+// picture is never shown.
+TEST(SamplingPictureShown, NotWhenTheEnterWasTypedAhead) {
+    std::shared_ptr<support::MemoryScreenLog> log;
+    const std::string shown = OptionOne({5, 10}, true, log, true);
+    EXPECT_EQ(log->presents, 0);
+    EXPECT_EQ(log->closes, log->opens);
+    EXPECT_NE(shown.find("-0.757 -0.219 \n"), std::string::npos);
+    graph::ResetDetection();
+}
+
 // The curve is the true sine at every column of the period: its pixel there,
 // unless a mark (drawn over it) covers it, and joined to the next column's.
 TEST_P(SamplingPicture, CurveIsTheSineAtEveryColumn) {

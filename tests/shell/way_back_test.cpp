@@ -95,7 +95,7 @@ TEST(Leaving, ANewSessionStartsWithoutIt) {
         .Batch("\r")
         .Batch("0\r");
     ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
-    EXPECT_EQ(screen->opens, 0);
+    EXPECT_EQ(screen->opens, screen->besideOpens);  // option 1's picture alone
     EXPECT_NE(con.Out().text.find("Intermediate values retrieved"), std::string::npos);
 }
 
@@ -144,7 +144,7 @@ TEST_P(LeavingOptionOne, EscBringsTheMenuBack) {
     EXPECT_EQ(con.Out().text, MenuText() + "1\n" + c.shown + "\a" + MenuText() + "0\n");
     EXPECT_EQ(con.Out().clears, 4);  // menu, demonstration, text mode, menu
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
-    EXPECT_EQ(screen->opens, 0);
+    EXPECT_EQ(screen->opens, screen->besideOpens);  // no screen of level maps
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,13 @@ bool MemoryScreen::Open() {
     return !log_->failOpen;
 }
 
+bool MemoryScreen::OpenBesideText() {
+    if (!log_->besideText) return false;
+    ++log_->opens;
+    ++log_->besideOpens;
+    return !log_->failOpen;
+}
+
 void MemoryScreen::Present(const graph::Frame& frame, std::span<const graph::Text> texts,
                            std::span<const graph::Line> lines) {
     ++log_->presents;

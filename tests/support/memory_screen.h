@@ -14,6 +14,8 @@ namespace support {
 struct MemoryScreenLog {
     int probes = 0;  // times the detection ran its probe
     int opens = 0;
+    bool besideText = true;  // shows pictures beside the text
+    int besideOpens = 0;     // of the openings, those for a picture beside the text
     int closes = 0;
     bool failOpen = false;  // set to make the next openings fail
     int presents = 0;
@@ -25,6 +27,8 @@ struct MemoryScreenLog {
     std::vector<std::string> captions;     // the caption of each Present
     std::vector<graph::Readout> readouts;  // the readout of each Present (kept with the frames)
     std::function<void()> onPresent;       // called at each Present, when set
+    // Each cell the keyboard chose, as the device was shown it (none: -1s).
+    std::vector<graph::ReadoutCell> chosen;
 };
 
 class MemoryScreen final : public graph::Device {
@@ -36,6 +40,10 @@ public:
     void Close() override;
     void Caption(const std::string& caption) override { caption_ = caption; }
     void TakeReadout(const graph::Readout& readout) override { readout_ = readout; }
+    bool OpenBesideText() override;
+    void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
+        log_->chosen.push_back(cell.value_or(graph::ReadoutCell{-1, -1, -1}));
+    }
 
 private:
     std::string caption_;
