@@ -20,6 +20,20 @@ public:
     TakingKeys& operator=(const TakingKeys&) = delete;
 };
 
+// Tab and Shift-Tab walk the readout's cell, shown by the device; the values
+// stay. False for any other key.
+bool ChoosesCell(std::uint8_t code, bool extended) {
+    if (!extended && code == Tab) {
+        graph::ChooseNextCell();
+        return true;
+    }
+    if (extended && code == text::ScanCode(text::ExtendedKey::ShiftTab)) {
+        graph::ChoosePreviousCell();
+        return true;
+    }
+    return false;
+}
+
 bool Within(int value, ValueRange range) { return value >= range.lowest && value <= range.highest; }
 
 }  // namespace
@@ -82,6 +96,10 @@ void Lesson::SkipLine(text::Where where) {
 
 bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
     using text::ExtendedKey, text::ScanCode;
+    if (ChoosesCell(code, extended)) {
+        if (!more) ShowAnew();
+        return true;
+    }
     LessonValues next = values_;
     if (extended && code == ScanCode(ExtendedKey::Home)) {
         next = StartingValues(demonstration_);
@@ -89,12 +107,6 @@ bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
         --next.first;
     } else if ((extended && code == ScanCode(ExtendedKey::Right)) || (!extended && code == '+')) {
         ++next.first;
-    } else if ((!extended && code == Tab) || (extended && code == ScanCode(ExtendedKey::ShiftTab))) {
-        // The readout's cell, shown by the device; the values stay.
-        if (extended) graph::ChoosePreviousCell();
-        else graph::ChooseNextCell();
-        if (!more) ShowAnew();
-        return true;
     } else if (extended && (code == ScanCode(ExtendedKey::Up) || code == ScanCode(ExtendedKey::Down))) {
         if (!HasSecond(demonstration_)) {
             text::WriteChar(Bell);
