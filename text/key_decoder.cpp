@@ -78,6 +78,34 @@ int Utf8Continuations(unsigned char c) {
     return 0;
 }
 
+// Whether a control sequence is a mouse report in the SGR form: its
+// parameters begin with '<', its final is 'M' or 'm'.
+bool IsMouseReport(const std::string& parameters, char final) {
+    return (final == 'M' || final == 'm') && !parameters.empty() && parameters[0] == '<';
+}
+
+// The three numbers of a mouse report's parameters ("<b;x;y"), or false.
+bool ReadMouseReport(const std::string& parameters, char final, MouseReport& report) {
+    int numbers[3] = {0, 0, 0};
+    int at = 0;
+    bool digits = false;
+    for (std::size_t k = 1; k < parameters.size(); ++k) {
+        const char c = parameters[k];
+        if (c >= '0' && c <= '9') {
+            if (numbers[at] < 100000) numbers[at] = numbers[at] * 10 + (c - '0');
+            digits = true;
+        } else if (c == ';' && at < 2 && digits) {
+            ++at;
+            digits = false;
+        } else {
+            return false;
+        }
+    }
+    if (at != 2 || !digits) return false;
+    report = {numbers[0], numbers[1], numbers[2], final == 'm'};
+    return true;
+}
+
 // The scan code of the key that a control sequence is, or -1.
 int ScanForSequence(const std::string& parameters, char final) {
     return final == '~' ? ScanForTilde(std::atoi(parameters.c_str())) : ScanForFinal(final);
@@ -195,6 +223,11 @@ void TerminalKeyDecoder::FinishCsi(char final, Keyboard& kb) {
     state_ = State::Ground;
     if (final == 'c' && !text_.empty() && text_[0] == '?') awaiting_ = false;  // the attributes, the last reply
     if (overlong_ || broken_) return;
+    if (IsMouseReport(text_, final)) {
+        MouseReport report;
+        if (mouseSink_ && ReadMouseReport(text_, final, report)) mouseSink_(report);
+        return;
+    }
     const int scan = ScanForSequence(text_, final);
     if (scan >= 0) {
         kb.PushExtended(static_cast<std::uint8_t>(scan), true);
@@ -256,7 +289,9 @@ bool TerminalKeyDecoder::Continues(unsigned char c) const {
         case State::Escape: return c == '[' || IsStringKind(c);
         // The ends of the replies the program asks for (the attributes, the
         // text area's size): a letter typed after a reply cut off is a key.
-        case State::Csi: return IsParameter(c) || c == 'c' || c == 't';
+        case State::Csi:
+            return IsParameter(c) || c == 'c' || c == 't' ||
+                   ((c == 'M' || c == 'm') && !text_.empty() && text_[0] == '<');
         case State::String: return c == Esc || c == Bell || (!IsControl(c));
         case State::StringEscape: return c == '\\';
         default: return false;

@@ -26,6 +26,16 @@ struct TerminalReply {
     char final = 0;         // the control sequence's final byte
 };
 
+// A report of the mouse in the SGR form (ESC [ < button ; column ; row M, or
+// m for a button released), which a terminal sends where the program has
+// asked for it: the button code as sent (32 added while the mouse moves), the
+// cell counted from 1.
+struct MouseReport {
+    int button = 0;
+    int column = 0, row = 0;
+    bool released = false;
+};
+
 // Keys and replies from a terminal. Every form of reply a terminal sends is
 // recognised whole, wherever it comes, and never becomes keys: control
 // sequences (ESC [ or the 8-bit CSI) that are no key, and the strings (device
@@ -44,7 +54,8 @@ struct TerminalReply {
 //   and such a key is no key of the program) is a reply whose rest is late,
 //   after an Escape key as well: the next bytes after the pause are taken as
 //   that rest when, all together, they end it (a control sequence by the
-//   attributes' or the text area's final, 'c' or 't'); if they do not (the
+//   attributes' or the text area's final, 'c' or 't', a mouse report by its
+//   'M' or 'm'); if they do not (the
 //   user's keys after a reply that was cut off), they are keys as typed.
 // A control character inside a reply spoils it (it is dropped whole, the rest
 // with it) and is dropped itself, except Enter and Ctrl-C, which are keys
@@ -85,6 +96,9 @@ public:
 
     // Where completed replies go (none: they are dropped, as late replies are).
     void SetReplySink(std::function<void(const TerminalReply&)> sink) { sink_ = std::move(sink); }
+    // Where mouse reports go (none: they are dropped); never keys nor replies,
+    // in pieces however they come.
+    void SetMouseSink(std::function<void(const MouseReport&)> sink) { mouseSink_ = std::move(sink); }
     void Reset();
 
 private:
@@ -120,6 +134,7 @@ private:
     bool awaiting_ = false, detecting_ = false;
     Clock::time_point awaitedUntil_{};
     std::function<void(const TerminalReply&)> sink_;
+    std::function<void(const MouseReport&)> mouseSink_;
 };
 
 // The decoder of the process's standard input when it is a terminal. The

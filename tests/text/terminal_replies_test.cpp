@@ -61,6 +61,7 @@ public:
     }
     bool Break() const { return kb_.BreakRequested(); }
     bool Awaiting() const { return decoder_.AwaitingReplies(); }
+    text::TerminalKeyDecoder& Decoder() { return decoder_; }
 
 private:
     text::TerminalKeyDecoder decoder_;
@@ -104,6 +105,10 @@ const std::vector<Form> Forms = {
      "\x9e"
      "some text\x9c",
      1, true},
+    // The mouse, reported in the SGR form: moved, a button down, one up.
+    {"MouseMoved", "\x1b[<35;12;7M", 2, false},
+    {"MouseButtonDown", "\x1b[<0;250;60M", 2, false},
+    {"MouseButtonUp", "\x1b[<0;1;1m", 2, false},
 };
 
 // Where the reply arrives: at a prompt with no query out, during the
@@ -218,6 +223,42 @@ TEST_P(ReplyForms, EnterAndCtrlCInsideAreKeysAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(TerminalReplies, ReplyForms, testing::ValuesIn(Forms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Mouse reports reach the mouse's sink with their numbers, whole or split at
+// any byte after an Escape (the rest after the decoder's wait; an Escape
+// alone before the wait is the Escape key, as ever), and none
+// while no sink is set; a sequence like one that is not (no '<', a number
+// missing) reaches it not.
+TEST(TerminalReplies, MouseReportsReachTheirSink) {
+    const std::string report = "\x1b[<35;12;7M\x1b[<0;640;200m";
+    for (std::size_t cut = 2; cut <= report.size(); ++cut)
+        for (const int gapMs : {0, 70, 1000}) {
+            if (report[cut - 1] == '\x1b' && gapMs > 0) continue;
+            Input in;
+            std::vector<text::MouseReport> got;
+            in.Decoder().SetMouseSink([&](const text::MouseReport& r) { got.push_back(r); });
+            in.Send(report.substr(0, cut));
+            in.Send(report.substr(cut), gapMs);
+            in.Send(Typed, TypedAfterMs);
+            EXPECT_EQ(in.Keys(), Typed) << "split after " << cut << ", " << gapMs << " ms";
+            ASSERT_EQ(got.size(), 2u) << "split after " << cut << ", " << gapMs << " ms";
+            EXPECT_EQ(got[0].button, 35);
+            EXPECT_EQ(got[0].column, 12);
+            EXPECT_EQ(got[0].row, 7);
+            EXPECT_FALSE(got[0].released);
+            EXPECT_EQ(got[1].button, 0);
+            EXPECT_EQ(got[1].column, 640);
+            EXPECT_EQ(got[1].row, 200);
+            EXPECT_TRUE(got[1].released);
+        }
+    for (const char* other : {"\x1b[35;12;7M", "\x1b[<35;12M", "\x1b[<35;;7M", "\x1b[<35;12;7;1M"}) {
+        Input in;
+        int reports = 0;
+        in.Decoder().SetMouseSink([&](const text::MouseReport&) { ++reports; });
+        in.Send(other);
+        EXPECT_EQ(reports, 0) << other + 1;
+    }
+}
 
 // A reply split after its ESC while replies are awaited, at the detection or
 // after its wait: the ESC is no Escape key, the rest no typed text.
