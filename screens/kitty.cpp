@@ -120,7 +120,11 @@ std::string KittyDeleteImage() {
     return out;
 }
 
-std::string EncodeKitty(const Frame& frame, int columns, int rows, int scale) {
+namespace {
+
+// The image's commands; `home`: at the top-left corner, in place of the
+// previous frame's image, under the screen's id, the cursor left there.
+std::string Encode(const Frame& frame, int columns, int rows, int scale, bool home) {
     if (columns < 0 || rows < 0) throw std::invalid_argument("negative kitty image size");
     if (encoding_faults::Strikes(encoding_faults::Kitty)) throw std::runtime_error("kitty encoding: fault injected");
 
@@ -131,17 +135,23 @@ std::string EncodeKitty(const Frame& frame, int columns, int rows, int scale) {
 
     std::string out;
     out.reserve(payload.size() + payload.size() / KittyChunk * 16 + 160);
-    out += text::CursorHome;
-    // The previous frame's image, placements and data.
-    out += KittyDeleteImage();
+    if (home) {
+        out += text::CursorHome;
+        // The previous frame's image, placements and data.
+        out += KittyDeleteImage();
+    }
     for (std::size_t at = 0; at < payload.size() || at == 0; at += KittyChunk) {
         const std::size_t size = std::min(KittyChunk, payload.size() - at);
         const bool more = at + size < payload.size();
         out += text::KittyGraphicsCommand;
         if (at == 0) {
-            out += "a=T,f=100,i=";
-            AppendNumber(out, KittyImageId);
-            out += ",q=2,C=1";
+            if (home) {
+                out += "a=T,f=100,i=";
+                AppendNumber(out, KittyImageId);
+                out += ",q=2,C=1";
+            } else {
+                out += "a=T,f=100,q=2,C=0";
+            }
             if (columns > 0) {
                 out += ",c=";
                 AppendNumber(out, columns);
@@ -157,6 +167,16 @@ std::string EncodeKitty(const Frame& frame, int columns, int rows, int scale) {
         out += text::StringTerminator;
     }
     return out;
+}
+
+}  // namespace
+
+std::string EncodeKitty(const Frame& frame, int columns, int rows, int scale) {
+    return Encode(frame, columns, rows, scale, true);
+}
+
+std::string EncodeKittyAtCursor(const Frame& frame, int columns, int rows, int scale) {
+    return Encode(frame, columns, rows, scale, false);
 }
 
 }  // namespace screens

@@ -26,6 +26,12 @@ constexpr int MaxKittyScale = 16;
 // the cursor going home to the end of the image.
 std::string EncodeKitty(const graph::Frame& frame, int columns, int rows, int scale = 1);
 
+// The same image where the cursor is, for a picture in the text flow: no
+// cursor going home, no image deleted and no id (each picture in the flow is
+// one of its own, kept in the scrollback), and the cursor moved below it
+// (C=0), on its last row.
+std::string EncodeKittyAtCursor(const graph::Frame& frame, int columns, int rows, int scale = 1);
+
 // Deletes the screen's image (id KittyImageId), its placements and its data.
 std::string KittyDeleteImage();
 

@@ -102,6 +102,12 @@ void AppendSixelLine(std::string& out, const SixelBand& band, int colour, int sc
 }  // namespace
 
 std::string EncodeSixel(const Frame& frame, int scale) {
+    std::string out(text::CursorHome);
+    out += EncodeSixelAtCursor(frame, scale);
+    return out;
+}
+
+std::string EncodeSixelAtCursor(const Frame& frame, int scale) {
     if (scale < 1 || scale > MaxSixelScale) throw std::invalid_argument("sixel scale out of range");
     if (encoding_faults::Strikes(encoding_faults::Sixel)) throw std::runtime_error("sixel encoding: fault injected");
     const int width = Width * scale;
@@ -110,7 +116,6 @@ std::string EncodeSixel(const Frame& frame, int scale) {
     std::string out;
     out.reserve(32 * 1024);
     // Pixels left at 0 keep what is under them: every pixel is drawn by one colour.
-    out += text::CursorHome;
     out += text::DeviceControlString;
     out += "0;1;0q\"1;1;";
     AppendNumber(out, width);

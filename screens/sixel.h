@@ -15,4 +15,8 @@ namespace screens {
 constexpr int MaxSixelScale = 16;
 std::string EncodeSixel(const graph::Frame& frame, int scale);
 
+// The same image where the cursor is, for a picture in the text flow: the
+// bytes of EncodeSixel without the cursor going home.
+std::string EncodeSixelAtCursor(const graph::Frame& frame, int scale);
+
 }  // namespace screens
