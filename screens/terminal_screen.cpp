@@ -2,7 +2,9 @@
 // can be made (no display named, as over SSH or on a text console, or one that
 // takes no window): on the terminal's alternate screen with the cursor hidden,
 // as an image in the kitty graphics protocol or in sixel where the terminal
-// says it can show one, otherwise as coloured half-block text cells.
+// says it can show one, otherwise as coloured half-block text cells; the mouse
+// reported meanwhile reads values out on the caption's row. A picture beside
+// the text goes into the ordinary text flow instead, below what was written.
 #include "screens/terminal_screen.h"
 
 #include <fcntl.h>
@@ -19,6 +21,9 @@
 #include <string>
 
 #include "graph/screen.h"
+#include "graph/readout.h"
+#include "screens/character_plot.h"
+#include "screens/picture_map.h"
 #include "screens/terminal_detect.h"
 #include "screens/kitty.h"
 #include "screens/sixel.h"
@@ -26,6 +31,7 @@
 #include "text/console.h"
 #include "text/control_sequences.h"
 #include "text/job_control.h"
+#include "text/key_decoder.h"
 #include "text/keyboard.h"
 #include "text/process.h"
 #include "text/terminal_io.h"
@@ -87,22 +93,32 @@ std::string FitToColumns(const std::string& text, int columns) {
     return text.substr(0, end);
 }
 
-// Back to the text screen: the cursor shown, the alternate screen left.
-const std::string LeaveSequence = std::string(text::ShowCursor) + std::string(text::LeaveAlternateScreen);
-// And on it again, after a stop of the job: the alternate screen, cleared, the cursor hidden.
-const std::string ReturnSequence = std::string(text::EnterAlternateScreen) + std::string(text::HideCursor) +
-                                   std::string(text::CursorHome) + std::string(text::EraseScreen);
+// The picture's screen: the alternate screen, cleared, the cursor hidden, the
+// mouse reported.
+const std::string EnterSequence = std::string(text::EnterAlternateScreen) + std::string(text::HideCursor) +
+                                  std::string(text::CursorHome) + std::string(text::EraseScreen) +
+                                  std::string(text::ReportMouse);
+// Back to the text screen: no more mouse reports, the cursor shown, the
+// alternate screen left.
+const std::string LeaveSequence =
+    std::string(text::StopMouseReports) + std::string(text::ShowCursor) + std::string(text::LeaveAlternateScreen);
+// And on it again after a stop of the job, as when it was first entered.
+const std::string& ReturnSequence = EnterSequence;
+
+// The colour an outline takes on a cell of `colour`: white, or black on white.
+std::uint8_t OutlineColour(std::uint8_t colour) { return colour == 15 ? 0 : 15; }
 
 class TerminalScreen final : public graph::Device, public text::KeySource {
 public:
-    TerminalScreen(Graphics graphics, int pixelWidth, int pixelHeight)
-        : graphics_(graphics), reportedWidth_(pixelWidth), reportedHeight_(pixelHeight) {}
+    // `graphics`: the form of the picture on the alternate screen; `flow`: of
+    // a picture in the text flow (which may be taller than the text area).
+    TerminalScreen(Graphics graphics, Graphics flow, int pixelWidth, int pixelHeight)
+        : graphics_(graphics), flow_(flow), reportedWidth_(pixelWidth), reportedHeight_(pixelHeight) {}
 
     bool Open() override {
-        if (!Write(std::string(text::EnterAlternateScreen) + std::string(text::HideCursor) +
-                   std::string(text::CursorHome) + std::string(text::EraseScreen)))
-            return false;
+        if (!Write(EnterSequence)) return false;
         open_ = true;
+        beside_ = false;
         text::SuppressEcho(true);  // typed keys would scroll the picture
         if (resizePipe[0] < 0 && ::pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
             struct sigaction sa {};
@@ -120,21 +136,54 @@ public:
                                        Write(ReturnSequence);
                                        if (haveFrame_) Show();
                                    });
+        text::StandardInputDecoder().SetMouseSink([this](const text::MouseReport& report) { Pointer(report); });
+        return true;
+    }
+
+    // Nothing is written until the picture is presented: an Enter typed ahead
+    // shows nothing.
+    bool OpenBesideText() override {
+        if (open_) return false;
+        open_ = true;
+        beside_ = true;
         return true;
     }
 
     void Present(const Frame& frame, std::span<const Text> texts, std::span<const Line> lines) override {
         if (!open_) return;
+        if (beside_) {
+            WriteInTheFlow(frame, texts);
+            return;
+        }
         last_ = frame;
         texts_.assign(texts.begin(), texts.end());  // kept with the frame for redrawing after a resize
         lines_.assign(lines.begin(), lines.end());
         haveFrame_ = true;
+        line_ = caption_;
         Show();
     }
 
-    void Close() override { Leave(); }
+    void Close() override {
+        if (beside_) {
+            open_ = beside_ = false;
+            return;
+        }
+        Leave();
+    }
 
     void Caption(const std::string& caption) override { caption_ = caption; }
+
+    void TakeReadout(const graph::Readout& readout) override {
+        readout_ = readout;
+        chosen_.reset();
+    }
+
+    void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
+        chosen_ = cell;
+        if (!open_ || beside_) return;
+        line_ = cell && readout_.images > 0 ? graph::CellText(readout_, *cell) : caption_;
+        if (haveFrame_) Show();
+    }
 
     // The resize notices, as a source the keyboard waits on.
     int Fd() const override { return resizePipe[0]; }
@@ -151,12 +200,54 @@ private:
         if (!open_) return;
         open_ = false;
         haveFrame_ = false;
+        text::StandardInputDecoder().SetMouseSink(nullptr);
         source_.Remove();
         cleanup_.Remove();
         beforeReport_.Remove();
         job_.Remove();
         text::SuppressEcho(false);
         Write(LeaveSequence);
+    }
+
+    // The picture beside the text, once, where the cursor is: an image or the
+    // character plot, the caption on a line of its own below it, and the
+    // cursor at the start of the next line. An image needs room for the
+    // frame's width; else the character plot.
+    void WriteInTheFlow(const Frame& frame, std::span<const Text> texts) {
+        const Size size = TerminalSize();
+        std::string bytes;
+        try {
+            bytes = FlowPicture(frame, texts, size);
+        } catch (const std::exception&) {
+            flow_ = Graphics::TextCells;  // as on the alternate screen: the next form, for the rest of the run
+            bytes = FlowPicture(frame, texts, size);
+        }
+        if (!caption_.empty()) {
+            bytes += text::ResetAttributes;
+            bytes += FitToColumns(caption_, size.columns > 0 ? size.columns : static_cast<int>(caption_.size()));
+            bytes += "\n";
+        }
+        text::WritePicture(STDOUT_FILENO, bytes);
+    }
+
+    std::string FlowPicture(const Frame& frame, std::span<const Text> texts, const Size& size) const {
+        const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : reportedWidth_;
+        const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : reportedHeight_;
+        const bool knownPixels = pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0;
+        // The largest whole scale whose picture and caption fit in the text area, at least 1.
+        const auto wholeScale = [&](int most) {
+            if (!knownPixels) return 1;
+            const int room = pixelHeight - (caption_.empty() ? 0 : pixelHeight / size.rows);
+            return std::clamp(std::min(pixelWidth / Width, room / Height), 1, most);
+        };
+        const bool wide = !knownPixels || pixelWidth >= Width;
+        if (flow_ == Graphics::Sixel && wide) return EncodeSixelAtCursor(frame, wholeScale(MaxSixelScale)) + "\n";
+        if (flow_ == Graphics::Kitty)
+            return (wide ? EncodeKittyAtCursor(frame, 0, 0, wholeScale(MaxKittyScale))
+                         : EncodeKittyAtCursor(frame, size.columns, 0)) +
+                   "\n";
+        const int columns = size.columns > 0 ? std::min(size.columns, PlotColumns) : PlotColumns;
+        return EncodeCharacterPlot(frame, columns, PlotRows, text::TrueColourAnnounced(), texts);
     }
 
     // Draws the frame; again, whole, where a stop of the job cut the drawing
@@ -178,6 +269,28 @@ private:
         const Size size = TerminalSize();
         int captionRow = 0;
         std::string bytes;
+        // The chosen cell outlined on a copy of the frame, and kept as lines
+        // for the text cells.
+        const Frame* frame = &last_;
+        std::vector<Line> lines = lines_;
+        if (chosen_ && readout_.images > 0) {
+            outlined_ = last_;
+            const graph::ReadoutRect r = graph::CellRect(readout_, *chosen_);
+            const int cx = std::clamp((r.left + r.right) / 2, 0, Width - 1);
+            const int cy = std::clamp((r.top + r.bottom) / 2, 0, Height - 1);
+            const std::uint8_t colour = OutlineColour(last_[static_cast<std::size_t>(cy * Width + cx)]);
+            const auto put = [&](int x, int y) {
+                if (x >= 0 && x < Width && y >= 0 && y < Height)
+                    outlined_[static_cast<std::size_t>(y * Width + x)] = colour;
+            };
+            for (int x = r.left; x <= r.right; ++x) put(x, r.top), put(x, r.bottom);
+            for (int y = r.top; y <= r.bottom; ++y) put(r.left, y), put(r.right, y);
+            lines.push_back({r.left, r.top, r.right, r.top});
+            lines.push_back({r.left, r.bottom, r.right, r.bottom});
+            lines.push_back({r.left, r.top, r.left, r.bottom});
+            lines.push_back({r.right, r.top, r.right, r.bottom});
+            frame = &outlined_;
+        }
         // An encoding that fails (it throws: no memory, a broken compression)
         // gives way to the next form that can show the picture: an image to
         // text cells, for the rest of the run, the image shown before taken
@@ -185,7 +298,7 @@ private:
         // error report, after every way out has restored the terminal.
         for (;;) {
             try {
-                bytes += Encode(size, captionRow);
+                bytes += Encode(*frame, lines, size, captionRow);
                 break;
             } catch (const std::exception&) {
                 if (graphics_ == Graphics::TextCells) {
@@ -197,13 +310,30 @@ private:
                 graphics_ = Graphics::TextCells;
             }
         }
-        if (!caption_.empty() && captionRow > 0 && captionRow <= size.rows) {
-            bytes += text::ResetAttributes;
-            text::AppendCursorTo(bytes, captionRow, 1);
-            bytes += text::EraseLineRight;
-            bytes += FitToColumns(caption_, size.columns);
-        }
+        captionRow_ = captionRow > 0 && captionRow <= size.rows ? captionRow : 0;
+        columns_ = size.columns;
+        if (!line_.empty()) bytes += CaptionBytes();
         text::WritePicture(STDOUT_FILENO, bytes);
+    }
+
+    // The caption's row as it reads now (nothing where there is none).
+    std::string CaptionBytes() const { return CaptionRowBytes(captionRow_, columns_, line_); }
+
+    // A report of the mouse: the caption's row reads out what is under it,
+    // written where that has changed.
+    void Pointer(const text::MouseReport& report) {
+        const auto text = LineAt(report);
+        if (!text || *text == line_) return;
+        line_ = *text;
+        text::WritePicture(STDOUT_FILENO, CaptionBytes());
+    }
+
+    // What the caption's row says with the mouse at a report's cell: the
+    // readout under it, or the screen's caption where there is none; nothing
+    // while no picture is shown.
+    std::optional<std::string> LineAt(const text::MouseReport& report) const {
+        if (!open_ || beside_ || !haveFrame_) return std::nullopt;
+        return PointerText(map_, readout_, caption_, report.column - 1, report.row - 1);
     }
 
     // The terminal as a picture is fitted to it: its text area in pixels, as
@@ -217,11 +347,24 @@ private:
 
         // The row below a picture `height` pixels high.
         int RowBelow(int height) const { return cellHeight > 0 ? (height + cellHeight - 1) / cellHeight + 1 : 0; }
+        // The picture of width x height pixels, at the top-left corner.
+        PictureMap Map(long long width, long long height) const {
+            PictureMap m;
+            if (!knownPixels) return m;
+            m.kind = PictureMap::Kind::Pixels;
+            m.pixelWidth = pixelWidth;
+            m.pixelHeight = pixelHeight;
+            m.columns = size.columns;
+            m.rows = size.rows;
+            m.width = width;
+            m.height = height;
+            return m;
+        }
     };
 
-    // The picture of the last frame in the form the terminal shows, for a
-    // terminal of `size`, and the row for the caption below it (0: none).
-    std::string Encode(const Size& size, int& captionRow) const {
+    // The picture of a frame in the form the terminal shows, for a terminal
+    // of `size`, and the row for the caption below it (0: none).
+    std::string Encode(const Frame& frame, std::span<const Line> lines, const Size& size, int& captionRow) {
         const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : reportedWidth_;
         const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : reportedHeight_;
         const bool knownPixels = pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0;
@@ -231,29 +374,33 @@ private:
         const int cellHeight = knownPixels ? pixelHeight / size.rows : 0;
         const PixelArea area{size, pixelWidth, pixelHeight, knownPixels, cellHeight};
         captionRow = 0;
+        map_ = {};
         switch (graphics_) {
-            case Graphics::Sixel: return SixelPicture(area, captionRow);
-            case Graphics::Kitty: return KittyPicture(area, captionRow);
-            case Graphics::TextCells: return TextCellPicture(size, captionRow);
+            case Graphics::Sixel: return SixelPicture(frame, area, captionRow);
+            case Graphics::Kitty: return KittyPicture(frame, area, captionRow);
+            case Graphics::TextCells: return TextCellPicture(frame, lines, size, captionRow);
         }
         return {};
     }
 
     // The sixel picture at the largest whole scale that fits, at least 1.
-    std::string SixelPicture(const PixelArea& a, int& captionRow) const {
+    std::string SixelPicture(const Frame& frame, const PixelArea& a, int& captionRow) {
         int scale = 1;
         const int room = a.pixelHeight - (caption_.empty() ? 0 : a.cellHeight);
         if (a.knownPixels) scale = std::clamp(std::min(a.pixelWidth / Width, room / Height), 1, MaxSixelScale);
         if (a.knownPixels && Height * scale <= room) captionRow = a.RowBelow(Height * scale);
-        return std::string(text::CursorHome) + EncodeSixel(last_, scale);
+        std::string out = EncodeSixel(frame, scale);
+        map_ = a.Map(static_cast<long long>(Width) * scale, static_cast<long long>(Height) * scale);
+        return out;
     }
 
     // The kitty picture at the largest whole scale that fits, or where none
     // does, in cells.
-    std::string KittyPicture(const PixelArea& a, int& captionRow) const {
+    std::string KittyPicture(const Frame& frame, const PixelArea& a, int& captionRow) {
         const Size& size = a.size;
         const int pixelWidth = a.pixelWidth, pixelHeight = a.pixelHeight;
         int columns = 0, rows = 0, scale = 1;
+        PictureMap map = a.Map(Width, Height);
         if (a.knownPixels) {
             const int room = pixelHeight - (caption_.empty() || size.rows < 2 ? 0 : a.cellHeight);
             // The pixels of every row but the caption's, counted without
@@ -269,6 +416,7 @@ private:
                 scale = whole;
                 const long long covered = static_cast<long long>(Height) * scale * size.rows;
                 captionRow = static_cast<int>((covered + pixelHeight - 1) / pixelHeight) + 1;
+                map = a.Map(static_cast<long long>(Width) * scale, static_cast<long long>(Height) * scale);
             } else {
                 // Smaller than the frame: the largest picture of its
                 // proportions that fits, in cells, stretched by the terminal.
@@ -277,27 +425,43 @@ private:
                 columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
                 rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
                 if (rows < size.rows) captionRow = rows + 1;
+                map = a.Map(static_cast<long long>(columns) * pixelWidth / size.columns,
+                            static_cast<long long>(rows) * pixelHeight / size.rows);
             }
         }
-        return std::string(text::CursorHome) + EncodeKitty(last_, columns, rows, scale);
+        std::string out = EncodeKitty(frame, columns, rows, scale);
+        map_ = map;
+        return out;
     }
 
     // The text-cell picture over all the rows, or all but the caption's.
-    std::string TextCellPicture(const Size& size, int& captionRow) const {
+    std::string TextCellPicture(const Frame& frame, std::span<const Line> lines, const Size& size, int& captionRow) {
         int rows = std::max(size.rows, MinRows);
         if (!caption_.empty() && size.rows > MinRows) captionRow = rows--;
-        return EncodeTextCells(last_, std::max(size.columns, MinColumns), rows, text::TrueColourAnnounced(), texts_,
-                               lines_);
+        const int columns = std::max(size.columns, MinColumns);
+        std::string out = EncodeTextCells(frame, columns, rows, text::TrueColourAnnounced(), texts_, lines);
+        map_.kind = PictureMap::Kind::Cells;
+        map_.area = TextCellArea(columns, rows);
+        return out;
     }
 
-    Graphics graphics_;
+    Graphics graphics_, flow_;
     int reportedWidth_, reportedHeight_;
-    Frame last_{};
+    Frame last_{}, outlined_{};
     std::vector<Text> texts_;
     std::vector<Line> lines_;
     std::string caption_;
+    // What the frame was drawn from, the cell the keyboard chose and what the
+    // caption's row says now: the caption, or what the mouse or the keyboard
+    // read out last.
+    graph::Readout readout_ = graph::NoReadout();
+    std::optional<graph::ReadoutCell> chosen_;
+    std::string line_;
+    PictureMap map_;
+    int captionRow_ = 0, columns_ = 0;
     bool haveFrame_ = false;
     bool open_ = false;
+    bool beside_ = false;  // open for a picture in the text flow
     bool drawing_ = false, redraw_ = false;
     // While the picture is on the terminal: its resize notices are a key source,
     // every way out leaves the alternate screen, and the last words of the
@@ -307,6 +471,16 @@ private:
 };
 
 }  // namespace
+
+std::string CaptionRowBytes(int row, int columns, const std::string& text) {
+    std::string bytes;
+    if (row <= 0) return bytes;
+    bytes += text::ResetAttributes;
+    text::AppendCursorTo(bytes, row, 1);
+    bytes += text::EraseLineRight;
+    bytes += FitToColumns(text, columns);
+    return bytes;
+}
 
 graph::Probe TerminalProbe() {
     return []() -> std::unique_ptr<graph::Device> {
@@ -318,13 +492,15 @@ graph::Probe TerminalProbe() {
         const auto answer =
             Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, text::TheKeyboard(), text::StandardInputDecoder());
         Graphics graphics = answer.graphics;
+        // In the text flow the picture may be taller than the text area.
+        const Graphics flow = graphics;
         const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : answer.pixelWidth;
         const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : answer.pixelHeight;
         // A sixel image needs room for the whole frame where the terminal tells its size.
         if (graphics == Graphics::Sixel && pixelWidth > 0 && pixelHeight > 0 &&
             (pixelWidth < Width || pixelHeight < Height))
             graphics = Graphics::TextCells;
-        return std::make_unique<TerminalScreen>(graphics, answer.pixelWidth, answer.pixelHeight);
+        return std::make_unique<TerminalScreen>(graphics, flow, answer.pixelWidth, answer.pixelHeight);
     };
 }
 

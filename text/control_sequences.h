@@ -34,6 +34,11 @@ inline constexpr std::string_view LeaveAlternateScreen = "\x1b[?1049l";
 inline constexpr std::string_view HideCursor = "\x1b[?25l";
 inline constexpr std::string_view ShowCursor = "\x1b[?25h";
 
+// Reports of the mouse, in the SGR form, whenever it moves or a button goes
+// down or up; and no more reports.
+inline constexpr std::string_view ReportMouse = "\x1b[?1003h\x1b[?1006h";
+inline constexpr std::string_view StopMouseReports = "\x1b[?1003l\x1b[?1006l";
+
 // The ends of the strings that carry pictures: a sixel image is a device
 // control string, a kitty graphics command an application program command.
 inline constexpr std::string_view DeviceControlString = "\x1bP";

@@ -23,8 +23,9 @@ const std::string GiveTitleBack = "\x1b[23;0t";
 const std::string TakeTitle = "\x1b[22;0t\x1b]0;fourier-tutor\x07";
 const std::string ProgramTitle = "\x1b]0;fourier-tutor\x07";
 const std::string ResetAttributes = "\x1b[0m";
-const std::string LeavePicture = "\x1b[?25h\x1b[?1049l";
-const std::string EnterPicture = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
+// The picture's screen, with the mouse reported while it is shown.
+const std::string LeavePicture = "\x1b[?1003l\x1b[?1006l\x1b[?25h\x1b[?1049l";
+const std::string EnterPicture = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J\x1b[?1003h\x1b[?1006h";
 const std::string Caption = "Phase Contrast - screen 1 of 4";
 
 constexpr tcflag_t Cooked = ICANON | ECHO;
