@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -369,5 +370,115 @@ INSTANTIATE_TEST_SUITE_P(TerminalScreen, MouseReadout,
                                          MouseCase{"Option5", '5', "left [0][0] = 2.000, level 14 (1.87 to 2.00)",
                                                    "level 5: left 0.67 to 0.80, right 85.33 to 102.40"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Mouse reports off on every way out ------------------------------------
+
+struct WayOut {
+    const char* name;
+    bool error;        // the helper with text cells that fail on screen 2
+    std::string keys;  // typed on screen 1 of option 4 (empty: a signal)
+    int status, signal;
+};
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+class MouseOffOnTheWayOut : public testing::TestWithParam<WayOut> {};
+
+// Reported while the picture is shown, and the last report asked for is
+// followed by the end of both on every way out.
+TEST_P(MouseOffOnTheWayOut, TheLastReportsAskedForAreEnded) {
+    const WayOut& w = GetParam();
+    std::vector<std::string> command;
+#ifdef FT_ENCODING_FAULT_CHILD
+    if (w.error) command = {FT_ENCODING_FAULT_CHILD, "text-cells", "1"};
+#else
+    if (w.error) GTEST_SKIP() << "no helper";
+#endif
+    PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {}, command);
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    ASSERT_TRUE(p.Expect("\x1b[c"));
+    p.Type("\x1b[4;600;1000t\x1b[?1;2c");
+    ASSERT_TRUE(p.Expect("Phase Contrast - screen 1 of 4"));
+    ASSERT_TRUE(p.Idle());
+    EXPECT_NE(p.Shown().find(MouseOn), std::string::npos);
+    if (w.keys.empty()) p.Signal(w.signal);
+    else p.Type(w.keys);
+    if (w.status == 0) {
+        ASSERT_TRUE(p.Expect("Option:  "));
+        p.Type("0\r");
+    }
+    const auto f = p.Wait();
+    ASSERT_FALSE(f.timedOut);
+    EXPECT_EQ(f.status, w.status);
+    EXPECT_EQ(f.signal, w.keys.empty() ? w.signal : 0);
+    const std::size_t on = f.out.rfind(MouseOn);
+    ASSERT_NE(on, std::string::npos);
+    EXPECT_NE(f.out.find(MouseOff, on), std::string::npos);
+    if (w.error) EXPECT_NE(f.out.find("Runtime error 101 at "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalScreen, MouseOffOnTheWayOut,
+                         testing::Values(WayOut{"Quit", false, "\r\r\r\r", 0, 0}, WayOut{"Escape", false, "\x1b", 0, 0},
+                                         WayOut{"CtrlC", false, "\x03", 255, 0},
+                                         WayOut{"RunTimeError", true, "\r", 101, 0},
+                                         WayOut{"Sigterm", false, "", -1, SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The keyboard's chosen cell --------------------------------------------
+
+// Tab and Shift-Tab on a sixel picture: the picture again, the chosen cell
+// outlined on it (the frame unchanged everywhere else), its text on the
+// caption's row; a mouse report afterwards reads out again.
+TEST(TerminalScreen, TabOutlinesACellAndReadsItOut) {
+    const Drawn drawn = DrawnFor({"4\r", "\x1b"});
+    ASSERT_GE(drawn.readouts.size(), 1u);
+    const graph::Readout& readout = drawn.readouts[0];
+    const graph::Frame& frame = drawn.frames[0];
+
+    PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    ASSERT_TRUE(p.Expect("\x1b[c"));
+    p.Type(SixelReply);
+    ASSERT_TRUE(p.Expect(CaptionRow(drawn.captions[0])));
+    ASSERT_TRUE(p.Idle());
+    std::optional<graph::ReadoutCell> cell;
+    for (const char* key : {"\t", "\t", "\t", "\x1b[Z"}) {
+        SCOPED_TRACE(key[0] == '\t' ? "Tab" : "Shift-Tab");
+        cell = key[0] == '\t' ? graph::NextCell(readout, cell) : graph::PreviousCell(readout, cell);
+        ASSERT_TRUE(cell);
+        const std::size_t from = p.Shown().size();
+        p.Type(key);
+        const std::string text = graph::CellText(readout, *cell);
+        ASSERT_TRUE(p.Expect(CaptionRow(text)));
+        ASSERT_TRUE(p.Idle());
+        const std::string since = p.Shown().substr(from);
+        const std::size_t start = since.find("\x1bP"), end = since.find("\x1b\\");
+        ASSERT_NE(end, std::string::npos);
+        const support::SixelImage image = support::DecodeSixel(since.substr(start, end + 2 - start));
+        ASSERT_EQ(image.width, graph::Width);
+        ASSERT_EQ(image.height, graph::Height);
+        const graph::ReadoutRect r = graph::CellRect(readout, *cell);
+        int outline = 0, wrong = 0;
+        for (int y = 0; y < graph::Height; ++y)
+            for (int x = 0; x < graph::Width; ++x) {
+                const bool side = (x == r.left || x == r.right) && y >= r.top && y <= r.bottom;
+                const bool edge = (y == r.top || y == r.bottom) && x >= r.left && x <= r.right;
+                const int want = frame[static_cast<std::size_t>(y) * graph::Width + x];
+                if (side || edge) outline += image.At(x, y) != want;
+                else wrong += image.At(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(outline, 2 * (r.right - r.left + 1) + 2 * (r.bottom - r.top + 1) - 4);
+        EXPECT_EQ(since.substr(since.size() - CaptionRow(text).size()), CaptionRow(text));
+    }
+    // The mouse over the gap: the screen's caption again.
+    p.Type(Report(320, 100));
+    ASSERT_TRUE(p.Expect(CaptionRow(drawn.captions[0])));
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+}
 
 }  // namespace
