@@ -1,11 +1,27 @@
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "demos/sampling_picture.h"
+#include "graph/graph.h"
+#include "graph/readout.h"
+#include "screens/character_plot.h"
 #include "screens/kitty.h"
+#include "screens/picture_map.h"
 #include "screens/sixel.h"
 #include "screens/text_cells.h"
+#include "shell/menu.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
 #include "tests/support/sample_screens.h"
+#include "text/key_decoder.h"
+#include "text/keyboard.h"
+#include "text/terminal_io.h"
 
 namespace {
 
@@ -61,5 +77,92 @@ BENCHMARK(BM_TextCells)
     ->Args({80, 44, 0})
     ->Args({200, 60, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// Option 1's picture for 200 samples and 200 points, drawn on the open memory
+// screen and encoded in each form the terminal shows it in the text flow
+// (target: under 2 ms each); with `write`, the bytes written out too (to
+// /dev/null: the program's side of the whole write; target: under 5 ms).
+enum class FlowForm { Sixel, Kitty, Plot };
+void OptionOneInTheFlow(benchmark::State& state, FlowForm form, bool write) {
+    auto log = support::InstallMemoryScreen();
+    if (!graph::OpenBesideText()) {
+        state.SkipWithError("the memory screen did not open");
+        return;
+    }
+    const SamplingLists lists = ComputeSamplingLists(200, 200);
+    DrawSamplingPicture(lists);
+    graph::Present();
+    const std::vector<graph::Text> texts = log->texts.back();
+    log->keepFrames = false;
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DrawSamplingPicture(lists));
+        const graph::Frame& frame = graph::Current();
+        std::string out;
+        switch (form) {
+            case FlowForm::Sixel: out = tg::EncodeSixelAtCursor(frame, 1); break;
+            case FlowForm::Kitty: out = tg::EncodeKittyAtCursor(frame, 0, 0, 1); break;
+            case FlowForm::Plot:
+                out = tg::EncodeCharacterPlot(frame, tg::PlotColumns, tg::PlotRows, false, texts);
+                break;
+        }
+        if (write) text::WriteAll(null, out);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    ::close(null);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    graph::ResetDetection();
+}
+BENCHMARK_CAPTURE(OptionOneInTheFlow, Sixel, FlowForm::Sixel, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OptionOneInTheFlow, Kitty, FlowForm::Kitty, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OptionOneInTheFlow, CharacterPlot, FlowForm::Plot, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OptionOneInTheFlow, SixelWritten, FlowForm::Sixel, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OptionOneInTheFlow, KittyWritten, FlowForm::Kitty, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OptionOneInTheFlow, CharacterPlotWritten, FlowForm::Plot, true)->Unit(benchmark::kMicrosecond);
+
+// A mouse report, from its bytes to the caption's new row: decoded, its cell
+// mapped to the frame (a sixel picture in a text area of 1000 x 600 pixels
+// and 80 x 25 cells), read out from option 4's first screen and written as
+// the row's bytes; the mouse between two cells, so that the text changes at
+// every report (target: under 100 us).
+void BM_MouseReportToCaption(benchmark::State& state) {
+    auto log = support::InstallMemoryScreen();
+    {
+        support::MemoryConsole con(true);
+        con.Keys().Batch("4\r").Batch("\x1b").Batch("0\r");
+        con.Run([] { MainMenu(); });
+    }
+    const graph::Readout readout = log->readouts.at(0);
+    const std::string caption = log->captions.at(0);
+    graph::ResetDetection();
+    tg::PictureMap map;
+    map.kind = tg::PictureMap::Kind::Pixels;
+    map.pixelWidth = 1000;
+    map.pixelHeight = 600;
+    map.columns = 80;
+    map.rows = 25;
+    map.width = graph::Width;
+    map.height = graph::Height;
+    text::TerminalKeyDecoder decoder;
+    text::Keyboard kb;
+    std::string line = caption, bytes;
+    decoder.SetMouseSink([&](const text::MouseReport& r) {
+        std::string text = tg::PointerText(map, readout, caption, r.column - 1, r.row - 1);
+        if (text == line) return;
+        line = std::move(text);
+        bytes = tg::CaptionRowBytes(21, 80, line);
+    });
+    const std::string reports[2] = {"\x1b[<35;3;2M", "\x1b[<35;5;3M"};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const std::string& report = reports[k++ % 2];
+        decoder.Feed(reinterpret_cast<const unsigned char*>(report.data()), report.size(), kb);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    if (!kb.Empty() || bytes.empty()) state.SkipWithError("the reports went wrong");
+}
+BENCHMARK(BM_MouseReportToCaption)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
