@@ -338,7 +338,9 @@ TEST_P(MouseReadout, TheCaptionRowReadsWhatIsUnderTheMouse) {
         if (want.empty()) want = caption;
         const std::size_t from = p.Shown().size();
         p.Type(report);
-        if (want != line) ASSERT_TRUE(p.Expect(CaptionRow(want), std::chrono::seconds(10))) << report.substr(1);
+        if (want != line) {
+            ASSERT_TRUE(p.Expect(CaptionRow(want), std::chrono::seconds(10))) << report.substr(1);
+        }
         ASSERT_TRUE(p.Idle());
         // Written once where it changes, nothing where it does not.
         EXPECT_EQ(p.Shown().substr(from), want != line ? CaptionRow(want) : "");
@@ -414,7 +416,9 @@ TEST_P(MouseOffOnTheWayOut, TheLastReportsAskedForAreEnded) {
     const std::size_t on = f.out.rfind(MouseOn);
     ASSERT_NE(on, std::string::npos);
     EXPECT_NE(f.out.find(MouseOff, on), std::string::npos);
-    if (w.error) EXPECT_NE(f.out.find("Runtime error 101 at "), std::string::npos);
+    if (w.error) {
+        EXPECT_NE(f.out.find("Runtime error 101 at "), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalScreen, MouseOffOnTheWayOut,
