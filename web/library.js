@@ -1,6 +1,6 @@
 // The program's calls into the page (web/page.js provides Module.page): the
-// terminal's output, the keys, the suspending wait for a key, the canvas and
-// the end of the program.
+// terminal's output, the keys, the suspending wait for a key, the canvas (and
+// the values read out on it) and the end of the program.
 mergeInto(LibraryManager.library, {
   ft_page_write: function (bytes, size) {
     Module.page.write(HEAPU8.slice(bytes, bytes + size));
@@ -14,14 +14,23 @@ mergeInto(LibraryManager.library, {
       Module.page.waitForKey(timeoutMs, wakeUp);
     });
   },
-  ft_page_show_canvas: function (shown) {
-    Module.page.showCanvas(shown !== 0);
+  // How: 0 hidden, 1 in the terminal's place, 2 beside the terminal. The page
+  // is handed the reading of the frame's values under a point with it.
+  ft_page_show_canvas__deps: ['ft_page_readout_at'],
+  ft_page_show_canvas: function (how) {
+    Module.page.showCanvas(how, function (x, y) {
+      return UTF8ToString(_ft_page_readout_at(x, y));
+    });
   },
   ft_page_present: function (rgba) {
     Module.page.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
   },
   ft_page_caption: function (text) {
     Module.page.caption(UTF8ToString(text));
+  },
+  ft_page_chosen_cell: function (text, left, top, right, bottom) {
+    var said = UTF8ToString(text);
+    Module.page.chosenCell(said, said ? { left: left, top: top, right: right, bottom: bottom } : null);
   },
   ft_page_ended: function (status) {
     Module.page.ended(status);

@@ -1,5 +1,7 @@
 // The page around the program: the terminal (80 x 25) and the canvas that
-// takes its place while a graphics screen is open, the keyboard they share,
+// takes its place while a graphics screen is open (or stands beside it, for
+// option 1's picture), the values read out under the pointer, the keyboard
+// they share,
 // the on-screen keys for touch screens, the bell, the fitting to every size
 // of screen, and the program started, and started again after it ends.
 (function () {
@@ -18,9 +20,14 @@
   const view = document.getElementById('view');
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
+  const marks = document.getElementById('marks');
+  const marksContext = marks.getContext('2d');
+  const picture = document.getElementById('picture');
   const bar = document.getElementById('bar');
   const keysRow = document.getElementById('keys');
   const captionLine = document.getElementById('caption');
+  const readingLine = document.getElementById('reading');
+  const saidLine = document.getElementById('said');
   const head = document.getElementById('head');
   const valuesRow = document.getElementById('values');
   const statusLine = document.getElementById('status');
@@ -51,6 +58,11 @@
     error: null,       // the message of an error that stopped the program
     waiting: false,    // the program waits for a key and none is queued
     canvasShown: false,
+    beside: false,     // the canvas stands beside the terminal (which stays)
+    layout: '',        // beside it: 'side' (side by side) or 'below'
+    reading: '',       // what the caption's line shows in the caption's place ('' for the caption)
+    readingFrom: '',   // who asked for it: 'pointer', 'tap' or 'keyboard'
+    chosen: null,      // the outlined cell, in frame pixels (both corners included)
     presents: 0,       // frames put on the canvas
     bells: 0,          // bells rung by the program
     sounded: [],       // when the bell was flashed and sounded (performance.now())
@@ -127,17 +139,37 @@
       const timer = timeoutMs < 0 ? null : setTimeout(() => resume(), timeoutMs);
       waiter = { wakeUp, timer };
     },
-    showCanvas(shown) {
+    // How: 0 (or false) hidden, 1 in the terminal's place, 2 beside it;
+    // `reader` reads out the frame's values under a point of it.
+    showCanvas(how, reader) {
+      const shown = Boolean(how);
+      const beside = how === 2;
       const focused = programHasFocus();
       state.canvasShown = shown;
+      state.beside = beside;
+      readoutAt = shown && reader ? reader : null;
       view.hidden = !shown;
-      terminalBox.hidden = shown;
+      terminalBox.hidden = shown && !beside;
+      area.classList.toggle('beside', beside);
+      // The caption stands above the picture: beside the terminal, in the
+      // picture's column.
+      if (beside) picture.prepend(head);
+      else if (head.parentNode !== whole) {
+        whole.insertBefore(head, area);
+        head.style.maxWidth = '';
+      }
+      if (!beside) {
+        state.layout = '';
+        area.classList.remove('below');
+      }
       if (!shown) {
         page.caption('');
         context.fillStyle = '#000';
         context.fillRect(0, 0, Width, Height);
         zoomTo(1, 0, 0);
+        pointerAt = null;
       }
+      newScreen();
       fit();
       // The keyboard stays with the program as it moves between the two.
       if (focused || !onButtons(document.activeElement)) focusProgram();
@@ -146,6 +178,14 @@
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), Width, Height), 0, 0);
       state.presents++;
       state.presentedAt = performance.now();
+      newScreen();
+    },
+    // The cell the keyboard chose ("" and null for none): outlined above the
+    // picture, its text in the caption's place.
+    chosenCell(text, rect) {
+      drawOutline(rect);
+      if (text) showReading(text, 'keyboard', true);
+      else if (state.readingFrom === 'keyboard') showReading('', '');
     },
     // What the screen shows, on the line above the canvas (announced to a
     // screen reader), and the picture's name.
@@ -273,6 +313,7 @@
       const c = e.key.toUpperCase().charCodeAt(0);
       return c >= 64 && c < 96 ? new Uint8Array([c - 64]) : null;
     }
+    if (e.key === 'Tab' && e.shiftKey) return textEncoder.encode('\x1b[Z');
     if (special[e.key] !== undefined) return textEncoder.encode(special[e.key]);
     if (e.key.length === 1 && !e.ctrlKey) return textEncoder.encode(e.key);
     return null;
@@ -335,8 +376,9 @@
     const active = document.activeElement;
     return active === canvas || terminalBox.contains(active);
   }
+  // Beside the picture, the terminal keeps the keyboard (its lists, its Enter).
   function focusProgram() {
-    if (state.canvasShown) canvas.focus({ preventScroll: true });
+    if (state.canvasShown && !state.beside) canvas.focus({ preventScroll: true });
     else terminal.focus();
   }
   const onButtons = (element) => bar.contains(element) || valuesRow.contains(element) || element === fitButton;
@@ -554,7 +596,7 @@
     const style = getComputedStyle(whole);
     const across = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
     const down = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-    const around = bar.offsetHeight + statusLine.offsetHeight + (state.canvasShown ? head.offsetHeight : 0);
+    const around = bar.offsetHeight + statusLine.offsetHeight + (state.canvasShown && !state.beside ? head.offsetHeight : 0);
     return { width: root.clientWidth - across - 6, height: root.clientHeight - down - around - 6 };
   }
 
@@ -612,16 +654,61 @@
     const wholePixels = Math.floor(fitted * ratio);
     const scale = wholePixels >= 1 && wholePixels >= 0.85 * fitted * ratio ? wholePixels / ratio : fitted;
     state.scale = scale;
-    for (const box of [view, canvas]) {
+    for (const box of [view, canvas, marks]) {
       box.style.width = Width * scale + 'px';
       box.style.height = Height * scale + 'px';
     }
     canvas.classList.toggle('sharp', scale * ratio > 1);
+    marks.classList.toggle('sharp', scale * ratio > 1);
     zoomTo(state.zoom, zoomAt.x, zoomAt.y);
   }
 
+  // Beside the terminal: side by side where that gives the picture at least
+  // the size it has below the terminal, else below it. The split gives both
+  // the same height side by side, the same width one below the other (as the
+  // terminal's grid measures at its font now); then the terminal takes the
+  // largest font that fits its share, and the canvas fits what is left, by
+  // the rules above. The caption above the canvas is as wide as the canvas.
+  const Gap = 8;  // between the terminal and the picture (#area.beside)
+  function fitBeside(r) {
+    const g0 = grid();
+    if (!g0.width || !g0.height) return;
+    const across = g0.width / state.fontSize;
+    const down = g0.height / state.fontSize;
+    let headHeight = head.offsetHeight;
+    let layout = 'side';
+    let scale = 0.1;
+    for (let k = 0; k < 3; k++) {
+      const side = Math.min((r.width - Gap - (across * headHeight) / down) / ((across * Height) / down + Width),
+        (r.height - headHeight) / Height);
+      const below = Math.min(r.width / Width, (r.height - Gap - headHeight) / ((down * Width) / across + Height));
+      layout = side >= below ? 'side' : 'below';
+      scale = Math.max(0.1, side, below);
+      head.style.maxWidth = Width * scale + 'px';
+      const h = head.offsetHeight;
+      if (h === headHeight) break;
+      headHeight = h;
+    }
+    state.layout = layout;
+    area.classList.toggle('below', layout === 'below');
+    fitTerminal(layout === 'side' ? { width: r.width - Gap - Width * scale, height: r.height }
+      : { width: r.width, height: r.height - Gap - headHeight - Height * scale });
+    // The terminal's box, as laid out (its grid, and a scroll bar where it has one).
+    const t = terminalBox.getBoundingClientRect();
+    const canvasRoom = () => (layout === 'side' ? { width: r.width - Gap - t.width, height: r.height - headHeight }
+      : { width: r.width, height: r.height - Gap - t.height - headHeight });
+    for (let k = 0; k < 3; k++) {
+      fitCanvas(canvasRoom());
+      head.style.maxWidth = Width * state.scale + 'px';
+      const h = head.offsetHeight;
+      if (h <= headHeight) break;
+      headHeight = h;
+    }
+  }
+
   function fit() {
-    if (state.canvasShown) fitCanvas(room());
+    if (state.beside) fitBeside(room());
+    else if (state.canvasShown) fitCanvas(room());
     else fitTerminal(room());
   }
   window.addEventListener('resize', fit);
@@ -649,6 +736,7 @@
     if (zoom === 1) zoomAt.x = zoomAt.y = 0;
     state.zoom = zoom;
     canvas.style.transform = zoom === 1 ? '' : `translate(${zoomAt.x}px, ${zoomAt.y}px) scale(${zoom})`;
+    marks.style.transform = canvas.style.transform;
     fitButton.hidden = zoom === 1;
   }
   function spread() {
@@ -692,13 +780,86 @@
     const tap = gesture && !gesture.moved && !gesture.several && e.type === 'pointerup';
     gesture = null;
     if (tap) {
-      type(new Uint8Array([Enter]));
+      // A tap on a cell or a swatch shows its value (until the next tap or
+      // screen); anywhere else it is Enter.
+      const text = readAt(framePoint(e.clientX, e.clientY));
+      if (text) showReading(text, 'tap', true);
+      else type(new Uint8Array([Enter]));
       focusProgram();
     }
   }
   view.addEventListener('pointerup', endTouch);
   view.addEventListener('pointercancel', endTouch);
   pressed(fitButton, () => zoomTo(1, 0, 0));
+
+  // ---- The values under the pointer ------------------------------------------
+
+  // The program reads them out (the reader handed over with the canvas); the
+  // line above the canvas shows the text where there is one, the screen's
+  // caption otherwise. The latest of the pointer, a tap and the keyboard's
+  // cell decides. Only what is asked for on purpose (a tap, a key) is said to
+  // a screen reader: a mouse moved across the picture would otherwise talk at
+  // every cell it passes, over the caption said for each new screen.
+  let readoutAt = null;  // (x, y) of the frame -> text, while the canvas shows
+  let pointerAt = null;  // where the mouse is over the picture (client coordinates)
+  let pointerText = '';  // what it read out there
+  function framePoint(clientX, clientY) {
+    const box = canvas.getBoundingClientRect();
+    if (!box.width || !box.height) return null;
+    return { x: Math.floor(((clientX - box.left) * Width) / box.width), y: Math.floor(((clientY - box.top) * Height) / box.height) };
+  }
+  function readAt(p) {
+    if (!p || !readoutAt || p.x < 0 || p.y < 0 || p.x >= Width || p.y >= Height) return '';
+    return readoutAt(p.x, p.y);
+  }
+  function showReading(text, from, say) {
+    state.reading = text;
+    state.readingFrom = text ? from : '';
+    if (readingLine.textContent !== text) readingLine.textContent = text;
+    readingLine.hidden = !text;
+    if (say) saidLine.textContent = text;
+  }
+  function pointerMoved(clientX, clientY) {
+    pointerAt = { x: clientX, y: clientY };
+    const text = readAt(framePoint(clientX, clientY));
+    if (text === pointerText) return;
+    pointerText = text;
+    if (text || state.readingFrom === 'pointer') showReading(text, 'pointer');
+    else if (state.readingFrom === 'keyboard' || state.readingFrom === 'tap') showReading('', '');
+  }
+  view.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'mouse') pointerMoved(e.clientX, e.clientY);
+  });
+  view.addEventListener('pointerleave', (e) => {
+    if (e.pointerType !== 'mouse') return;
+    pointerAt = null;
+    pointerText = '';
+    if (state.readingFrom === 'pointer') showReading('', '');
+  });
+  // A new screen (or none): nothing chosen, nothing tapped; the mouse reads
+  // the new one where it is.
+  function newScreen() {
+    drawOutline(null);
+    pointerText = '';
+    showReading('', '');
+    saidLine.textContent = '';
+    if (pointerAt) pointerMoved(pointerAt.x, pointerAt.y);
+  }
+  // The keyboard's cell outlined on the overlay: a white ring round it and a
+  // black one round that, so that it shows on every colour.
+  function drawOutline(rect) {
+    if (state.chosen) marksContext.clearRect(0, 0, Width, Height);
+    state.chosen = rect;
+    if (!rect) return;
+    const ring = (d, colour) => {
+      marksContext.strokeStyle = colour;
+      marksContext.lineWidth = 1;
+      marksContext.strokeRect(rect.left - d + 0.5, rect.top - d + 0.5, rect.right - rect.left + 2 * d, rect.bottom - rect.top + 2 * d);
+    };
+    ring(1, '#fff');
+    ring(2, '#fff');
+    ring(3, '#000');
+  }
 
   window.addEventListener('error', (e) => failure(e.error || e.message));
   window.addEventListener('unhandledrejection', (e) => failure(e.reason));
