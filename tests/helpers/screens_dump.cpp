@@ -6,11 +6,20 @@
 //       instead every frame of options 2 to 5 for a table of the values the
 //       student changes with keys: each value reached by Left, Right and Up
 //       typed at the option's first screen, then every screen at that value.
+//   ft-screens-dump --picture <samples> <points>
+//       instead option 1's picture for those counts (the frame shown beside
+//       the lists), then its caption and a line feed.
+//   ft-screens-dump --readout <option> <screen> [<x> <y>]...
+//       instead, as one line of JSON, what that screen (1-based) of option 2
+//       to 5 reads out: its caption, where its images and swatches lie, the
+//       first, second and last cells of the keyboard's walk (text and
+//       pixels), and the text read out at each point given.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,12 +78,86 @@ int PutParameterTable() {
     return std::fflush(stdout) == 0 ? 0 : 3;
 }
 
+// Option 1's picture for the counts: the frame it presents while the program
+// waits for the Enter after its lists, then its caption.
+int PutPicture(const std::string& samples, const std::string& points) {
+    auto log = support::InstallMemoryScreen();
+    support::MemoryConsole con(true);
+    con.Keys().Batch("1\r" + samples + "\r" + points + "\r").Batch("\r").Batch("0\r");
+    if (con.Run([] { MainMenu(); }) != 0 || log->frames.size() != 1 || log->besideOpens != 1) return 2;
+    const std::string caption = log->captions.back() + "\n";
+    if (!Put(log->frames.back().data(), log->frames.back().size()) || !Put(caption.data(), caption.size())) return 3;
+    return std::fflush(stdout) == 0 ? 0 : 3;
+}
+
+std::string Json(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string Json(const graph::ReadoutRect& r) {
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + "]";
+}
+
+std::string Json(const graph::Readout& readout, std::optional<graph::ReadoutCell> cell) {
+    if (!cell) return "null";
+    return "{\"image\":" + std::to_string(cell->image) + ",\"i\":" + std::to_string(cell->i) +
+           ",\"j\":" + std::to_string(cell->j) + ",\"text\":" + Json(graph::CellText(readout, *cell)) +
+           ",\"rect\":" + Json(graph::CellRect(readout, *cell)) + "}";
+}
+
+// What screen `screen` of the option reads out, and at the points.
+int PutReadout(char option, int screen, const std::vector<int>& points) {
+    const support::GraphicsOption* found = nullptr;
+    for (const auto& o : support::GraphicsOptions)
+        if (o.key == option) found = &o;
+    if (!found || screen < 1 || screen > found->screens) return 2;
+    auto log = support::InstallMemoryScreen();
+    support::MemoryConsole con(true);
+    support::TypeOption(con.Keys(), *found);
+    con.Keys().Batch("0\r");
+    if (con.Run([] { MainMenu(); }) != 0 || static_cast<int>(log->readouts.size()) != found->screens) return 2;
+    const graph::Readout& r = log->readouts[static_cast<std::size_t>(screen - 1)];
+    std::string out = "{\"caption\":" + Json(log->captions[static_cast<std::size_t>(screen - 1)]) + ",\"images\":[";
+    for (int k = 0; k < r.images; ++k) {
+        const graph::ReadoutImage& image = r.image[static_cast<std::size_t>(k)];
+        out += std::string(k ? "," : "") + "{\"name\":" + Json(image.name) + ",\"n\":" + std::to_string(image.n) +
+               ",\"left\":" + std::to_string(image.left) + ",\"top\":" + std::to_string(image.top) +
+               ",\"cell\":" + std::to_string(image.cell) + "}";
+    }
+    out += "],\"swatches\":[";
+    for (std::size_t m = 0; m < r.swatch.size(); ++m) out += std::string(m ? "," : "") + Json(r.swatch[m]);
+    const auto first = graph::NextCell(r, std::nullopt);
+    out += "],\"first\":" + Json(r, first) + ",\"second\":" + Json(r, graph::NextCell(r, first)) +
+           ",\"last\":" + Json(r, graph::PreviousCell(r, std::nullopt)) + ",\"texts\":[";
+    for (std::size_t k = 0; k + 1 < points.size(); k += 2)
+        out += std::string(k ? "," : "") + Json(graph::ReadoutAt(r, points[k], points[k + 1]));
+    out += "]}\n";
+    if (!Put(out.data(), out.size())) return 3;
+    return std::fflush(stdout) == 0 ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--parameters") return PutParameterTable();
-    if (argc != 1) {
-        std::fputs("usage: ft-screens-dump [--parameters]\n", stderr);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--parameters") return PutParameterTable();
+    if (args.size() == 3 && args[0] == "--picture") return PutPicture(args[1], args[2]);
+    if (args.size() >= 3 && args.size() % 2 == 1 && args[0] == "--readout" && args[1].size() == 1) {
+        std::vector<int> points;
+        for (std::size_t k = 3; k < args.size(); ++k) points.push_back(std::atoi(args[k].c_str()));
+        return PutReadout(args[1][0], std::atoi(args[2].c_str()), points);
+    }
+    if (!args.empty()) {
+        std::fputs(
+            "usage: ft-screens-dump [--parameters | --picture <samples> <points> |"
+            " --readout <option> <screen> [<x> <y>]...]\n",
+            stderr);
         return 2;
     }
     for (const auto& option : support::GraphicsOptions) {
