@@ -668,23 +668,24 @@
   // the same height side by side, the same width one below the other (as the
   // terminal's grid measures at its font now); then the terminal takes the
   // largest font that fits its share, and the canvas fits what is left, by
-  // the rules above. The caption above the canvas is as wide as the canvas.
+  // the rules above. The caption above the canvas wraps in the width the
+  // picture has: what the terminal leaves beside it, or the page's below it.
   const Gap = 8;  // between the terminal and the picture (#area.beside)
   function fitBeside(r) {
     const g0 = grid();
     if (!g0.width || !g0.height) return;
     const across = g0.width / state.fontSize;
     const down = g0.height / state.fontSize;
-    let headHeight = head.offsetHeight;
     let layout = 'side';
     let scale = 0.1;
+    let headHeight = head.offsetHeight;
     for (let k = 0; k < 3; k++) {
       const side = Math.min((r.width - Gap - (across * headHeight) / down) / ((across * Height) / down + Width),
         (r.height - headHeight) / Height);
       const below = Math.min(r.width / Width, (r.height - Gap - headHeight) / ((down * Width) / across + Height));
       layout = side >= below ? 'side' : 'below';
       scale = Math.max(0.1, side, below);
-      head.style.maxWidth = Width * scale + 'px';
+      head.style.maxWidth = layout === 'side' ? Width * scale + 'px' : '';
       const h = head.offsetHeight;
       if (h === headHeight) break;
       headHeight = h;
@@ -695,15 +696,9 @@
       : { width: r.width, height: r.height - Gap - headHeight - Height * scale });
     // The terminal's box, as laid out (its grid, and a scroll bar where it has one).
     const t = terminalBox.getBoundingClientRect();
-    const canvasRoom = () => (layout === 'side' ? { width: r.width - Gap - t.width, height: r.height - headHeight }
-      : { width: r.width, height: r.height - Gap - t.height - headHeight });
-    for (let k = 0; k < 3; k++) {
-      fitCanvas(canvasRoom());
-      head.style.maxWidth = Width * state.scale + 'px';
-      const h = head.offsetHeight;
-      if (h <= headHeight) break;
-      headHeight = h;
-    }
+    const width = layout === 'side' ? r.width - Gap - t.width : r.width;
+    head.style.maxWidth = layout === 'side' ? width + 'px' : '';
+    fitCanvas({ width, height: (layout === 'side' ? r.height : r.height - Gap - t.height) - head.offsetHeight });
   }
 
   function fit() {

@@ -80,6 +80,19 @@ export async function canvasIndices(page) {
   return Buffer.from(text, 'latin1');
 }
 
+// Native bytes as the page's terminal component shows them: its lines, the
+// scrolled-off ones first.
+export async function rendered(page, bytes) {
+  return page.evaluate(async (b) => {
+    const t = new Terminal({ cols: 80, rows: 25, scrollback: 10000 });
+    await new Promise((resolve) => t.write(Uint8Array.from(b, (c) => c.charCodeAt(0)), resolve));
+    const out = [];
+    for (let y = 0; y < t.buffer.active.length; y++) out.push(t.buffer.active.getLine(y).translateToString(true));
+    t.dispose();
+    return out;
+  }, bytes);
+}
+
 // Waits until the program has taken every key and waits for more, or has ended.
 export async function settled(page, timeout = 30000) {
   await page.waitForFunction(

@@ -9,7 +9,7 @@ import { createServer } from 'node:http';
 import { extname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { canvasIndices, launch, native, nativeBuild, openPage, pageUrl, settled, type, webBuild } from './browser.mjs';
+import { canvasIndices, launch, native, nativeBuild, openPage, pageUrl, rendered, settled, type, webBuild } from './browser.mjs';
 
 // The same steps in the page: what the program wrote there and how it ended.
 async function inPage(browser, steps) {
@@ -22,18 +22,6 @@ async function inPage(browser, steps) {
     status: fourierTutor.state.status,
   }));
   return { page, requests, errors, ...result };
-}
-
-// Native bytes as the page's terminal component shows them.
-async function rendered(page, bytes) {
-  return page.evaluate(async (b) => {
-    const t = new Terminal({ cols: 80, rows: 25, scrollback: 10000 });
-    await new Promise((resolve) => t.write(Uint8Array.from(b, (c) => c.charCodeAt(0)), resolve));
-    const out = [];
-    for (let y = 0; y < t.buffer.active.length; y++) out.push(t.buffer.active.getLine(y).translateToString(true));
-    t.dispose();
-    return out;
-  }, bytes);
 }
 
 // Every frame of options 2 to 5, as the native build draws them in process.
