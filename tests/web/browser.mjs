@@ -10,14 +10,20 @@ export const webBuild = resolve(process.env.FT_WEB_BUILD || 'build-web');
 export const nativeBuild = resolve(process.env.FT_BUILD || 'build');
 
 // The native program on a pseudo-terminal, each step typed once it waits:
-// what it wrote and its exit status ('running' when left waiting).
+// what it wrote and its exit status ('running' when left waiting); `text`
+// is what it wrote up to where a terminal's picture of option 1 begins, right
+// after the lists (what follows on a terminal, its picture, is on the page's
+// canvas instead): all of it where no picture follows.
 export function native(steps, { running = false } = {}) {
   const out = execFileSync(join(nativeBuild, 'ft-pty-transcript'), [...(running ? ['--running'] : []), ...steps], {
     encoding: 'latin1',
     timeout: 60000,
   });
   const end = out.lastIndexOf('\n', out.length - 2);
-  return { bytes: out.slice(0, end), status: out.slice(end + 1, -1) };
+  const bytes = out.slice(0, end);
+  const lists = bytes.lastIndexOf('Intermediate values retrieved using the Sampling Theorem:\r\n');
+  const text = lists < 0 ? bytes : bytes.slice(0, bytes.indexOf('\r\n', bytes.indexOf('\r\n', lists) + 2) + 2);
+  return { bytes, text, status: out.slice(end + 1, -1) };
 }
 const puppeteer = createRequire(join(webBuild, 'npm', 'package.json'))('puppeteer-core');
 

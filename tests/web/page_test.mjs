@@ -73,8 +73,8 @@ describe('the terminal', () => {
       const expected = native(steps, { running: !ends });
       const got = await inPage(browser, steps);
       try {
-        assert.equal(got.bytes, expected.bytes, 'the bytes the program wrote');
-        assert.deepEqual(got.lines, await rendered(got.page, expected.bytes), "the page's terminal");
+        assert.equal(got.bytes, expected.text, 'the bytes the program wrote');
+        assert.deepEqual(got.lines, await rendered(got.page, expected.text), "the page's terminal");
         if (ends) {
           assert.equal(got.running, false);
           assert.equal(String(got.status), expected.status, 'the exit status');
@@ -216,7 +216,7 @@ describe('the page', () => {
       await type(page, '10\r');
       assert.equal(
         await page.evaluate(() => fourierTutor.transcript(1)),
-        native(['1\r', '5\r', '10\r'], { running: true }).bytes,
+        native(['1\r', '5\r', '10\r'], { running: true }).text,
       );
     } finally {
       await page.close();

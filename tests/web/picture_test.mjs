@@ -113,7 +113,7 @@ describe("option 1's picture beside the terminal", () => {
         assert.equal(l.terminalHidden, false);
         assert.equal(l.keyboard, true, 'the terminal has the keyboard');
         const lines = await page.evaluate(() => fourierTutor.lines());
-        assert.deepEqual(lines, await rendered(page, native(steps, { running: true }).bytes), "the terminal's lines");
+        assert.deepEqual(lines, await rendered(page, native(steps, { running: true }).text), "the terminal's lines");
         assert.ok(lines.includes('Intermediate values retrieved using the Sampling Theorem:'));
 
         // Both boxes inside the viewport, apart, the caption above the canvas.
