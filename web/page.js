@@ -64,6 +64,7 @@
     readingFrom: '',   // who asked for it: 'pointer', 'tap' or 'keyboard'
     chosen: null,      // the outlined cell, in frame pixels (both corners included)
     presents: 0,       // frames put on the canvas
+    shows: 0,          // times the canvas was put on the page
     bells: 0,          // bells rung by the program
     sounded: [],       // when the bell was flashed and sounded (performance.now())
     bellPending: false,  // a ring waits to be sounded
@@ -145,6 +146,7 @@
       const shown = Boolean(how);
       const beside = how === 2;
       const focused = programHasFocus();
+      if (shown && !state.canvasShown) state.shows++;
       state.canvasShown = shown;
       state.beside = beside;
       readoutAt = shown && reader ? reader : null;

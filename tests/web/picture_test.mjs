@@ -158,10 +158,10 @@ describe("option 1's picture beside the terminal", () => {
     try {
       await type(page, '1\r5\r10\r\r');
       const s = await page.evaluate(() => ({ ...fourierTutor.state, runs: undefined, line: fourierTutor.lines()[7] }));
-      assert.deepEqual([s.presents, s.canvasShown, s.beside, s.line], [0, false, false, 'Option:  ']);
+      assert.deepEqual([s.shows, s.presents, s.canvasShown, s.beside, s.line], [0, 0, false, false, 'Option:  ']);
       // Typed one by one, the picture comes, and Esc ends it too.
       for (const step of ['1\r', '5\r', '10\r']) await type(page, step);
-      assert.equal(await page.evaluate(() => fourierTutor.state.beside), true);
+      assert.deepEqual(await page.evaluate(() => [fourierTutor.state.beside, fourierTutor.state.shows]), [true, 1]);
       await page.keyboard.press('Escape');
       await settled(page);
       const after = await page.evaluate(() => ({ canvas: fourierTutor.state.canvasShown, presents: fourierTutor.state.presents,

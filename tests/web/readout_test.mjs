@@ -142,6 +142,8 @@ describe('the value under the mouse', () => {
           await page.mouse.move(...at(box, points[k]));
           const want = expected.texts[k] || caption;
           assert.equal(await untilShown(page, want), want, `at ${points[k]}`);
+          // Said to nobody: a screen reader is not told of every move.
+          assert.equal((await line(page)).said, '', `at ${points[k]}: said`);
         }
         // Hovering says nothing to a screen reader; the caption stays the
         // live region, and the page's own frame is untouched.
