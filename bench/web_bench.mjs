@@ -1,6 +1,7 @@
 // The web page's speed and size, in the same headless Chromium as its tests:
 // page opened -> menu shown (at 1024 x 768, and on a phone), Enter -> the next
-// graphics screen on the canvas, option 1 with 200/200, the processor time a
+// graphics screen on the canvas, option 1 with 200/200 (its lists, and its
+// picture beside them), a pointer move to a new caption, the processor time a
 // page's renderer uses while the program waits for a key (at the menu, at a
 // prompt, on a screen), and the size of the single file.
 // Usage: node bench/web_bench.mjs [web build folder]
@@ -100,6 +101,50 @@ try {
     await settled(page);
   }
   report('option 1 with 200/200 (reply -> lists on view)', sampling, 50);
+
+  // Option 1's picture: the last reply -> the lists printed, the picture
+  // drawn, the canvas put beside the terminal and the frame on it.
+  const picture = [];
+  for (let k = 0; k < 10; k++) {
+    await typeAt(page, '1\r');
+    await settled(page);
+    await typeAt(page, '200\r');
+    await settled(page);
+    const t = await typeAt(page, '200\r');
+    await settled(page);
+    const s = await page.evaluate(() => fourierTutor.state);
+    if (s.beside) picture.push(s.presentedAt - t);
+    await typeAt(page, '\r');
+    await settled(page);
+  }
+  report('option 1 with 200/200 (reply -> picture shown)', picture, 60);
+
+  // A mouse move over a level map to a cell of another value: the program
+  // reads it out, the line above the canvas shows it (handled in the page;
+  // the browser paints it with its next frame).
+  await typeAt(page, '2\r');
+  await settled(page);
+  const moves = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    const point = (x, y) => ({ clientX: box.left + ((x + 0.5) * box.width) / 640, clientY: box.top + ((y + 0.5) * box.height) / 480 });
+    const out = [];
+    for (let round = 0; round < 20; round++) {
+      const n = 200;
+      const t = performance.now();
+      for (let k = 0; k < n; k++) {
+        // Cells [i][j] across both images, one after another: each a new text.
+        const x = k % 2 ? 383 + 16 + 32 * (k % 8) : 16 + 32 * (k % 8);
+        canvas.dispatchEvent(new PointerEvent('pointermove', { pointerType: 'mouse', bubbles: true, ...point(x, 16 + 32 * ((k >> 3) % 8)) }));
+      }
+      out.push(((performance.now() - t) * 1000) / n);
+    }
+    return { out, caption: fourierTutor.state.reading };
+  });
+  if (!moves.caption) throw new Error('the pointer moves read nothing out');
+  report('pointer moved -> a new caption', moves.out, 100, 'us');
+  await typeAt(page, '\x1b');
+  await settled(page);
   await page.close();
 
   // Three pages waiting for a key, each in a renderer of its own, watched together.

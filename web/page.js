@@ -612,16 +612,36 @@
   function grid() {
     return terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
   }
+  // The grid's size at each font size once measured, while the pixel ratio
+  // stays: a fit looks sizes up rather than trying them on the terminal, each
+  // change of its font costing it a new layout (some 10 ms).
+  const gridSizes = new Map();
+  let gridSizesRatio = 0;
+  function forgetGridSizes() {
+    gridSizes.clear();
+  }
   function fitTerminal(r) {
+    if (gridSizesRatio !== window.devicePixelRatio) {
+      forgetGridSizes();
+      gridSizesRatio = window.devicePixelRatio;
+    }
     // A font size, and whether the grid it gives fits; the grid is measured as
     // the terminal lays it out (a page in the background may not re-lay it:
     // then the size that was there stays).
     const tryFont = (size) => {
+      const known = gridSizes.get(size);
+      if (known) return { changed: true, fits: known.width <= r.width && known.height <= r.height, g: known };
       const before = grid();
       setFont(size);
       const g = grid();
-      return { changed: g.width !== before.width || g.height !== before.height, fits: g.width <= r.width && g.height <= r.height, g };
+      const changed = g.width !== before.width || g.height !== before.height;
+      if (changed) gridSizes.set(size, { width: g.width, height: g.height });
+      return { changed, fits: g.width <= r.width && g.height <= r.height, g };
     };
+    if (!gridSizes.has(terminal.options.fontSize)) {
+      const now = grid();
+      if (now.width && now.height) gridSizes.set(terminal.options.fontSize, { width: now.width, height: now.height });
+    }
     let size = terminal.options.fontSize;
     let g = grid();
     if (!g.width || !g.height) return;
@@ -645,6 +665,11 @@
       size++;
     }
     setFont(size);
+    // Sizes known from before that the terminal no longer gives (its font's
+    // metrics changed): measured anew from the next fit on.
+    const known = gridSizes.get(size);
+    const now = grid();
+    if (known && (known.width !== now.width || known.height !== now.height)) forgetGridSizes();
   }
 
   // The canvas: the largest scale at which the frame fits; a whole number of
@@ -711,7 +736,12 @@
   window.addEventListener('resize', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   new ResizeObserver(() => fit()).observe(bar);
-  if (document.fonts) document.fonts.ready.then(fit);
+  if (document.fonts) {
+    document.fonts.ready.then(() => {
+      forgetGridSizes();
+      fit();
+    });
+  }
   document.addEventListener('visibilitychange', fit);
 
   // ---- Zoom and pan on a touch screen --------------------------------------
