@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, not in <csignal>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "graph/screen.h"
+#include "screens/window_view.h"
 #include "text/keyboard.h"
 #include "text/scan_codes.h"
 
@@ -25,6 +27,7 @@ namespace {
 using graph::Frame;
 using graph::Height;
 using graph::Palette;
+using graph::Rgb;
 using graph::Width;
 
 // SDL is loaded when the window is first wanted, not linked: a session in the
@@ -50,6 +53,7 @@ using graph::Width;
     X(SDL_RaiseWindow) \
     X(SDL_RenderClear) \
     X(SDL_RenderCopy) \
+    X(SDL_RenderDrawRect) \
     X(SDL_RenderPresent) \
     X(SDL_SetHint) \
     X(SDL_SetRenderDrawColor) \
@@ -118,8 +122,15 @@ struct Window {
     // request naming it would fail), and a new one is made when wanted.
     bool gone = false;
     bool goneTold = false;  // the keyboard has had the Escape for it
-    std::string title = Title;
+    std::string title = Title;  // as the window has it
     int minimumWidth = Width, minimumHeight = Height;
+    // Opened for a picture beside the text: shown only at the first Present.
+    bool beside = false;
+    bool mapped = false;  // shown since it was opened
+    // What decides the title, and the outline of the keyboard's cell.
+    window_view::Title view;
+    // The pointer's place in the window (its points), while it is over it.
+    std::optional<window_view::Point> pointer;
 };
 
 Window& W() {
@@ -305,21 +316,47 @@ bool Destroyed(const SDL_Event& e, const Window& w) {
     return x.type == DestroyNotify && x.xdestroywindow.window == w.xid;
 }
 
-// Where the frame goes in an output of w x h pixels: centred, at the largest
-// integer scale that fits, or scaled down keeping its proportions when even
-// scale 1 does not fit; the rest stays black.
 SDL_Rect Placement(int w, int h) {
-    int dw, dh;
-    if (w >= Width && h >= Height) {
-        const int scale = std::min(w / Width, h / Height);
-        dw = Width * scale;
-        dh = Height * scale;
-    } else {
-        const double scale = std::min(static_cast<double>(w) / Width, static_cast<double>(h) / Height);
-        dw = std::max(1, static_cast<int>(std::lround(Width * scale)));
-        dh = std::max(1, static_cast<int>(std::lround(Height * scale)));
+    const window_view::Rect r = window_view::Placement(w, h);
+    return {r.x, r.y, r.w, r.h};
+}
+
+// The keyboard's cell outlined over the frame placed at `target`.
+void DrawChosenCell(const Window& w, const SDL_Rect& target) {
+    const auto& cell = w.view.ChosenCell();
+    if (!cell) return;
+    const auto outline = window_view::CellOutline({target.x, target.y, target.w, target.h},
+                                                  graph::CellRect(w.view.Readout(), *cell));
+    for (int k = 0; k < outline.count; ++k) {
+        const auto& ring = outline.rings[static_cast<std::size_t>(k)];
+        const Rgb c = Palette[ring.colour];
+        Sdl().SDL_SetRenderDrawColor(w.renderer, c.r, c.g, c.b, 255);
+        const SDL_Rect rect{ring.rect.x, ring.rect.y, ring.rect.w, ring.rect.h};
+        Sdl().SDL_RenderDrawRect(w.renderer, &rect);
     }
-    return {(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+// The title as the caption, the pointer and the keyboard's cell have it now;
+// the window's is changed only when it differs.
+void ApplyTitle(Window& w) {
+    std::string title = w.view.Text();
+    if (title == w.title) return;
+    w.title = std::move(title);
+    Sdl().SDL_SetWindowTitle(w.window, w.title.c_str());
+}
+
+// The frame pixel under the pointer, through the placement the frame is
+// drawn with (the renderer's output may have more pixels than the window
+// points), to the title's reckoning.
+void PointerMoved(Window& w) {
+    if (!w.pointer) {
+        w.view.Pointer(std::nullopt);
+        return;
+    }
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    Sdl().SDL_GetWindowSize(w.window, &ww, &wh);
+    Sdl().SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+    w.view.Pointer(window_view::FramePixelAt(*w.pointer, ww, wh, ow, oh));
 }
 
 void Show(Window& w) {
@@ -345,6 +382,7 @@ void Show(Window& w) {
     Sdl().SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
     Sdl().SDL_RenderClear(w.renderer);
     Sdl().SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
+    DrawChosenCell(w, target);
     Sdl().SDL_RenderPresent(w.renderer);
 }
 
@@ -435,8 +473,120 @@ public:
     ~WindowDevice() override { Close(); }
 
     bool Open() override {
+        if (W().open) return true;
+        if (!Ready()) return false;
         Window& w = W();
-        if (w.open) return true;
+        Sdl().SDL_ShowWindow(w.window);
+        Sdl().SDL_RaiseWindow(w.window);
+        w.mapped = true;
+        Opened();
+        return true;
+    }
+
+    // A window of its own beside the terminal the text is read in: none where
+    // the text goes elsewhere (a pipe, a file) or the keys come from elsewhere.
+    // It is shown at the first Present, so that a demonstration that ends
+    // before it waits for a key shows none; it leaves the keyboard's focus
+    // with the terminal.
+    bool OpenBesideText() override {
+        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return false;
+        if (W().open) return false;
+        if (!Ready()) return false;
+        W().beside = true;
+        W().mapped = false;
+        Opened();
+        return true;
+    }
+
+    void Present(const Frame& frame, std::span<const graph::Text>, std::span<const graph::Line>) override {
+        Window& w = W();
+        if (!w.open || w.gone) return;
+        w.shown = frame;
+        ApplyTitle(w);
+        if (!w.mapped) {
+            Sdl().SDL_ShowWindow(w.window);
+            w.mapped = true;
+        }
+        Show(w);
+    }
+
+    // The caption is the window's title (from the next Present on), where the
+    // pointer reads nothing out.
+    void Caption(const std::string& caption) override { W().view.Caption(caption); }
+
+    void TakeReadout(const graph::Readout& readout) override {
+        Window& w = W();
+        w.view.TakeReadout(readout);
+        if (w.window && !w.gone) PointerMoved(w);  // the new screen's value where the pointer rests
+    }
+
+    void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
+        Window& w = W();
+        w.view.Chosen(cell);
+        if (!w.open || w.gone || !w.mapped) return;
+        ApplyTitle(w);
+        Show(w);
+    }
+
+    void Close() override {
+        Window& w = W();
+        if (!w.open) return;
+        w.open = false;             // nothing more is drawn
+        Move(text::TheKeyboard());  // keys typed before the window goes stay typed ahead
+        source_.Remove();
+        w.pointer.reset();  // where it is when the window is shown again, the window hears then
+        w.view.Pointer(std::nullopt);
+        w.view.Chosen(std::nullopt);
+        if (!w.gone && w.mapped) Sdl().SDL_HideWindow(w.window);
+        w.beside = false;
+        w.mapped = false;
+    }
+
+    void WaitReady(int timeoutMs) override { Sdl().SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+    Pump Move(text::Keyboard& keyboard) override {
+        Window& w = W();
+        bool exposed = false;
+        bool moved = false;  // the pointer, or the picture under it
+        SDL_Event e;
+        while (Sdl().SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_KEYDOWN: TakeKeyDown(e.key.keysym, keyboard); break;
+                case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
+                case SDL_MOUSEMOTION:
+                    w.pointer = window_view::Point{e.motion.x, e.motion.y};
+                    moved = true;
+                    break;
+                // The close request comes as a window event too (below); this
+                // one follows it when the last window closes.
+                case SDL_QUIT: break;
+                case SDL_SYSWMEVENT:
+                    if (Destroyed(e, w)) w.gone = true;
+                    break;
+                case SDL_WINDOWEVENT: TakeWindowEvent(e.window, w, keyboard, exposed, moved); break;
+                default: break;
+            }
+        }
+        // Destroyed by another program: as if its close request had come.
+        if (w.gone) {
+            if (!w.goneTold) keyboard.Push(text::Keyboard::Escape, true);
+            w.goneTold = true;
+            return Pump::Ok;
+        }
+        if (!w.open) return Pump::Ok;
+        if (moved) {
+            PointerMoved(w);  // once for a burst of moves
+            ApplyTitle(w);
+        }
+        if (exposed) Show(w);  // once for a burst of exposures
+        return Pump::Ok;
+    }
+
+private:
+    // The window made (again, where another program destroyed it), hidden,
+    // cleared of the previous screen.
+    static bool Ready() {
+        Window& w = W();
         if (w.window) {
             // Destroyed while hidden? Events of a hidden window are no keys.
             SDL_Event e;
@@ -451,81 +601,35 @@ public:
         // No trace of the previous screen when it reappears: the exposure
         // that follows the showing draws black until the first frame comes.
         w.shown.fill(0);
-        Sdl().SDL_ShowWindow(w.window);
-        Sdl().SDL_RaiseWindow(w.window);
-        Sdl().SDL_StartTextInput();
-        w.open = true;
-        source_ = text::TheKeyboard().AddSource(this);
         return true;
     }
 
-    void Present(const Frame& frame, std::span<const graph::Text>, std::span<const graph::Line>) override {
-        Window& w = W();
-        if (!w.open || w.gone) return;
-        w.shown = frame;
-        Show(w);
+    void Opened() {
+        Sdl().SDL_StartTextInput();
+        W().open = true;
+        source_ = text::TheKeyboard().AddSource(this);
     }
 
-    // The caption is the window's title.
-    void Caption(const std::string& caption) override {
-        Window& w = W();
-        const std::string title = caption.empty() ? Title : caption;
-        if (!w.window || w.gone || title == w.title) return;
-        w.title = title;
-        Sdl().SDL_SetWindowTitle(w.window, title.c_str());
-    }
-
-    void Close() override {
-        Window& w = W();
-        if (!w.open) return;
-        w.open = false;             // nothing more is drawn
-        Move(text::TheKeyboard());  // keys typed before the window goes stay typed ahead
-        source_.Remove();
-        if (!w.gone) Sdl().SDL_HideWindow(w.window);
-    }
-
-    void WaitReady(int timeoutMs) override { Sdl().SDL_WaitEventTimeout(nullptr, timeoutMs); }
-
-    Pump Move(text::Keyboard& keyboard) override {
-        Window& w = W();
-        bool exposed = false;
-        SDL_Event e;
-        while (Sdl().SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_KEYDOWN: TakeKeyDown(e.key.keysym, keyboard); break;
-                case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
-                // The close request comes as a window event too (below); this
-                // one follows it when the last window closes.
-                case SDL_QUIT: break;
-                case SDL_SYSWMEVENT:
-                    if (Destroyed(e, w)) w.gone = true;
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        // Closing the window is the way back to the menu, as Escape.
-                        case SDL_WINDOWEVENT_CLOSE: keyboard.Push(text::Keyboard::Escape, true); break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            KeepMinimumSize(w);
-                            exposed = true;
-                            break;
-                        case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
-                        default: break;
-                    }
-                    break;
-                default: break;
-            }
+    static void TakeWindowEvent(const SDL_WindowEvent& e, Window& w, text::Keyboard& keyboard, bool& exposed,
+                                bool& moved) {
+        switch (e.event) {
+            // Closing the window is the way back to the menu, as Escape.
+            case SDL_WINDOWEVENT_CLOSE: keyboard.Push(text::Keyboard::Escape, true); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                KeepMinimumSize(w);
+                exposed = true;
+                moved = true;  // the picture under the pointer has moved
+                break;
+            case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
+            // The pointer gone from the window: the caption back.
+            case SDL_WINDOWEVENT_LEAVE:
+                w.pointer.reset();
+                moved = true;
+                break;
+            default: break;
         }
-        // Destroyed by another program: as if its close request had come.
-        if (w.gone) {
-            if (!w.goneTold) keyboard.Push(text::Keyboard::Escape, true);
-            w.goneTold = true;
-        } else if (exposed && w.open) {
-            Show(w);  // once for a burst of exposures
-        }
-        return Pump::Ok;
     }
 
-private:
     text::Registration source_;  // the window's keys, while it is shown
 };
 

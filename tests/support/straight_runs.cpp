@@ -52,7 +52,7 @@ OptionScreens StraightRun(char option, LessonValues values) {
     if (screen->frames.size() != static_cast<std::size_t>(o.screens))
         throw std::runtime_error(std::string("option ") + option + ": a straight run drew " +
                                  std::to_string(screen->frames.size()) + " screens");
-    return {screen->frames, screen->captions};
+    return {screen->frames, screen->captions, screen->readouts};
 }
 
 OptionScreens StraightRun(char option) { return StraightRun(option, StartingValues(Of(option).demonstration)); }

@@ -14,6 +14,7 @@ namespace support {
 struct OptionScreens {
     std::vector<graph::Frame> frames;   // one per screen, the first screen first
     std::vector<std::string> captions;  // the caption of each
+    std::vector<graph::Readout> readouts;  // what each was drawn from
 };
 
 // Option '2' ... '5' run from `values`, as the menu runs it from its starting
