@@ -38,4 +38,28 @@ bool WindowManagerRuns() {
     return found;
 }
 
+MapWatch::MapWatch() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    display_ = display;
+}
+
+MapWatch::~MapWatch() {
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+int MapWatch::Maps() {
+    auto* display = static_cast<Display*>(display_);
+    if (!display) return 0;
+    XSync(display, False);  // the events of every request before this one are here
+    while (XPending(display) > 0) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type == MapNotify) ++maps_;
+    }
+    return maps_;
+}
+
 }  // namespace support

@@ -5,12 +5,15 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,9 @@
 #include <vector>
 
 #include "demos/demos.h"
+#include "demos/sampling_picture.h"
+#include "graph/graph.h"
+#include "graph/readout.h"
 #include "graph/screen.h"
 #include "screens/window.h"
 #include "shell/menu.h"
@@ -426,5 +432,165 @@ INSTANTIATE_TEST_SUITE_P(Program, NoWindowQuiet,
                                          QuietCase{"NoDisplayOnPipes", false, true},
                                          QuietCase{"NoDisplayOnATerminal", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Option 1's picture, and reading values out ----
+
+bool HaveDisplay() { return std::getenv("DISPLAY") && *std::getenv("DISPLAY"); }
+
+// The pointer parked in the screen's corner, away from every window the
+// program shows (they are centred).
+void ParkPointer() { CommandOutput("xdotool mousemove 0 0 2>/dev/null"); }
+
+// The frame and caption of option 1's picture for the counts, as the program
+// draws them, on the memory device.
+struct Picture {
+    graph::Frame frame;
+    std::string caption;
+};
+Picture SamplingPictureOf(std::int16_t samples, std::int16_t points) {
+    auto screen = InstallMemoryScreen();
+    std::int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    Picture p;
+    p.caption = DrawSamplingPicture(ComputeSamplingLists(samples, points));
+    p.frame = graph::Current();
+    graph::ResetDetection();
+    graph::SetProbes({screens::WindowProbe()});
+    return p;
+}
+
+// Option 1 for 5 samples of 10 points typed on a terminal, up to its lists.
+void TypeOptionOne(PtyChild& p) {
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("1\r");
+    ASSERT_TRUE(p.Expect("take?  "));
+    p.Type("5\r");
+    ASSERT_TRUE(p.Expect("estimate?  "));
+    p.Type("10\r");
+    ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n"));
+}
+
+// The same run's terminal where no picture can be drawn at all: no display,
+// and a terminal too small for one (nothing is asked of it either).
+std::string OptionOneWithoutAPicture() {
+    PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"});
+    p.Resize(30, 10);
+    TypeOptionOne(p);
+    p.Type("\r");
+    if (!p.Expect("Option:  ")) return "";
+    p.Type("0\r");
+    return p.Wait().out;
+}
+
+// After option 1's lists its picture comes in a window of its own, titled
+// with its caption, at the window's scale; the Enter typed on the terminal
+// takes it away and the menu is back. The terminal is shown exactly what it
+// is shown where no picture can be drawn.
+TEST(WindowOptionOne, PictureBesideTheListsGoneWithTheEnter) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    const Picture picture = SamplingPictureOf(5, 10);
+    ASSERT_EQ(picture.caption, "5 samples, 10 points: largest error 0.090 at point 1");
+    const std::string plain = OptionOneWithoutAPicture();
+    ASSERT_NE(plain.find("-0.757 -0.219 \r\n\r\n\a"), std::string::npos) << plain;
+    ParkPointer();
+
+    PtyChild p({"WAYLAND_DISPLAY"});
+    TypeOptionOne(p);
+    std::string id;
+    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
+        << NoWindow(p);
+    EXPECT_TRUE(Eventually([&] { return WindowName(id) == picture.caption; }, std::chrono::seconds(40)))
+        << WindowName(id);
+    Shot shot;
+    EXPECT_TRUE(Eventually([&] { return Shows(shot = Screenshot(id), picture.frame); }, std::chrono::seconds(40)))
+        << "window " << shot.width << "x" << shot.height;
+    if (!WindowManagerRuns()) {
+        EXPECT_EQ(shot.width, 2 * graph::Width) << "a 1600 x 1200 screen has room for twice";
+    }
+    p.Type("\r");
+    ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)))
+        << "the window stayed after the Enter";
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    const auto f = p.Wait();
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(f.out, plain);
+}
+
+// Enter in the picture's window ends option 1 as on the terminal; an Enter
+// typed ahead of the lists' end shows no window at all.
+TEST(WindowOptionOne, EnterInTheWindowOrTypedAhead) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    ParkPointer();
+    {
+        PtyChild p({"WAYLAND_DISPLAY"});
+        TypeOptionOne(p);
+        std::string id;
+        ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
+            << NoWindow(p);
+        CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+        ASSERT_TRUE(p.Expect("\a", std::chrono::seconds(40)));
+        ASSERT_TRUE(p.Expect("Option:  "));
+        EXPECT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)));
+        p.Type("0\r");
+        EXPECT_EQ(p.Wait().status, 0);
+    }
+    MapWatch watch;
+    ASSERT_TRUE(watch.Watching());
+    PtyChild p({"WAYLAND_DISPLAY"});
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("1\r5\r10\r\r");
+    ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n"));
+    ASSERT_TRUE(p.Expect("Option:  "));
+    ASSERT_TRUE(p.Idle());
+    EXPECT_EQ(watch.Maps(), 0) << "a window was shown for an Enter typed ahead";
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+}
+
+// Whether the process sleeps in a poll of two descriptors or more without a
+// limit: the keyboard's wait on its input alone (the window's toolkit polls
+// its one connection, and a window among the keyboard's sources makes its
+// waits short ones).
+bool WaitsOnItsInputAlone(pid_t pid) {
+    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S') return false;
+    std::ifstream syscallFile("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fds, count, timeout;
+    syscallFile >> number >> fds >> count >> timeout;
+    if (number != SYS_poll && number != SYS_ppoll) return false;
+    const unsigned long n = std::stoul(count.empty() ? "0" : count, nullptr, 16);
+    // poll's timeout of -1 as the register holds it; ppoll's null timeout.
+    const bool unlimited = number == SYS_ppoll ? timeout == "0x0"
+                                               : (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");
+    return n >= 2 && unlimited;
+}
+
+// Option 1 on pipes with a display named: no window is ever shown, not even
+// while the program waits for the Enter after the lists.
+TEST(WindowOptionOne, NoneOnPipes) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    MapWatch watch;
+    ASSERT_TRUE(watch.Watching());
+    PipeOptions o;
+    o.unsetEnv = {"WAYLAND_DISPLAY"};
+    o.input = "1\r5\r10\r";
+    o.closeInput = false;
+    o.waitFor = "-0.757 -0.219 \n";
+    bool waited = false;
+    o.then = [&](pid_t pid, int input) {
+        waited = Eventually([&] { return WaitsOnItsInputAlone(pid); }, std::chrono::seconds(20));
+        EXPECT_EQ(::write(input, "\r0\r", 3), 3);
+    };
+    o.bound = std::chrono::seconds(60);
+    const auto f = RunWithPipes(o);
+    EXPECT_TRUE(waited) << "the program never waited for the Enter on its input alone";
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_NE(f.out.find("-0.757 -0.219 \n\a"), std::string::npos) << f.out;
+    EXPECT_EQ(watch.Maps(), 0) << "a window was shown for option 1 on pipes";
+}
 
 }  // namespace
