@@ -593,4 +593,140 @@ TEST(WindowOptionOne, NoneOnPipes) {
     EXPECT_EQ(watch.Maps(), 0) << "a window was shown for option 1 on pipes";
 }
 
+// The window's frame placement as a screenshot shows it: the scale and the
+// picture's top-left corner.
+struct Placed {
+    int scale = 0, left = 0, top = 0;
+    // The window's first and last point over a frame pixel, along one axis.
+    int FirstX(int fx) const { return left + fx * scale; }
+    int LastX(int fx) const { return left + fx * scale + scale - 1; }
+    int FirstY(int fy) const { return top + fy * scale; }
+    int LastY(int fy) const { return top + fy * scale + scale - 1; }
+};
+Placed PlacementOf(const Shot& s) {
+    Placed p;
+    p.scale = std::min(s.width / graph::Width, s.height / graph::Height);
+    p.left = (s.width - graph::Width * p.scale) / 2;
+    p.top = (s.height - graph::Height * p.scale) / 2;
+    return p;
+}
+
+// A graphics option on a terminal with a display, advanced to screen `screen`
+// (from 1) of a straight run; the window's id, or empty.
+std::string WindowAtScreen(PtyChild& p, char option, const OptionScreens& run, int screen) {
+    const std::string id = WindowOfOption(p, option);
+    if (id.empty()) return id;
+    for (int k = 0; k < screen; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        if (!Eventually([&] { return WindowName(id) == run.captions[at] && Shows(Screenshot(id), run.frames[at]); },
+                        std::chrono::seconds(40)))
+            return "";
+        if (k + 1 < screen) CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+    }
+    return id;
+}
+
+// The end of a graphics option in the window: Esc, the menu, quit.
+void LeaveAndQuit(PtyChild& p, const std::string& id) {
+    ParkPointer();
+    CommandOutput("xdotool windowfocus --sync " + id + " key Escape 2>/dev/null");
+    ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait(std::chrono::seconds(40)).status, 0);
+}
+
+// The value under the pointer in the window's title: over a cell its image,
+// indices, value and level, over a legend swatch that level's ranges, the
+// screen's caption elsewhere and once the pointer has left the window.
+struct PointerCase {
+    char option;
+    int screen;              // from 1
+    const char* firstCell;   // the title over the left image's first cell, in full
+};
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << "option " << c.option << " screen " << c.screen; }
+
+class WindowPointer : public testing::TestWithParam<PointerCase> {
+protected:
+    void TearDown() override { ParkPointer(); }
+};
+
+TEST_P(WindowPointer, TitleReadsOutTheValueUnderIt) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    const PointerCase& c = GetParam();
+    const OptionScreens run = StraightRun(c.option);
+    graph::SetProbes({screens::WindowProbe()});
+    const auto k = static_cast<std::size_t>(c.screen - 1);
+    ASSERT_LT(k, run.readouts.size());
+    const graph::Readout& r = run.readouts[k];
+    const std::string& caption = run.captions[k];
+    ASSERT_EQ(r.images, 2);
+    const graph::ReadoutImage& L = r.image[0];
+    const graph::ReadoutImage& R = r.image[1];
+    ASSERT_EQ(graph::ReadoutAt(r, L.left, L.top), c.firstCell);
+
+    ParkPointer();
+    PtyChild p({"WAYLAND_DISPLAY"});
+    const std::string id = WindowAtScreen(p, c.option, run, c.screen);
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
+    const Placed at = PlacementOf(Screenshot(id));
+    ASSERT_GE(at.scale, 1);
+
+    // Each spot: where in the window (its points), what the title then says.
+    struct Spot {
+        const char* what;
+        int x, y;
+        std::string title;
+    };
+    const auto read = [&](int fx, int fy, const char* what) {
+        const std::string text = graph::ReadoutAt(r, fx, fy);
+        EXPECT_NE(text, "") << what << " reads nothing out";
+        return text;
+    };
+    const int leftEnd = L.left + L.n * L.cell;  // the first pixel right of the left image
+    const int rightEnd = R.left + R.n * R.cell;
+    const int bottom = R.top + R.n * R.cell - 1;
+    const graph::ReadoutRect swatch = r.swatch[5];
+    ASSERT_EQ(graph::ReadoutAt(r, (leftEnd + R.left) / 2, 100), "") << "the gap reads out";
+    ASSERT_EQ(graph::ReadoutAt(r, L.left - 1, L.top + 5), "") << "the box reads out";
+    ASSERT_EQ(graph::ReadoutAt(r, 320, graph::Height - 10), "") << "below the legend reads out";
+    const Spot spots[] = {
+        {"the first cell's top-left corner", at.FirstX(L.left), at.FirstY(L.top), c.firstCell},
+        {"the gap between the images", at.FirstX((leftEnd + R.left) / 2), at.FirstY(100), caption},
+        {"the right image's last corner", at.LastX(rightEnd - 1), at.LastY(bottom),
+         read(rightEnd - 1, bottom, "the last corner")},
+        {"just inside the first cell's right edge", at.LastX(L.left + L.cell - 1), at.FirstY(L.top + 1),
+         graph::CellText(r, {0, 0, 0})},
+        {"just outside it", at.FirstX(L.left + L.cell), at.FirstY(L.top + 1), graph::CellText(r, {0, 1, 0})},
+        {"the box left of the first cell", at.LastX(L.left - 1), at.FirstY(L.top + 5), caption},
+        {"just inside the first cell's lower edge", at.FirstX(L.left), at.LastY(L.top + L.cell - 1),
+         graph::CellText(r, {0, 0, 0})},
+        {"just below it", at.FirstX(L.left), at.FirstY(L.top + L.cell), graph::CellText(r, {0, 0, 1})},
+        {"a legend swatch", at.FirstX((swatch.left + swatch.right) / 2), at.LastY(swatch.bottom),
+         read(swatch.right, swatch.bottom, "a swatch")},
+        {"below the legend", at.FirstX(320), at.FirstY(graph::Height - 10), caption},
+        {"the right image's first cell", at.FirstX(R.left), at.FirstY(R.top), graph::CellText(r, {1, 0, 0})},
+    };
+    EXPECT_EQ(WindowName(id), caption) << "before the pointer comes";
+    for (const Spot& spot : spots) {
+        CommandOutput("xdotool mousemove --window " + id + " " + std::to_string(spot.x) + " " +
+                      std::to_string(spot.y) + " 2>/dev/null");
+        EXPECT_TRUE(Eventually([&] { return WindowName(id) == spot.title; }, std::chrono::seconds(40)))
+            << spot.what << " (" << spot.x << ", " << spot.y << "): " << WindowName(id) << ", expected "
+            << spot.title;
+    }
+    EXPECT_NE(spots[8].title.rfind("level 5: left ", 0), std::string::npos) << spots[8].title;
+    // Gone from the window: the caption back.
+    ParkPointer();
+    EXPECT_TRUE(Eventually([&] { return WindowName(id) == caption; }, std::chrono::seconds(40))) << WindowName(id);
+    LeaveAndQuit(p, id);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, WindowPointer,
+    testing::Values(PointerCase{'2', 1, "left [0][0] = 0, level 7 (-0.07 to 0.07)"},
+                    PointerCase{'3', 2, "left [0][0] = 0, level 0 (0.00 to 0.13)"},
+                    PointerCase{'4', 1, "left [0][0] = 0, level 0 (0.00 to 0.20)"},
+                    PointerCase{'5', 3, "left [0][0] = 1.414, level 15 (1.41 and up)"}),
+    [](const auto& info) { return std::string("Option") + info.param.option + "Screen" + std::to_string(info.param.screen); });
+
 }  // namespace
