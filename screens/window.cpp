@@ -347,16 +347,13 @@ void ApplyTitle(Window& w) {
 
 // The frame pixel under the pointer, through the placement the frame is
 // drawn with (the renderer's output may have more pixels than the window
-// points), to the title's reckoning.
-void PointerMoved(Window& w) {
-    if (!w.pointer) {
-        w.view.Pointer(std::nullopt);
-        return;
-    }
+// points), or none where the pointer is off the picture or the window.
+std::optional<window_view::Point> PixelUnderPointer(const Window& w) {
+    if (!w.pointer) return std::nullopt;
     int ww = 0, wh = 0, ow = 0, oh = 0;
     Sdl().SDL_GetWindowSize(w.window, &ww, &wh);
     Sdl().SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-    w.view.Pointer(window_view::FramePixelAt(*w.pointer, ww, wh, ow, oh));
+    return window_view::FramePixelAt(*w.pointer, ww, wh, ow, oh);
 }
 
 void Show(Window& w) {
@@ -517,7 +514,7 @@ public:
     void TakeReadout(const graph::Readout& readout) override {
         Window& w = W();
         w.view.TakeReadout(readout);
-        if (w.window && !w.gone) PointerMoved(w);  // the new screen's value where the pointer rests
+        if (w.window && !w.gone) w.view.PictureMoved(PixelUnderPointer(w));  // the new screen's, where it rests
     }
 
     void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
@@ -547,7 +544,8 @@ public:
     Pump Move(text::Keyboard& keyboard) override {
         Window& w = W();
         bool exposed = false;
-        bool moved = false;  // the pointer, or the picture under it
+        bool moved = false;     // the pointer
+        bool resized = false;   // the picture under the pointer
         SDL_Event e;
         while (Sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -563,7 +561,7 @@ public:
                 case SDL_SYSWMEVENT:
                     if (Destroyed(e, w)) w.gone = true;
                     break;
-                case SDL_WINDOWEVENT: TakeWindowEvent(e.window, w, keyboard, exposed, moved); break;
+                case SDL_WINDOWEVENT: TakeWindowEvent(e.window, w, keyboard, exposed, moved, resized); break;
                 default: break;
             }
         }
@@ -574,10 +572,10 @@ public:
             return Pump::Ok;
         }
         if (!w.open) return Pump::Ok;
-        if (moved) {
-            PointerMoved(w);  // once for a burst of moves
-            ApplyTitle(w);
-        }
+        // Once for a burst of moves.
+        if (moved) w.view.Pointer(PixelUnderPointer(w));
+        else if (resized) w.view.PictureMoved(PixelUnderPointer(w));
+        if (moved || resized) ApplyTitle(w);
         if (exposed) Show(w);  // once for a burst of exposures
         return Pump::Ok;
     }
@@ -611,14 +609,14 @@ private:
     }
 
     static void TakeWindowEvent(const SDL_WindowEvent& e, Window& w, text::Keyboard& keyboard, bool& exposed,
-                                bool& moved) {
+                                bool& moved, bool& resized) {
         switch (e.event) {
             // Closing the window is the way back to the menu, as Escape.
             case SDL_WINDOWEVENT_CLOSE: keyboard.Push(text::Keyboard::Escape, true); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 KeepMinimumSize(w);
                 exposed = true;
-                moved = true;  // the picture under the pointer has moved
+                resized = true;
                 break;
             case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
             // The pointer gone from the window: the caption back.

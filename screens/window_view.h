@@ -68,12 +68,15 @@ public:
         chosen_.reset();
         cellLatest_ = false;
     }
-    // The frame pixel under the pointer; nothing where it is off the picture
-    // or has left the window.
+    // The frame pixel under the pointer, which has moved; nothing where it is
+    // off the picture or has left the window.
     void Pointer(std::optional<Point> pixel) {
         pointer_ = pixel;
         cellLatest_ = false;
     }
+    // The same where the pointer rests and the picture has moved under it (the
+    // window resized): the keyboard's cell, if it came later, still decides.
+    void PictureMoved(std::optional<Point> pixel) { pointer_ = pixel; }
     void Chosen(std::optional<graph::ReadoutCell> cell) {
         chosen_ = cell;
         cellLatest_ = cell.has_value();

@@ -729,4 +729,112 @@ INSTANTIATE_TEST_SUITE_P(
                     PointerCase{'5', 3, "left [0][0] = 1.414, level 15 (1.41 and up)"}),
     [](const auto& info) { return std::string("Option") + info.param.option + "Screen" + std::to_string(info.param.screen); });
 
+// What differs between a screenshot and the frame shown at its placement
+// with a cell outlined: the outer rings of the pixels the cell covers light,
+// the next dark (each about half a frame pixel, one window pixel at least),
+// every other pixel the frame's (black around the picture); empty when
+// nothing does.
+std::string OutlineMismatch(const Shot& s, const graph::Frame& f, const graph::ReadoutRect& cell) {
+    if (s.rgb.empty()) return "no screenshot";
+    const Placed at = PlacementOf(s);
+    if (at.scale < 1) return "window of " + std::to_string(s.width) + "x" + std::to_string(s.height);
+    const int ring = std::max(1, at.scale / 2);
+    const int x0 = at.FirstX(cell.left), x1 = at.LastX(cell.right);
+    const int y0 = at.FirstY(cell.top), y1 = at.LastY(cell.bottom);
+    int differ = 0;
+    std::string first;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const int fx = (x - at.left) / at.scale, fy = (y - at.top) / at.scale;
+            graph::Rgb want{0, 0, 0};
+            if (x >= at.left && y >= at.top && fx < graph::Width && fy < graph::Height)
+                want = graph::Palette[f[static_cast<std::size_t>(fy) * graph::Width + fx]];
+            if (x >= x0 && x <= x1 && y >= y0 && y <= y1) {
+                const int inset = std::min({x - x0, x1 - x, y - y0, y1 - y});
+                if (inset < ring) want = graph::Palette[15];
+                else if (inset < 2 * ring) want = graph::Palette[0];
+            }
+            const std::size_t k = (static_cast<std::size_t>(y) * s.width + x) * 3;
+            if (static_cast<unsigned char>(s.rgb[k]) != want.r || static_cast<unsigned char>(s.rgb[k + 1]) != want.g ||
+                static_cast<unsigned char>(s.rgb[k + 2]) != want.b) {
+                if (differ++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    return differ ? std::to_string(differ) + " pixels differ, the first at " + first : "";
+}
+
+// Tab and Shift-Tab typed into the window walk the cells (the left image's
+// row by row, then the right's, and round): the title reads the cell out and
+// the window outlines it, on its own picture (the frame itself unchanged),
+// kept when the window is resized; the pointer moved afterwards reads out
+// what is under it, and the next screen has no cell chosen.
+class WindowChosenCell : public testing::Test {
+protected:
+    void TearDown() override { ParkPointer(); }
+};
+
+TEST_F(WindowChosenCell, TabAndShiftTabOutlineTheCellAndReadItOut) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    const OptionScreens run = StraightRun('4');
+    graph::SetProbes({screens::WindowProbe()});
+    const graph::Readout& r = run.readouts[0];
+    ASSERT_EQ(r.images, 2);
+    const int n = r.image[1].n;
+
+    ParkPointer();
+    PtyChild p({"WAYLAND_DISPLAY"});
+    const std::string id = WindowAtScreen(p, '4', run, 1);
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
+    struct Step {
+        const char* key;
+        graph::ReadoutCell cell;
+    };
+    const Step steps[] = {
+        {"Tab", {0, 0, 0}},
+        {"Tab", {0, 1, 0}},
+        {"shift+Tab", {0, 0, 0}},
+        {"shift+Tab", {1, n - 1, n - 1}},  // round to the last cell
+    };
+    ASSERT_EQ(graph::CellText(r, {0, 0, 0}), "left [0][0] = 0, level 0 (0.00 to 0.20)");
+    for (const Step& step : steps) {
+        CommandOutput("xdotool windowfocus --sync " + id + " key " + step.key + " 2>/dev/null");
+        const std::string text = graph::CellText(r, step.cell);
+        EXPECT_TRUE(Eventually([&] { return WindowName(id) == text; }, std::chrono::seconds(40)))
+            << step.key << ": " << WindowName(id) << ", expected " << text;
+        std::string mismatch;
+        EXPECT_TRUE(Eventually(
+            [&] { return (mismatch = OutlineMismatch(Screenshot(id), run.frames[0], graph::CellRect(r, step.cell))).empty(); },
+            std::chrono::seconds(40)))
+            << step.key << " to " << text << ": " << mismatch;
+    }
+    // Resized: the outline goes with the picture, at its new scale.
+    const graph::ReadoutCell last = steps[3].cell;
+    if (!WindowManagerRuns()) {
+        CommandOutput("xdotool windowsize " + id + " 1000 600 2>/dev/null");
+        std::string mismatch;
+        EXPECT_TRUE(Eventually(
+            [&] {
+                const Shot shot = Screenshot(id);
+                return shot.width == 1000 &&
+                       (mismatch = OutlineMismatch(shot, run.frames[0], graph::CellRect(r, last))).empty();
+            },
+            std::chrono::seconds(40)))
+            << "after resizing: " << mismatch;
+        EXPECT_EQ(WindowName(id), graph::CellText(r, last));
+    }
+    // The pointer after the keyboard: what is under it.
+    const Placed at = PlacementOf(Screenshot(id));
+    CommandOutput("xdotool mousemove --window " + id + " " + std::to_string(at.FirstX(r.image[0].left)) + " " +
+                  std::to_string(at.FirstY(r.image[0].top + r.image[0].cell)) + " 2>/dev/null");
+    const std::string under = graph::CellText(r, {0, 0, 1});
+    EXPECT_TRUE(Eventually([&] { return WindowName(id) == under; }, std::chrono::seconds(40))) << WindowName(id);
+    // The next screen: its caption, no outline.
+    ParkPointer();
+    CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+    EXPECT_TRUE(Eventually([&] { return WindowName(id) == run.captions[1] && Shows(Screenshot(id), run.frames[1]); },
+                           std::chrono::seconds(40)))
+        << WindowName(id);
+    LeaveAndQuit(p, id);
+}
+
 }  // namespace

@@ -138,11 +138,15 @@ TEST(TitleChoice, TheLaterOfPointerAndCellElseTheCaption) {
     EXPECT_EQ(t.Text(), swatch);
     t.Pointer(Point{320, 100});  // the gap between the images
     EXPECT_EQ(t.Text(), caption);
+    t.PictureMoved(Point{10, 10});
+    EXPECT_EQ(t.Text(), cell);
     t.Pointer(Point{10, 10});
     const graph::ReadoutCell chosen{1, 3, 5};
     t.Chosen(chosen);  // the keyboard after the pointer
     EXPECT_EQ(t.Text(), graph::CellText(readout, chosen));
     EXPECT_EQ(t.ChosenCell(), chosen);
+    t.PictureMoved(Point{45, 305});  // the window resized under the resting pointer
+    EXPECT_EQ(t.Text(), graph::CellText(readout, chosen)) << "the keyboard came later";
     t.Pointer(Point{10, 11});  // then the pointer again
     EXPECT_EQ(t.Text(), cell);
     EXPECT_EQ(t.ChosenCell(), chosen) << "the outline stays until the cell goes";
