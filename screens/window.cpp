@@ -121,7 +121,7 @@ struct Window {
     // Destroyed by another program: from then on it is only forgotten (any
     // request naming it would fail), and a new one is made when wanted.
     bool gone = false;
-    bool goneTold = false;  // the keyboard has had the Escape for it
+    bool goneTold = false;      // the keyboard has had the Escape for it
     std::string title = Title;  // as the window has it
     int minimumWidth = Width, minimumHeight = Height;
     // Opened for a picture beside the text: shown only at the first Present.
@@ -325,8 +325,8 @@ SDL_Rect Placement(int w, int h) {
 void DrawChosenCell(const Window& w, const SDL_Rect& target) {
     const auto& cell = w.view.ChosenCell();
     if (!cell) return;
-    const auto outline = window_view::CellOutline({target.x, target.y, target.w, target.h},
-                                                  graph::CellRect(w.view.Readout(), *cell));
+    const auto outline =
+        window_view::CellOutline({target.x, target.y, target.w, target.h}, graph::CellRect(w.view.Readout(), *cell));
     for (int k = 0; k < outline.count; ++k) {
         const auto& ring = outline.rings[static_cast<std::size_t>(k)];
         const Rgb c = Palette[ring.colour];
@@ -544,8 +544,8 @@ public:
     Pump Move(text::Keyboard& keyboard) override {
         Window& w = W();
         bool exposed = false;
-        bool moved = false;     // the pointer
-        bool resized = false;   // the picture under the pointer
+        bool moved = false;    // the pointer
+        bool resized = false;  // the picture under the pointer
         SDL_Event e;
         while (Sdl().SDL_PollEvent(&e)) {
             switch (e.type) {

@@ -62,7 +62,8 @@ Outline CellOutline(const Rect& target, const graph::ReadoutRect& cell) {
     for (int k = 0; k < 2 * thickness; ++k) {
         const Rect rect{left + k, top + k, right - left - 2 * k, bottom - top - 2 * k};
         if (rect.w <= 0 || rect.h <= 0) break;
-        outline.rings[static_cast<std::size_t>(outline.count++)] = {rect, k < thickness ? std::uint8_t{15} : std::uint8_t{0}};
+        outline.rings[static_cast<std::size_t>(outline.count++)] = {rect,
+                                                                    k < thickness ? std::uint8_t{15} : std::uint8_t{0}};
     }
     return outline;
 }

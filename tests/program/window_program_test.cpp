@@ -564,8 +564,8 @@ bool WaitsOnItsInputAlone(pid_t pid) {
     if (number != SYS_poll && number != SYS_ppoll) return false;
     const unsigned long n = std::stoul(count.empty() ? "0" : count, nullptr, 16);
     // poll's timeout of -1 as the register holds it; ppoll's null timeout.
-    const bool unlimited = number == SYS_ppoll ? timeout == "0x0"
-                                               : (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");
+    const bool unlimited =
+        number == SYS_ppoll ? timeout == "0x0" : (timeout == "0xffffffff" || timeout == "0xffffffffffffffff");
     return n >= 2 && unlimited;
 }
 
@@ -640,8 +640,8 @@ void LeaveAndQuit(PtyChild& p, const std::string& id) {
 // screen's caption elsewhere and once the pointer has left the window.
 struct PointerCase {
     char option;
-    int screen;              // from 1
-    const char* firstCell;   // the title over the left image's first cell, in full
+    int screen;             // from 1
+    const char* firstCell;  // the title over the left image's first cell, in full
 };
 void PrintTo(const PointerCase& c, std::ostream* os) { *os << "option " << c.option << " screen " << c.screen; }
 
@@ -708,11 +708,10 @@ TEST_P(WindowPointer, TitleReadsOutTheValueUnderIt) {
     };
     EXPECT_EQ(WindowName(id), caption) << "before the pointer comes";
     for (const Spot& spot : spots) {
-        CommandOutput("xdotool mousemove --window " + id + " " + std::to_string(spot.x) + " " +
-                      std::to_string(spot.y) + " 2>/dev/null");
-        EXPECT_TRUE(Eventually([&] { return WindowName(id) == spot.title; }, std::chrono::seconds(40)))
-            << spot.what << " (" << spot.x << ", " << spot.y << "): " << WindowName(id) << ", expected "
-            << spot.title;
+        CommandOutput("xdotool mousemove --window " + id + " " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
+                      " 2>/dev/null");
+        ASSERT_TRUE(Eventually([&] { return WindowName(id) == spot.title; }, std::chrono::seconds(40)))
+            << spot.what << " (" << spot.x << ", " << spot.y << "): " << WindowName(id) << ", expected " << spot.title;
     }
     EXPECT_NE(spots[8].title.rfind("level 5: left ", 0), std::string::npos) << spots[8].title;
     // Gone from the window: the caption back.
@@ -721,13 +720,15 @@ TEST_P(WindowPointer, TitleReadsOutTheValueUnderIt) {
     LeaveAndQuit(p, id);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, WindowPointer,
-    testing::Values(PointerCase{'2', 1, "left [0][0] = 0, level 7 (-0.07 to 0.07)"},
-                    PointerCase{'3', 2, "left [0][0] = 0, level 0 (0.00 to 0.13)"},
-                    PointerCase{'4', 1, "left [0][0] = 0, level 0 (0.00 to 0.20)"},
-                    PointerCase{'5', 3, "left [0][0] = 1.414, level 15 (1.41 and up)"}),
-    [](const auto& info) { return std::string("Option") + info.param.option + "Screen" + std::to_string(info.param.screen); });
+INSTANTIATE_TEST_SUITE_P(Program, WindowPointer,
+                         testing::Values(PointerCase{'2', 1, "left [0][0] = 0, level 7 (-0.07 to 0.07)"},
+                                         PointerCase{'3', 2, "left [0][0] = 0, level 0 (0.00 to 0.13)"},
+                                         PointerCase{'4', 1, "left [0][0] = 0, level 0 (0.00 to 0.20)"},
+                                         PointerCase{'5', 3, "left [0][0] = 1.414, level 15 (1.41 and up)"}),
+                         [](const auto& info) {
+                             return std::string("Option") + info.param.option + "Screen" +
+                                    std::to_string(info.param.screen);
+                         });
 
 // What differs between a screenshot and the frame shown at its placement
 // with a cell outlined: the outer rings of the pixels the cell covers light,
@@ -799,11 +800,14 @@ TEST_F(WindowChosenCell, TabAndShiftTabOutlineTheCellAndReadItOut) {
     for (const Step& step : steps) {
         CommandOutput("xdotool windowfocus --sync " + id + " key " + step.key + " 2>/dev/null");
         const std::string text = graph::CellText(r, step.cell);
-        EXPECT_TRUE(Eventually([&] { return WindowName(id) == text; }, std::chrono::seconds(40)))
+        ASSERT_TRUE(Eventually([&] { return WindowName(id) == text; }, std::chrono::seconds(40)))
             << step.key << ": " << WindowName(id) << ", expected " << text;
         std::string mismatch;
-        EXPECT_TRUE(Eventually(
-            [&] { return (mismatch = OutlineMismatch(Screenshot(id), run.frames[0], graph::CellRect(r, step.cell))).empty(); },
+        ASSERT_TRUE(Eventually(
+            [&] {
+                return (mismatch = OutlineMismatch(Screenshot(id), run.frames[0], graph::CellRect(r, step.cell)))
+                    .empty();
+            },
             std::chrono::seconds(40)))
             << step.key << " to " << text << ": " << mismatch;
     }

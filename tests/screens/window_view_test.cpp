@@ -25,9 +25,9 @@ TEST(FramePlacement, LargestWholeScaleCentredElseShrunk) {
         Rect want;
     };
     const Case cases[] = {
-        {640, 480, {0, 0, 640, 480}},      {1280, 960, {0, 0, 1280, 960}},  {1000, 600, {180, 60, 640, 480}},
-        {1280, 980, {0, 10, 1280, 960}},   {1920, 1200, {320, 120, 1280, 960}}, {320, 240, {0, 0, 320, 240}},
-        {320, 480, {0, 120, 320, 240}},    {160, 120, {0, 0, 160, 120}},
+        {640, 480, {0, 0, 640, 480}},    {1280, 960, {0, 0, 1280, 960}},      {1000, 600, {180, 60, 640, 480}},
+        {1280, 980, {0, 10, 1280, 960}}, {1920, 1200, {320, 120, 1280, 960}}, {320, 240, {0, 0, 320, 240}},
+        {320, 480, {0, 120, 320, 240}},  {160, 120, {0, 0, 160, 120}},
     };
     for (const Case& c : cases) EXPECT_EQ(Placement(c.w, c.h), c.want) << c.w << "x" << c.h;
 }
@@ -49,34 +49,33 @@ TEST_P(PointerToFramePixel, ThroughTheFramesPlacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, PointerToFramePixel,
-    testing::Values(
-        PointCase{"OneToOneCorner", {0, 0}, 640, 480, 640, 480, Point{0, 0}},
-        PointCase{"OneToOneLast", {639, 479}, 640, 480, 640, 480, Point{639, 479}},
-        PointCase{"OutsideTheWindow", {640, 10}, 640, 480, 640, 480, std::nullopt},
-        PointCase{"LeftOfTheWindow", {-1, 10}, 640, 480, 640, 480, std::nullopt},
-        // Scale 2: two window points per frame pixel.
-        PointCase{"ScaleTwoFirstOfAPair", {258, 101}, 1280, 960, 1280, 960, Point{129, 50}},
-        PointCase{"ScaleTwoSecondOfAPair", {259, 100}, 1280, 960, 1280, 960, Point{129, 50}},
-        // Centred between black bars: 180 points of bar on the left, 60 on top.
-        PointCase{"LastPointOfTheLeftBar", {179, 300}, 1000, 600, 1000, 600, std::nullopt},
-        PointCase{"FirstPointOfThePicture", {180, 60}, 1000, 600, 1000, 600, Point{0, 0}},
-        PointCase{"LastPointOfThePicture", {819, 539}, 1000, 600, 1000, 600, Point{639, 479}},
-        PointCase{"FirstPointOfTheRightBar", {820, 300}, 1000, 600, 1000, 600, std::nullopt},
-        PointCase{"TopBar", {500, 59}, 1000, 600, 1000, 600, std::nullopt},
-        PointCase{"BottomBar", {500, 540}, 1000, 600, 1000, 600, std::nullopt},
-        // HiDPI: a window of 640 x 480 points with an output of twice as many
-        // pixels shows the frame at scale 2; a point is one frame pixel.
-        PointCase{"HiDpiPoint", {321, 7}, 640, 480, 1280, 960, Point{321, 7}},
-        PointCase{"HiDpiLast", {639, 479}, 640, 480, 1280, 960, Point{639, 479}},
-        // HiDPI with bars: 1000 x 600 points, 2000 x 1200 pixels: scale 2,
-        // bars of 360 and 120 pixels, 180 and 60 points.
-        PointCase{"HiDpiBar", {179, 300}, 1000, 600, 2000, 1200, std::nullopt},
-        PointCase{"HiDpiPicture", {180, 60}, 1000, 600, 2000, 1200, Point{0, 0}},
-        PointCase{"HiDpiPictureFar", {819, 539}, 1000, 600, 2000, 1200, Point{639, 479}},
-        // Shrunk below one pixel per pixel: half size, each point two pixels,
-        // the one at its centre (as nearest sampling shows it).
-        PointCase{"HalfSize", {100, 50}, 320, 240, 320, 240, Point{201, 101}},
-        PointCase{"HalfSizeLast", {319, 239}, 320, 240, 320, 240, Point{639, 479}}),
+    testing::Values(PointCase{"OneToOneCorner", {0, 0}, 640, 480, 640, 480, Point{0, 0}},
+                    PointCase{"OneToOneLast", {639, 479}, 640, 480, 640, 480, Point{639, 479}},
+                    PointCase{"OutsideTheWindow", {640, 10}, 640, 480, 640, 480, std::nullopt},
+                    PointCase{"LeftOfTheWindow", {-1, 10}, 640, 480, 640, 480, std::nullopt},
+                    // Scale 2: two window points per frame pixel.
+                    PointCase{"ScaleTwoFirstOfAPair", {258, 101}, 1280, 960, 1280, 960, Point{129, 50}},
+                    PointCase{"ScaleTwoSecondOfAPair", {259, 100}, 1280, 960, 1280, 960, Point{129, 50}},
+                    // Centred between black bars: 180 points of bar on the left, 60 on top.
+                    PointCase{"LastPointOfTheLeftBar", {179, 300}, 1000, 600, 1000, 600, std::nullopt},
+                    PointCase{"FirstPointOfThePicture", {180, 60}, 1000, 600, 1000, 600, Point{0, 0}},
+                    PointCase{"LastPointOfThePicture", {819, 539}, 1000, 600, 1000, 600, Point{639, 479}},
+                    PointCase{"FirstPointOfTheRightBar", {820, 300}, 1000, 600, 1000, 600, std::nullopt},
+                    PointCase{"TopBar", {500, 59}, 1000, 600, 1000, 600, std::nullopt},
+                    PointCase{"BottomBar", {500, 540}, 1000, 600, 1000, 600, std::nullopt},
+                    // HiDPI: a window of 640 x 480 points with an output of twice as many
+                    // pixels shows the frame at scale 2; a point is one frame pixel.
+                    PointCase{"HiDpiPoint", {321, 7}, 640, 480, 1280, 960, Point{321, 7}},
+                    PointCase{"HiDpiLast", {639, 479}, 640, 480, 1280, 960, Point{639, 479}},
+                    // HiDPI with bars: 1000 x 600 points, 2000 x 1200 pixels: scale 2,
+                    // bars of 360 and 120 pixels, 180 and 60 points.
+                    PointCase{"HiDpiBar", {179, 300}, 1000, 600, 2000, 1200, std::nullopt},
+                    PointCase{"HiDpiPicture", {180, 60}, 1000, 600, 2000, 1200, Point{0, 0}},
+                    PointCase{"HiDpiPictureFar", {819, 539}, 1000, 600, 2000, 1200, Point{639, 479}},
+                    // Shrunk below one pixel per pixel: half size, each point two pixels,
+                    // the one at its centre (as nearest sampling shows it).
+                    PointCase{"HalfSize", {100, 50}, 320, 240, 320, 240, Point{201, 101}},
+                    PointCase{"HalfSizeLast", {319, 239}, 320, 240, 320, 240, Point{639, 479}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The outline lies just inside the output pixels of the cell: light rings

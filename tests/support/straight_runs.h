@@ -12,8 +12,8 @@
 namespace support {
 
 struct OptionScreens {
-    std::vector<graph::Frame> frames;   // one per screen, the first screen first
-    std::vector<std::string> captions;  // the caption of each
+    std::vector<graph::Frame> frames;      // one per screen, the first screen first
+    std::vector<std::string> captions;     // the caption of each
     std::vector<graph::Readout> readouts;  // what each was drawn from
 };
 
