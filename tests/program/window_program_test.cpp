@@ -517,23 +517,25 @@ TEST(WindowOptionOne, PictureBesideTheListsGoneWithTheEnter) {
     EXPECT_EQ(f.out, plain);
 }
 
-// Enter in the picture's window ends option 1 as on the terminal; an Enter
+// Enter in the picture's window ends option 1 as on the terminal, and so do
+// Esc there and closing the window (each the way back to the menu); an Enter
 // typed ahead of the lists' end shows no window at all.
-TEST(WindowOptionOne, EnterInTheWindowOrTypedAhead) {
+TEST(WindowOptionOne, EndedInTheWindowOrTypedAhead) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     ParkPointer();
-    {
+    for (const char* way : {"Return", "Escape", "close"}) {
         PtyChild p({"WAYLAND_DISPLAY"});
         TypeOptionOne(p);
         std::string id;
         ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
-            << NoWindow(p);
-        CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
-        ASSERT_TRUE(p.Expect("\a", std::chrono::seconds(40)));
-        ASSERT_TRUE(p.Expect("Option:  "));
-        EXPECT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)));
+            << way << ": " << NoWindow(p);
+        if (std::string(way) == "close") ASSERT_TRUE(RequestClose(std::stoul(id)));
+        else CommandOutput("xdotool windowfocus --sync " + id + " key " + way + " 2>/dev/null");
+        ASSERT_TRUE(p.Expect("\a", std::chrono::seconds(40))) << way;
+        ASSERT_TRUE(p.Expect("Option:  ")) << way;
+        EXPECT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40))) << way;
         p.Type("0\r");
-        EXPECT_EQ(p.Wait().status, 0);
+        EXPECT_EQ(p.Wait().status, 0) << way;
     }
     MapWatch watch;
     ASSERT_TRUE(watch.Watching());
