@@ -292,14 +292,8 @@ void ResetDetection() {
     Close();
     s.device.reset();
     s.detected = false;
-    ClearFrame();
-    s.texts.clear();
-    s.lines.clear();
-    s.caption.clear();
-    s.readout = NoReadout();
-    s.chosen.reset();
+    Cleared();
     s.changed = false;
-    s.drawing = DrawingState{};
     s.result = grOk;
 }
 

@@ -64,6 +64,18 @@ export async function openPage(browser, { query = '?record', viewport = { width:
   return { page, requests, errors };
 }
 
+// A fresh page emulating a device (`viewport` with its scale, touch and
+// mobile flags), the menu shown; `errors` collects the page's own errors.
+export async function freshPage(browser, viewport) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  await page.goto(pageUrl());
+  await settled(page);
+  return { page, errors };
+}
+
 // The canvas read back, one palette index per pixel (255 for a colour that is
 // none of the 16).
 export async function canvasIndices(page) {

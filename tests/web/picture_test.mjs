@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { canvasIndices, launch, native, nativeBuild, pageUrl, rendered, settled, type } from './browser.mjs';
+import { canvasIndices, launch, native, nativeBuild, freshPage, rendered, settled, type } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -26,15 +26,7 @@ function nativePicture(samples, points) {
   return { frame: out.subarray(0, FrameSize), caption: out.subarray(FrameSize).toString('utf8').replace(/\n$/, '') };
 }
 
-async function fresh(viewport) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.emulate({ viewport, userAgent: await browser.userAgent() });
-  await page.goto(pageUrl());
-  await settled(page);
-  return { page, errors };
-}
+const fresh = (viewport) => freshPage(browser, viewport);
 
 // The page as laid out: the terminal, the canvas, its caption and the rest.
 const layout = (page) => page.evaluate(() => {

@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { canvasIndices, launch, nativeBuild, pageUrl, settled, type } from './browser.mjs';
+import { canvasIndices, launch, nativeBuild, freshPage, settled, type } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -54,15 +54,7 @@ function pointsOf(r) {
   return points;
 }
 
-async function fresh(viewport) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.emulate({ viewport, userAgent: await browser.userAgent() });
-  await page.goto(pageUrl());
-  await settled(page);
-  return { page, errors };
-}
+const fresh = (viewport) => freshPage(browser, viewport);
 // The canvas at scale 1 here: one CSS pixel per frame pixel.
 const desktop = { width: 700, height: 700 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
