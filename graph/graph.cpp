@@ -46,6 +46,7 @@ struct State {
     std::string caption;
     Readout readout = NoReadout();
     std::optional<ReadoutCell> chosen;  // the keyboard's cell of the readout
+    Colours colours = Palette;          // the indices' colours on view
     bool changed = false;               // drawn on since the device was last shown the frame
     bool detected = false;
     std::unique_ptr<Device> device;
@@ -255,6 +256,7 @@ void Present() {
     State& s = S();
     if (!s.open || !s.changed) return;
     s.changed = false;
+    s.device->TakeColours(s.colours);
     s.device->Caption(s.caption);
     s.device->TakeReadout(s.readout);
     s.device->Present(s.frame, s.texts, s.lines);
@@ -285,6 +287,16 @@ void ChooseNextCell() { Choose(NextCell); }
 void ChoosePreviousCell() { Choose(PreviousCell); }
 std::optional<ReadoutCell> ChosenCell() { return S().chosen; }
 
+void ShowColours(const Colours& colours) {
+    State& s = S();
+    const auto same = [](const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    if (std::equal(colours.begin(), colours.end(), s.colours.begin(), same)) return;
+    s.colours = colours;
+    s.changed = true;
+}
+
+const Colours& ShownColours() { return S().colours; }
+
 void SetProbes(std::vector<Probe> probes) { S().probes = std::move(probes); }
 
 void ResetDetection() {
@@ -293,6 +305,7 @@ void ResetDetection() {
     s.device.reset();
     s.detected = false;
     Cleared();
+    s.colours = Palette;
     s.changed = false;
     s.result = grOk;
 }

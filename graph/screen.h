@@ -27,6 +27,9 @@ using Frame = std::array<std::uint8_t, Width * Height>;
 using pc_colours::Palette;
 using pc_colours::Rgb;
 
+// The colours the 16 palette indices are shown in.
+using Colours = std::array<Rgb, 16>;
+
 // A text on the screen, as drawn: top-left corner, direction, size (each glyph
 // dot size x size pixels), colour and characters. Vertical text reads bottom
 // to top, its first character at the bottom. A bar over a text's corner
@@ -82,6 +85,10 @@ public:
     // the outline goes and the caption is the screen's again. A new readout
     // (TakeReadout) has no cell chosen.
     virtual void ShowChosenCell(std::optional<ReadoutCell> cell) { (void)cell; }
+    // The colours to show the frame's 16 indices in (see ShowColours), given
+    // before each Present, before Caption; a device that shows colours copies
+    // them and shows every index in them, the others ignore them.
+    virtual void TakeColours(const Colours& colours) { (void)colours; }
 };
 
 // The detection tries these in order, once per run, and keeps the first device
@@ -111,6 +118,13 @@ bool OpenBesideText();
 void ChooseNextCell();
 void ChoosePreviousCell();
 std::optional<ReadoutCell> ChosenCell();
+
+// The colours the frame's indices are shown in, from the next Present on (the
+// standard Palette until another is given); the frame itself is unchanged. A
+// screen on view is shown again in them at the next wait. They last until
+// changed (opening the screen keeps them).
+void ShowColours(const Colours& colours);
+const Colours& ShownColours();
 
 // Shows the framebuffer on the open device when anything has been drawn since
 // it was last shown (the keyboard wait calls this each time the program blocks

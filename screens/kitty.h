@@ -35,7 +35,4 @@ std::string EncodeKittyAtCursor(const graph::Frame& frame, int columns, int rows
 // Deletes the screen's image (id KittyImageId), its placements and its data.
 std::string KittyDeleteImage();
 
-// The frame as that PNG image, every pixel as scale x scale image pixels.
-std::vector<unsigned char> IndexedPng(const graph::Frame& frame, int scale = 1);
-
 }  // namespace screens

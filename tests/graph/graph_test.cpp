@@ -764,3 +764,33 @@ TEST_F(GraphTest, TheDeviceIsGivenTheLinesAndTextsAsDrawn) {
 }
 
 }  // namespace
+
+// ---- The colours on view ----
+
+// Other colours show the same frame again at the next Present (nothing drawn
+// anew), the same colours again show nothing; they outlast a reopening and
+// go with a new detection.
+TEST_F(GraphTest, ColoursOnViewGoToTheDeviceWithTheSameFrame) {
+    Open();
+    Bar(10, 10, 20, 20);
+    screen::Present();
+    graph::Colours grey{};
+    for (std::size_t i = 0; i < grey.size(); ++i)
+        grey[i] = {static_cast<std::uint8_t>(17 * i), static_cast<std::uint8_t>(17 * i),
+                   static_cast<std::uint8_t>(17 * i)};
+    graph::ShowColours(grey);
+    screen::Present();
+    ASSERT_EQ(log_->presents, 2);
+    EXPECT_TRUE(log_->frames[0] == log_->frames[1]);
+    EXPECT_EQ(log_->colours[0][8].r, graph::Palette[8].r);
+    EXPECT_EQ(log_->colours[1][8].r, 136);
+    graph::ShowColours(grey);
+    screen::Present();
+    EXPECT_EQ(log_->presents, 2);
+    Open();
+    screen::Present();
+    EXPECT_EQ(log_->colours.back()[8].r, 136);
+    EXPECT_EQ(graph::ShownColours()[15].g, 255);
+    screen::ResetDetection();
+    EXPECT_EQ(graph::ShownColours()[8].r, graph::Palette[8].r);
+}

@@ -114,11 +114,29 @@ PngImage ReadIndexedPng(const std::vector<unsigned char>& png) {
             packed.insert(packed.end(), data, data + length);
         } else if (type == "IEND") {
             ended = true;
+        } else if (type == "tEXt" || type == "iTXt") {
+            const std::string body(data, data + length);
+            const auto nul = body.find('\0');
+            if (nul == std::string::npos) throw std::runtime_error("png: text without a keyword");
+            std::string text = body.substr(nul + 1);
+            if (type == "iTXt") {
+                // compression flag and method, then the language and the translated keyword, each ended by a zero
+                if (text.size() < 2 || text[0] != 0) throw std::runtime_error("png: compressed iTXt");
+                std::size_t at2 = 2;
+                for (int field = 0; field < 2; ++field) {
+                    const auto end = text.find('\0', at2);
+                    if (end == std::string::npos) throw std::runtime_error("png: iTXt cut short");
+                    at2 = end + 1;
+                }
+                text = text.substr(at2);
+            }
+            image.texts[body.substr(0, nul)] = text;
         } else {
             throw std::runtime_error("png: unexpected chunk " + type);
         }
         at += 12 + length;
     }
+    image.palette = palette;
     if (!ended || image.width <= 0 || image.height <= 0 || image.width % 2) throw std::runtime_error("png: incomplete");
     const std::size_t rowBytes = 1 + static_cast<std::size_t>(image.width) / 2;
     const auto raw = Unpack(packed, rowBytes * static_cast<std::size_t>(image.height));
@@ -129,6 +147,7 @@ PngImage ReadIndexedPng(const std::vector<unsigned char>& png) {
             const unsigned index = x % 2 == 0 ? row[1 + x / 2] >> 4 : row[1 + x / 2] & 0x0F;
             if (3 * index + 2 >= palette.size()) throw std::runtime_error("png: colour beyond the palette");
             image.rgb.insert(image.rgb.end(), {palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]});
+            image.indices.push_back(static_cast<unsigned char>(index));
         }
     }
     return image;

@@ -30,12 +30,16 @@ std::vector<unsigned char> DecodeBase64(std::string_view text);
 // zlib-compressed data unpacked; throws unless it unpacks to exactly size bytes.
 std::vector<unsigned char> Unpack(const std::vector<unsigned char>& packed, std::size_t size);
 
-// A PNG image of palette colours back as RGB rows: checks the signature, the
-// chunks' checksums, the header (bit depth 4, palette) and unpacks the image
-// data; throws std::runtime_error on anything else.
+// A PNG image of palette colours back as RGB rows (and as palette indices):
+// checks the signature, the chunks' checksums, the header (bit depth 4,
+// palette) and unpacks the image data; keeps the text chunks (tEXt, and
+// uncompressed iTXt) by keyword; throws std::runtime_error on anything else.
 struct PngImage {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
+    std::vector<unsigned char> indices;
+    std::vector<unsigned char> palette;  // red, green, blue per entry
+    std::map<std::string, std::string> texts;
 };
 PngImage ReadIndexedPng(const std::vector<unsigned char>& png);
 

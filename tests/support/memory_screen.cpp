@@ -25,6 +25,7 @@ void MemoryScreen::Present(const graph::Frame& frame, std::span<const graph::Tex
         log_->texts.emplace_back(texts.begin(), texts.end());
         log_->lines.emplace_back(lines.begin(), lines.end());
         log_->readouts.push_back(readout_);
+        log_->colours.push_back(colours_);
     }
     if (log_->onPresent) log_->onPresent();
 }

@@ -29,6 +29,7 @@ struct MemoryScreenLog {
     std::function<void()> onPresent;       // called at each Present, when set
     // Each cell the keyboard chose, as the device was shown it (none: -1s).
     std::vector<graph::ReadoutCell> chosen;
+    std::vector<graph::Colours> colours;  // the colours of each Present (kept with the frames)
 };
 
 class MemoryScreen final : public graph::Device {
@@ -41,6 +42,7 @@ public:
     void Caption(const std::string& caption) override { caption_ = caption; }
     void TakeReadout(const graph::Readout& readout) override { readout_ = readout; }
     bool OpenBesideText() override;
+    void TakeColours(const graph::Colours& colours) override { colours_ = colours; }
     void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
         log_->chosen.push_back(cell.value_or(graph::ReadoutCell{-1, -1, -1}));
     }
@@ -48,6 +50,7 @@ public:
 private:
     std::string caption_;
     graph::Readout readout_ = graph::NoReadout();
+    graph::Colours colours_ = graph::Palette;
     std::shared_ptr<MemoryScreenLog> log_;
 };
 
