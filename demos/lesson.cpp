@@ -1,9 +1,14 @@
 #include "demos/lesson.h"
 
+#include <exception>
+#include <string>
+
 #include "demos/captions.h"
 #include "demos/services.h"
 #include "display/display.h"
 #include "graph/screen.h"
+#include "screens/png.h"
+#include "text/kept_files.h"
 #include "text/scan_codes.h"
 
 namespace {
@@ -34,6 +39,27 @@ bool ChoosesCell(std::uint8_t code, bool extended) {
     return false;
 }
 
+// S (or s), typed: the screen on view is saved.
+bool SavesScreen(std::uint8_t code, bool extended) { return !extended && (code == 'S' || code == 's'); }
+
+// The option of the menu that runs the demonstration.
+char OptionOf(Demonstration demonstration) {
+    switch (demonstration) {
+        case Demonstration::SamplingDemo1: return '2';
+        case Demonstration::SamplingDemo2: return '3';
+        case Demonstration::PhaseContrast: return '4';
+        case Demonstration::AmplitudeFilter: break;
+    }
+    return '5';
+}
+
+// The keys a caption ends with (after its last ". "): what the saved screen's
+// message ends with too.
+std::string KeysOf(const std::string& caption) {
+    const auto at = caption.rfind(". ");
+    return at == std::string::npos ? std::string() : caption.substr(at + 2);
+}
+
 bool Within(int value, ValueRange range) { return value >= range.lowest && value <= range.highest; }
 
 }  // namespace
@@ -62,14 +88,16 @@ void Lesson::OpenGraphics() { ::OpenGraphics(); }
 void Lesson::ShowRealPair(const Grid& left, const Grid& right, int screen) {
     ::ShowRealPair(left, right, GridSize);
     screen_ = screen;
-    graph::SetCaption(CaptionText(demonstration_, screen, values_));
+    caption_ = CaptionText(demonstration_, screen, values_);
+    graph::SetCaption(caption_);
 }
 
 void Lesson::ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& rightRe, const Grid& rightIm,
                                int screen) {
     ::ShowMagnitudePair(leftRe, leftIm, rightRe, rightIm, GridSize);
     screen_ = screen;
-    graph::SetCaption(CaptionText(demonstration_, screen, values_));
+    caption_ = CaptionText(demonstration_, screen, values_);
+    graph::SetCaption(caption_);
 }
 
 void Lesson::BeforePause() {
@@ -100,6 +128,11 @@ bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
         if (!more) ShowAnew();
         return true;
     }
+    if (SavesScreen(code, extended)) {
+        SaveScreen();
+        if (!more) ShowAnew();
+        return true;
+    }
     LessonValues next = values_;
     if (extended && code == ScanCode(ExtendedKey::Home)) {
         next = StartingValues(demonstration_);
@@ -120,6 +153,21 @@ bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
         return !more && ShowAnew();
     }
     return Change(next, more);
+}
+
+void Lesson::SaveScreen() {
+    if (screen_ == 0) return;
+    const std::string stem = std::string("fourier-tutor-") + OptionOf(demonstration_) + "-" + std::to_string(screen_);
+    text::KeptFile kept;
+    try {
+        const auto png = screens::IndexedPng(graph::Current(), 1, graph::ShownColours(), caption_);
+        kept = text::KeepNewFile({}, stem, ".png", png);
+    } catch (const std::exception& e) {
+        kept.error = e.what();
+    }
+    const std::string keys = KeysOf(caption_);
+    const std::string said = kept.kept ? "Saved " + kept.name + " in " + kept.place : "Not saved: " + kept.error;
+    graph::SetCaption(keys.empty() ? said : said + ". " + keys);
 }
 
 bool Lesson::Change(LessonValues next, bool more) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "common/extended.h"
 #include "common/grid.h"
@@ -26,7 +27,8 @@ public:
     // the values: Left and Right (or '-' and '+') the first by one step, Up
     // and Down the second (where there is one), Home back to the starting
     // values, Tab and Shift-Tab walk the readout's cell through the images
-    // (graph::ChooseNextCell); a key past the end of a range (or Up and Down where there is no
+    // (graph::ChooseNextCell), S (or s) saves the screen on view as a picture
+    // file in the current directory (SaveScreen); a key past the end of a range (or Up and Down where there is no
     // second value) rings the bell and changes nothing. A change ends the run
     // by the way back to the menu (its remaining pauses return at once) and
     // runs the steps again with the new values, their pauses before the screen
@@ -58,6 +60,12 @@ public:
     void WaitForEnter();
     void SkipLine(text::Where where = text::Where::current());
 
+    // The screen on view as a PNG file (its colours as shown, its caption as
+    // the picture's description) named fourier-tutor-<option>-<screen>.png,
+    // -2, -3, ... before ".png" where that is taken; the caption line says
+    // where it went, or why it was not saved, until the next screen.
+    void SaveScreen();
+
 private:
     // The pause of the screen last shown: its keys taken while it waits.
     void BeforePause();
@@ -69,6 +77,7 @@ private:
     LessonValues values_{};
     std::optional<LessonValues> startAt_;
     int screen_ = 0;        // the screen last shown
+    std::string caption_;   // its caption
     int changedAt_ = 0;     // the screen at whose pause the values changed, or 0
     int replayTo_ = 0;      // run again up to this screen, or 0
     LessonValues shown_{};  // the values the screen on view was computed with

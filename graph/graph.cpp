@@ -251,6 +251,7 @@ bool OpenBesideText() {
 
 const Frame& Current() { return S().frame; }
 const Readout& CurrentReadout() { return S().readout; }
+const std::string& CurrentCaption() { return S().caption; }
 
 void Present() {
     State& s = S();

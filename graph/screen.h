@@ -99,6 +99,8 @@ void SetProbes(std::vector<Probe> probes);
 // The caption of the screen now drawn, for the device to show beside the frame
 // from the next Present on; opening the screen clears it.
 void SetCaption(std::string caption);
+// The caption last given (SetCaption): the one on view from the next Present on.
+const std::string& CurrentCaption();
 
 // What the frame now drawn was drawn from, for the device from the next
 // Present on (the drawing of a level-map screen gives it); opening the screen

@@ -1,8 +1,11 @@
 #include "screens/png.h"
 
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 
@@ -19,13 +22,73 @@ void AppendBigEndian(std::vector<unsigned char>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
+#ifdef __EMSCRIPTEN__
+// In a web page there is no zlib: the checksums are computed here, and the
+// image data goes into the zlib stream in stored (uncompressed) blocks. The
+// file is larger than the native program's and shows the same picture.
+std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::vector<unsigned char> Deflated(const std::vector<unsigned char>& raw) {
+    constexpr std::size_t Block = 65535;
+    std::vector<unsigned char> out = {0x78, 0x01};  // deflate, 32 KB window, no dictionary
+    out.reserve(raw.size() + raw.size() / Block * 5 + 16);
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(Block, raw.size() - at);
+        const bool last = at + n == raw.size();
+        out.push_back(last ? 1 : 0);  // a stored block, the last one or not
+        const auto len = static_cast<std::uint16_t>(n);
+        const auto nlen = static_cast<std::uint16_t>(~len);
+        out.insert(out.end(), {static_cast<unsigned char>(len & 0xFF), static_cast<unsigned char>(len >> 8),
+                               static_cast<unsigned char>(nlen & 0xFF), static_cast<unsigned char>(nlen >> 8)});
+        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                   raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < raw.size());
+    std::uint32_t a = 1, b = 0;
+    for (const unsigned char byte : raw) {
+        a = (a + byte) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    AppendBigEndian(out, (b << 16) | a);
+    return out;
+}
+#else
+std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
+    return static_cast<std::uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
+}
+
+std::vector<unsigned char> Deflated(const std::vector<unsigned char>& raw) {
+    uLongf packedSize = compressBound(raw.size());
+    // A test's fault: an output buffer with no room makes the stream fail.
+    if (encoding_faults::Strikes(encoding_faults::KittyStream)) packedSize = 1;
+    std::vector<unsigned char> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib compression failed");
+    packed.resize(packedSize);
+    return packed;
+}
+#endif
+
 void AppendChunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data, std::size_t size) {
     AppendBigEndian(out, static_cast<std::uint32_t>(size));
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data, data + size);
-    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(size + 4));
-    AppendBigEndian(out, static_cast<std::uint32_t>(crc));
+    AppendBigEndian(out, Crc32(out.data() + start, size + 4));
 }
 
 // The description as a text chunk: tEXt where it is plain ASCII, else iTXt
@@ -70,12 +133,7 @@ std::vector<unsigned char> IndexedPng(const Frame& frame, int scale, const graph
         for (int copy = 1; copy < scale; ++copy)
             std::copy(row, row + rowBytes, row + static_cast<std::size_t>(copy) * rowBytes);
     }
-    uLongf packedSize = compressBound(raw.size());
-    // A test's fault: an output buffer with no room makes the stream fail.
-    if (encoding_faults::Strikes(encoding_faults::KittyStream)) packedSize = 1;
-    std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib compression failed");
+    const std::vector<unsigned char> packed = Deflated(raw);
 
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> header;
@@ -91,7 +149,7 @@ std::vector<unsigned char> IndexedPng(const Frame& frame, int scale, const graph
     }
     AppendChunk(png, "PLTE", palette, sizeof palette);
     if (!description.empty()) AppendDescription(png, description);
-    AppendChunk(png, "IDAT", packed.data(), packedSize);
+    AppendChunk(png, "IDAT", packed.data(), packed.size());
     AppendChunk(png, "IEND", nullptr, 0);
     return png;
 }
