@@ -32,6 +32,11 @@ mergeInto(LibraryManager.library, {
     var said = UTF8ToString(text);
     Module.page.chosenCell(said, said ? { left: left, top: top, right: right, bottom: bottom } : null);
   },
+  // A file the program keeps (a saved screen): the page offers it as a
+  // download. 0 when it did.
+  ft_page_keep_file: function (name, bytes, size) {
+    return Module.page.keepFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
   ft_page_ended: function (status) {
     Module.page.ended(status);
   },

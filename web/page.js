@@ -34,6 +34,7 @@
   const showKeysButton = document.getElementById('show-keys');
   const fitButton = document.getElementById('fit-picture');
   const fullScreenButton = document.getElementById('full-screen');
+  const savePictureButton = document.getElementById('save-picture');
   // What the program wrote, run by run, kept only when the address asks for
   // it (?record): the tests compare it with what the native program writes.
   const recording = new URLSearchParams(location.search).has('record');
@@ -151,6 +152,8 @@
       state.beside = beside;
       readoutAt = shown && reader ? reader : null;
       view.hidden = !shown;
+      // S saves a graphics screen, not a picture beside the text.
+      savePictureButton.hidden = !shown || beside;
       terminalBox.hidden = shown && !beside;
       area.classList.toggle('beside', beside);
       // The caption stands above the picture: beside the terminal, in the
@@ -175,6 +178,25 @@
       fit();
       // The keyboard stays with the program as it moves between the two.
       if (focused || !onButtons(document.activeElement)) focusProgram();
+    },
+    // The bytes of a file the program keeps, saved by the browser as a
+    // download under the name; 0 when offered.
+    keepFile(name, bytes) {
+      try {
+        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        link.hidden = true;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+        return 0;
+      } catch (e) {
+        console.error(e);
+        return 1;
+      }
     },
     present(rgba) {
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), Width, Height), 0, 0);
@@ -467,6 +489,8 @@
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else whole.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
   });
+  // The screen on view as a file, as S typed on the canvas saves it.
+  pressed(savePictureButton, () => type(new Uint8Array([0x53])));
   document.addEventListener('fullscreenchange', () => {
     fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
     fit();
