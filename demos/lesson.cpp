@@ -123,16 +123,24 @@ void Lesson::SkipLine(text::Where where) {
 }
 
 bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
-    using text::ExtendedKey, text::ScanCode;
-    if (ChoosesCell(code, extended)) {
+    if (TakeScreenKey(code, extended)) {
         if (!more) ShowAnew();
         return true;
     }
+    return TakeValueKey(code, extended, more);
+}
+
+bool Lesson::TakeScreenKey(std::uint8_t code, bool extended) {
+    if (ChoosesCell(code, extended)) return true;
     if (SavesScreen(code, extended)) {
         SaveScreen();
-        if (!more) ShowAnew();
         return true;
     }
+    return false;
+}
+
+bool Lesson::TakeValueKey(std::uint8_t code, bool extended, bool more) {
+    using text::ExtendedKey, text::ScanCode;
     LessonValues next = values_;
     if (extended && code == ScanCode(ExtendedKey::Home)) {
         next = StartingValues(demonstration_);

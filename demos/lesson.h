@@ -70,6 +70,11 @@ private:
     // The pause of the screen last shown: its keys taken while it waits.
     void BeforePause();
     bool TakeKey(std::uint8_t code, bool extended, bool more);
+    // The keys that act on the screen on view and leave the values (Tab,
+    // Shift-Tab, S); false for any other.
+    bool TakeScreenKey(std::uint8_t code, bool extended);
+    // The keys of the values; the others join the line.
+    bool TakeValueKey(std::uint8_t code, bool extended, bool more);
     bool Change(LessonValues next, bool more);
     bool ShowAnew();
 
