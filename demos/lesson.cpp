@@ -123,17 +123,22 @@ void Lesson::SkipLine(text::Where where) {
 }
 
 bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
-    if (TakeScreenKey(code, extended)) {
-        if (!more) ShowAnew();
-        return true;
+    const bool taken = TakeScreenKey(code, extended);
+    // A burst of keys (a paste, a key held down) saves the screen once, at
+    // its end.
+    if (!more && saveAsked_) {
+        saveAsked_ = false;
+        SaveScreen();
     }
-    return TakeValueKey(code, extended, more);
+    if (!taken) return TakeValueKey(code, extended, more);
+    if (!more) ShowAnew();
+    return true;
 }
 
 bool Lesson::TakeScreenKey(std::uint8_t code, bool extended) {
     if (ChoosesCell(code, extended)) return true;
     if (SavesScreen(code, extended)) {
-        SaveScreen();
+        saveAsked_ = true;
         return true;
     }
     return false;

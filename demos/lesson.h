@@ -81,10 +81,11 @@ private:
     Demonstration demonstration_ = Demonstration::SamplingDemo1;
     LessonValues values_{};
     std::optional<LessonValues> startAt_;
-    int screen_ = 0;        // the screen last shown
-    std::string caption_;   // its caption
-    int changedAt_ = 0;     // the screen at whose pause the values changed, or 0
-    int replayTo_ = 0;      // run again up to this screen, or 0
-    LessonValues shown_{};  // the values the screen on view was computed with
-    int runs_ = 0;          // the steps run, replays included
+    int screen_ = 0;          // the screen last shown
+    std::string caption_;     // its caption
+    bool saveAsked_ = false;  // S among the keys of a burst
+    int changedAt_ = 0;       // the screen at whose pause the values changed, or 0
+    int replayTo_ = 0;        // run again up to this screen, or 0
+    LessonValues shown_{};    // the values the screen on view was computed with
+    int runs_ = 0;            // the steps run, replays included
 };

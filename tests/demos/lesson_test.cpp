@@ -14,7 +14,9 @@
 #include "graph/graph.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/child_process.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/scratch_dir.h"
 #include "text/scan_codes.h"
 
 namespace {
@@ -467,4 +469,21 @@ TEST(ReadoutCells, PipedTabsChooseNothing) {
     con.Keys().Batch("2\r\t\t\r\r\r\r0\r");
     ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
     EXPECT_TRUE(log->chosen.empty());
+}
+
+// ---- S: the screen kept as a file ------------------------------------------
+
+// S saves the screen on view; a burst of keys (a paste, S held down) saves
+// it once, at its end; S typed again later saves it again under the next name.
+TEST(SaveKey, OnceForABurstOnceForEachPress) {
+    const support::Scratch scratch;
+    const support::StartedIn there(scratch.Path());
+    ASSERT_TRUE(there.Changed());
+    auto log = InstallMemoryScreen();
+    MemoryConsole con(true);
+    con.Keys().Batch("2\r").Batch("sSsS").Batch("s").Batch("\x1b").Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    const std::string listing = CommandOutput("ls -A '" + scratch.Path() + "'");
+    EXPECT_EQ(listing, "fourier-tutor-2-1-2.png\nfourier-tutor-2-1.png\n");
+    EXPECT_EQ(log->presents, 1 + 2);  // the screen, and its caption saying where each went
 }

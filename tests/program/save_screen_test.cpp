@@ -23,33 +23,12 @@
 #include "graph/screen.h"
 #include "tests/support/child_process.h"
 #include "tests/support/kitty_reader.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/straight_runs.h"
 
 namespace {
 
 using namespace support;
-
-// A directory of its own for a test's files, removed with them afterwards.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = "/tmp/ft-save-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            char* real = ::realpath(pattern.c_str(), nullptr);
-            path_ = real != nullptr ? real : pattern;
-            std::free(real);
-        }
-    }
-    ~Scratch() {
-        if (!path_.empty()) CommandOutput("rm -rf '" + path_ + "'");
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Every name in the directory but . and .., sorted; hidden ones too.
 std::vector<std::string> Names(const std::string& dir) {
@@ -69,25 +48,6 @@ std::vector<unsigned char> Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// The program started with the directory as its working directory.
-class StartedIn {
-public:
-    explicit StartedIn(const std::string& dir) {
-        char* was = ::getcwd(nullptr, 0);
-        was_ = was != nullptr ? was : "/";
-        std::free(was);
-        changed_ = ::chdir(dir.c_str()) == 0;
-    }
-    ~StartedIn() { (void)!::chdir(was_.c_str()); }
-    StartedIn(const StartedIn&) = delete;
-    StartedIn& operator=(const StartedIn&) = delete;
-    bool Changed() const { return changed_; }
-
-private:
-    std::string was_;
-    bool changed_ = false;
-};
 
 // The keys a caption ends with, which the line after a save keeps.
 std::string KeysOf(const std::string& caption) { return caption.substr(caption.rfind(". ") + 2); }

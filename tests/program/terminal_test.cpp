@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -170,6 +171,10 @@ TEST(Terminal, AMegabytePasteIsAnswered) {
 // A terminal that answers the graphics query with a megabyte of garbage: the
 // first screen appears all the same and Enter moves on, screen after screen.
 TEST(Terminal, AMegabyteOfGarbageForAReply) {
+    // The garbage holds S, which saves the screen (once for a burst).
+    const support::Scratch scratch;
+    const support::StartedIn there(scratch.Path());
+    ASSERT_TRUE(there.Changed());
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("4\r");
