@@ -1,0 +1,401 @@
+// The teacher's guide, doc/teaching.md, quotes the program: every number in
+// it is one the program shows on the screen the guide is talking about.
+//
+// How the guide is written so that this can be checked:
+//   - A section headed "### Option K, screen S" is about screen S of option K
+//     at its first values; "### Option K, screen S with `V`" at the values
+//     whose caption names them as V (e.g. `4 periods`, `14 x 14 block, pass`).
+//     "### Option 1, N samples, M points" is about option 1 run with those
+//     counts. Any other heading ends such a section.
+//   - Inside a section, `code` is a quotation of what the program shows for
+//     that screen: its caption, the legend's labels, the text read out over
+//     each cell and each swatch (option 1: the printed lists and the
+//     picture's caption). Each must appear there as it stands, its numbers
+//     whole (`0.09` does not stand for 0.090, `1.000` not for -1.000).
+//   - Outside `code` a digit may appear only in these forms, which are not
+//     the program's output: "option K" (0 to 5), "screen S" (a screen the
+//     option has), "N × N" (the grids: 8 or 16), "√N (`V`)" (V the program's
+//     text of that root, to four digits), <kbd>K</kbd> (a menu key, 0 to 5)
+//     and, in an option 1 section, its counts ("N samples", "M points",
+//     <kbd>N</kbd>). Outside every section no `code` holds a digit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demos/captions.h"
+#include "demos/parameters.h"
+#include "graph/readout.h"
+#include "graph/screen.h"
+#include "shell/menu.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/straight_runs.h"
+
+namespace {
+
+// What a section of the guide is about.
+struct Section {
+    int option = 0;  // 0: no section
+    int screen = 0;
+    std::string values;  // as the caption names them; empty: the first values
+    int samples = 0, points = 0;
+};
+
+// The texts the program shows for a section, and the number of screens of
+// an option. Given to the check, so that it can be tried on made-up guides.
+struct Program {
+    std::function<std::vector<std::string>(const Section&)> texts;  // empty: no such values
+    std::function<int(int option)> screens;
+};
+
+std::string Trim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `span` stands in `text` as it is, its numbers whole.
+bool Quoted(const std::string& span, const std::string& text) {
+    for (auto at = text.find(span); at != std::string::npos; at = text.find(span, at + 1)) {
+        const std::size_t end = at + span.size();
+        const char before = at > 0 ? text[at - 1] : ' ';
+        const char after = end < text.size() ? text[end] : ' ';
+        const char later = end + 1 < text.size() ? text[end + 1] : ' ';
+        const bool startsNumber = IsDigit(span.front()) || span.front() == '.';
+        const bool endsNumber = IsDigit(span.back());
+        if (startsNumber && (IsDigit(before) || before == '.' || before == '-')) continue;
+        if (endsNumber && (IsDigit(after) || ((after == '.' || after == 'e') && (IsDigit(later) || later == '-'))))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The numbers of a match of an exempt form.
+std::vector<int> NumbersIn(const std::string& s) {
+    std::vector<int> numbers;
+    static const std::regex number("\\d+");
+    for (std::sregex_iterator it(s.begin(), s.end(), number), end; it != end; ++it)
+        numbers.push_back(std::stoi(it->str()));
+    return numbers;
+}
+
+class GuideCheck {
+public:
+    explicit GuideCheck(const Program& program) : program_(program) {}
+
+    std::vector<std::string> Faults(const std::string& guide) {
+        std::istringstream in(guide);
+        std::string line, block;
+        int number = 0, blockStart = 0;
+        auto flush = [&] {
+            if (!block.empty()) CheckText(block, blockStart);
+            block.clear();
+        };
+        while (std::getline(in, line)) {
+            ++number;
+            if (line.starts_with("#")) {
+                flush();
+                Heading(line, number);
+            } else if (Trim(line).empty()) {
+                flush();
+            } else {
+                if (block.empty()) blockStart = number;
+                block += (block.empty() ? "" : " ") + line;
+            }
+        }
+        flush();
+        return faults_;
+    }
+
+    // The sections found, as "K/S" or "1/N/M".
+    const std::vector<std::string>& Sections() const { return sections_; }
+
+private:
+    void Fault(int line, const std::string& what) { faults_.push_back("line " + std::to_string(line) + ": " + what); }
+
+    void Heading(const std::string& line, int number) {
+        static const std::regex counts("^#+ Option 1, (\\d+) samples, (\\d+) points$");
+        static const std::regex screen("^#+ Option ([2-5]), screen (\\d+)(?: with `([^`]+)`)?$");
+        std::smatch m;
+        const std::string text = Trim(line);
+        section_ = {};
+        texts_.clear();
+        if (std::regex_match(text, m, counts)) {
+            section_ = {1, 0, "", std::stoi(m[1]), std::stoi(m[2])};
+            sections_.push_back("1/" + m[1].str() + "/" + m[2].str());
+        } else if (std::regex_match(text, m, screen)) {
+            section_ = {std::stoi(m[1]), std::stoi(m[2]), m[3].str()};
+            if (section_.screen < 1 || section_.screen > program_.screens(section_.option)) {
+                Fault(number, "option " + m[1].str() + " has no screen " + m[2].str());
+                section_ = {};
+                return;
+            }
+            if (section_.values.empty()) sections_.push_back(m[1].str() + "/" + m[2].str());
+        } else {
+            CheckText(text.substr(text.find(' ') + 1), number);
+            return;
+        }
+        texts_ = program_.texts(section_);
+        if (texts_.empty()) {
+            Fault(number, "the program has no such screen: " + text);
+            section_ = {};
+        }
+    }
+
+    // Takes out the matches of an exempt form, each checked by `fits`.
+    std::string Exempt(const std::string& text, const std::regex& form, int line,
+                       const std::function<bool(const std::smatch&)>& fits) {
+        std::string rest;
+        auto from = text.cbegin();
+        for (std::sregex_iterator it(text.begin(), text.end(), form), end; it != end; ++it) {
+            if (!fits(*it)) Fault(line, "\"" + it->str() + "\" names what the program does not have");
+            rest.append(from, (*it)[0].first);
+            rest += ' ';
+            from = (*it)[0].second;
+        }
+        rest.append(from, text.cend());
+        return rest;
+    }
+
+    void CheckText(const std::string& text, int line) {
+        static const std::regex root("√(\\d+) \\(`([^`]+)`\\)");
+        static const std::regex code("`([^`]*)`");
+        static const std::regex options("\\b[Oo]ptions? \\d+(?:(?:,? (?:to|and|or) |, )\\d+)*");
+        static const std::regex screens("\\b[Ss]creens? \\d+(?:(?:,? (?:to|and|or) |, )\\d+)*");
+        static const std::regex grid("\\b(\\d+) × (\\d+)\\b");
+        static const std::regex key("<kbd>(\\d+)</kbd>");
+        static const std::regex count("\\b(\\d+) (?:samples?|points?)\\b");
+        std::string rest = Exempt(text, root, line, [](const std::smatch& m) {
+            const double value = std::sqrt(std::stod(m[1].str()));
+            return std::abs(std::stod(m[2].str()) - value) <= 5e-4 * value;
+        });
+        rest = Exempt(rest, code, line, [&](const std::smatch& m) {
+            const std::string span = m[1].str();
+            const bool digits = span.find_first_of("0123456789") != std::string::npos;
+            if (section_.option == 0) return !digits;
+            for (const auto& t : texts_)
+                if (Quoted(span, t)) return true;
+            return false;
+        });
+        if (rest.find('`') != std::string::npos) Fault(line, "a ` left open");
+        const int last = section_.option > 1 ? program_.screens(section_.option) : 8;
+        auto within = [](int low, int high) {
+            return [=](const std::smatch& m) {
+                for (int n : NumbersIn(m[0].str()))
+                    if (n < low || n > high) return false;
+                return true;
+            };
+        };
+        rest = Exempt(rest, options, line, within(0, 5));
+        rest = Exempt(rest, screens, line, within(1, last));
+        rest = Exempt(rest, grid, line, [](const std::smatch& m) {
+            return m[1].str() == m[2].str() && (m[1].str() == "8" || m[1].str() == "16");
+        });
+        if (section_.option == 1) {
+            auto counted = [&](const std::smatch& m) {
+                const int n = std::stoi(m[1].str());
+                return n == section_.samples || n == section_.points;
+            };
+            rest = Exempt(rest, count, line, counted);
+            rest = Exempt(rest, key, line, [&](const std::smatch& m) { return counted(m) || within(0, 5)(m); });
+        } else {
+            rest = Exempt(rest, key, line, within(0, 5));
+        }
+        for (std::size_t at = rest.find_first_of("0123456789"); at != std::string::npos;
+             at = rest.find_first_of("0123456789", at + 1)) {
+            Fault(line, "a number the program does not show: \"..." + rest.substr(at > 20 ? at - 20 : 0, 40) + "...\"");
+            break;
+        }
+    }
+
+    const Program& program_;
+    Section section_;
+    std::vector<std::string> texts_;
+    std::vector<std::string> faults_;
+    std::vector<std::string> sections_;
+};
+
+// ---- The program's own texts ----------------------------------------------
+
+Demonstration DemonstrationOf(int option) {
+    switch (option) {
+        case 2: return Demonstration::SamplingDemo1;
+        case 3: return Demonstration::SamplingDemo2;
+        case 4: return Demonstration::PhaseContrast;
+        default: break;
+    }
+    return Demonstration::AmplitudeFilter;
+}
+
+// The values whose caption of the screen names them as `named`.
+std::optional<LessonValues> ValuesNamed(int option, int screen, const std::string& named) {
+    const Demonstration d = DemonstrationOf(option);
+    if (named.empty()) return StartingValues(d);
+    const ValueRange first = FirstRange(d);
+    const ValueRange second = HasSecond(d) ? SecondRange(d) : ValueRange{0, 0};
+    for (int a = first.lowest; a <= first.highest; ++a)
+        for (int b = second.lowest; b <= second.highest; ++b)
+            if (CaptionText(d, screen, {a, b}).find(" of " + std::to_string(ScreenCount(d)) + ": " + named + ": ") !=
+                std::string::npos)
+                return LessonValues{a, b};
+    return std::nullopt;
+}
+
+// A screen's caption, its legend's labels, and what it reads out over every
+// cell and every swatch.
+std::vector<std::string> ScreenTexts(int option, int screen, const LessonValues& values) {
+    static std::map<std::pair<int, std::pair<int, int>>, support::OptionScreens> runs;
+    const auto key = std::make_pair(option, std::make_pair(values.first, values.second));
+    if (!runs.contains(key)) runs[key] = support::StraightRun(static_cast<char>('0' + option), values);
+    const auto& run = runs[key];
+    const auto k = static_cast<std::size_t>(screen - 1);
+    const graph::Readout& r = run.readouts[k];
+    std::vector<std::string> texts = {run.captions[k]};
+    for (int m = 0; m < r.images; ++m) {
+        const graph::ReadoutImage& image = r.image[static_cast<std::size_t>(m)];
+        for (const auto& label : image.labels) texts.emplace_back(label.data());
+        for (int i = 0; i < image.n; ++i)
+            for (int j = 0; j < image.n; ++j) texts.push_back(graph::CellText(r, {m, i, j}));
+    }
+    for (const auto& s : r.swatch) texts.push_back(graph::ReadoutAt(r, (s.left + s.right) / 2, (s.top + s.bottom) / 2));
+    return texts;
+}
+
+// Option 1's printed lists for the counts, and its picture's caption.
+std::vector<std::string> OptionOneTexts(int samples, int points) {
+    auto log = support::InstallMemoryScreen();
+    support::MemoryConsole con(true);
+    con.Keys().Batch("1\r" + std::to_string(samples) + "\r" + std::to_string(points) + "\r").Batch("\r").Batch("0\r");
+    const int status = con.Run([] { MainMenu(); });
+    graph::ResetDetection();
+    if (status != 0 || log->captions.empty()) return {};
+    return {con.Out().text, log->captions.back()};
+}
+
+const Program& TheProgram() {
+    static const Program program{
+        [](const Section& s) -> std::vector<std::string> {
+            if (s.option == 1) return OptionOneTexts(s.samples, s.points);
+            const auto values = ValuesNamed(s.option, s.screen, s.values);
+            if (!values) return {};
+            return ScreenTexts(s.option, s.screen, *values);
+        },
+        [](int option) { return option == 1 ? 0 : ScreenCount(DemonstrationOf(option)); },
+    };
+    return program;
+}
+
+std::string Guide() {
+    std::ifstream in(FT_SOURCE_DIR "/doc/teaching.md");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+// ---- The guide ---------------------------------------------------------------
+
+TEST(TeachingGuide, EveryNumberItQuotesIsOnItsScreen) {
+    const std::string guide = Guide();
+    ASSERT_FALSE(guide.empty()) << "doc/teaching.md not read";
+    GuideCheck check(TheProgram());
+    const auto faults = check.Faults(guide);
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+// Each demonstration, each of its screens at its first values, and option 1.
+TEST(TeachingGuide, HasASectionForEveryScreen) {
+    GuideCheck check(TheProgram());
+    check.Faults(Guide());
+    const auto& found = check.Sections();
+    auto has = [&](const std::string& s) { return std::find(found.begin(), found.end(), s) != found.end(); };
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const std::string& s) { return s.starts_with("1/"); }));
+    for (int option = 2; option <= 5; ++option)
+        for (int screen = 1; screen <= ScreenCount(DemonstrationOf(option)); ++screen)
+            EXPECT_TRUE(has(std::to_string(option) + "/" + std::to_string(screen)))
+                << "no section \"Option " << option << ", screen " << screen << "\"";
+}
+
+// ---- The check itself, on made-up guides -------------------------------------
+
+const Program& MadeUp() {
+    static const Program program{
+        [](const Section& s) -> std::vector<std::string> {
+            if (s.option == 1) return {"0.219 0.757 -1.030", "5 samples, 10 points: largest error 0.090 at point 1"};
+            if (!s.values.empty() && s.values != "4 periods") return {};
+            return {"Demo - screen " + std::to_string(s.screen) + " of 4: 1 period: the pattern",
+                    "right [8][8] = 3072, level 15 (3072.00 and up)", "3.162"};
+        },
+        [](int option) { return option == 5 ? 8 : 4; },
+    };
+    return program;
+}
+
+struct GuideCase {
+    const char* name;
+    const char* text;
+    bool good;
+};
+
+class TeachingGuideCheck : public testing::TestWithParam<GuideCase> {};
+
+TEST_P(TeachingGuideCheck, TellsQuotedNumbersFromWrongOnes) {
+    GuideCheck check(MadeUp());
+    const auto faults = check.Faults(GetParam().text);
+    if (GetParam().good) EXPECT_TRUE(faults.empty()) << Joined(faults);
+    else EXPECT_FALSE(faults.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MadeUpGuides, TeachingGuideCheck,
+    testing::Values(
+        GuideCase{"Quoted", "### Option 2, screen 4\n\nThe top is `3072`, read as\n`right [8][8] = 3072`.\n", true},
+        GuideCase{"WrongNumber", "### Option 2, screen 4\n\nThe top is `3073`.\n", false},
+        GuideCase{"PartOfANumber", "### Option 2, screen 4\n\nThe top is `307`.\n", false},
+        GuideCase{"SignDropped", "### Option 1, 5 samples, 10 points\n\nIt reaches `1.030`.\n", false},
+        GuideCase{"SignKept", "### Option 1, 5 samples, 10 points\n\nType <kbd>5</kbd>; 10 points: `-1.030`.\n",
+                  true},
+        GuideCase{"CountNotTheSection's", "### Option 1, 5 samples, 10 points\n\nWith 7 samples.\n", false},
+        GuideCase{"BareNumber", "### Option 2, screen 4\n\nThe top is 3072.\n", false},
+        GuideCase{"BareNumberOutside", "## Before\n\nSixteen levels, 3072 at the top.\n", false},
+        GuideCase{"QuotedOutsideASection", "## Before\n\nThe top is `3072`.\n", false},
+        GuideCase{"AnotherScreen'sNumber", "### Option 2, screen 4\n\n`3072`\n\n### Option 3, screen 1\n\n`0.5`\n",
+                  false},
+        GuideCase{"HeadingEndsASection", "### Option 2, screen 4\n\n## Next\n\n`3072`\n", false},
+        GuideCase{"ExemptForms", "## About\n\nOptions 2 to 5 and option 1, screens 1 and 2 of an 8 × 8 grid, "
+                                 "enlarged to 16 × 16; type <kbd>4</kbd>.\n",
+                  true},
+        GuideCase{"NoSuchOption", "## About\n\nOption 7 is new.\n", false},
+        GuideCase{"NoSuchScreen", "### Option 2, screen 5\n\nText.\n", false},
+        GuideCase{"NoSuchScreenInText", "### Option 2, screen 1\n\nSee screen 6.\n", false},
+        GuideCase{"NotAGrid", "## About\n\nA 2 × 2 block.\n", false},
+        GuideCase{"Values", "### Option 2, screen 2 with `4 periods`\n\n`3072`\n", true},
+        GuideCase{"NoSuchValues", "### Option 2, screen 2 with `9 periods`\n\nText.\n", false},
+        GuideCase{"Root", "### Option 2, screen 1\n\n√10 (`3.162`) on each.\n", true},
+        GuideCase{"WrongRoot", "### Option 2, screen 1\n\n√11 (`3.162`) on each.\n", false},
+        GuideCase{"OpenQuote", "### Option 2, screen 1\n\nThe `3072 top.\n", false}),
+    [](const testing::TestParamInfo<GuideCase>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
+
+}  // namespace
