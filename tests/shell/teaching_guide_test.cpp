@@ -370,8 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
         GuideCase{"WrongNumber", "### Option 2, screen 4\n\nThe top is `3073`.\n", false},
         GuideCase{"PartOfANumber", "### Option 2, screen 4\n\nThe top is `307`.\n", false},
         GuideCase{"SignDropped", "### Option 1, 5 samples, 10 points\n\nIt reaches `1.030`.\n", false},
-        GuideCase{"SignKept", "### Option 1, 5 samples, 10 points\n\nType <kbd>5</kbd>; 10 points: `-1.030`.\n",
-                  true},
+        GuideCase{"SignKept", "### Option 1, 5 samples, 10 points\n\nType <kbd>5</kbd>; 10 points: `-1.030`.\n", true},
         GuideCase{"CountNotTheSection's", "### Option 1, 5 samples, 10 points\n\nWith 7 samples.\n", false},
         GuideCase{"BareNumber", "### Option 2, screen 4\n\nThe top is 3072.\n", false},
         GuideCase{"BareNumberOutside", "## Before\n\nSixteen levels, 3072 at the top.\n", false},
@@ -379,8 +378,9 @@ INSTANTIATE_TEST_SUITE_P(
         GuideCase{"AnotherScreen'sNumber", "### Option 2, screen 4\n\n`3072`\n\n### Option 3, screen 1\n\n`0.5`\n",
                   false},
         GuideCase{"HeadingEndsASection", "### Option 2, screen 4\n\n## Next\n\n`3072`\n", false},
-        GuideCase{"ExemptForms", "## About\n\nOptions 2 to 5 and option 1, screens 1 and 2 of an 8 × 8 grid, "
-                                 "enlarged to 16 × 16; type <kbd>4</kbd>.\n",
+        GuideCase{"ExemptForms",
+                  "## About\n\nOptions 2 to 5 and option 1, screens 1 and 2 of an 8 × 8 grid, "
+                  "enlarged to 16 × 16; type <kbd>4</kbd>.\n",
                   true},
         GuideCase{"NoSuchOption", "## About\n\nOption 7 is new.\n", false},
         GuideCase{"NoSuchScreen", "### Option 2, screen 5\n\nText.\n", false},
