@@ -4,12 +4,21 @@
 // Usage: node assemble.mjs <web sources> <build folder> <node_modules>
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const [source, build, modules] = process.argv.slice(2);
 const read = (path) => readFileSync(path, 'utf8');
 const xterm = join(modules, '@xterm', 'xterm');
 const styles = [join(xterm, 'css', 'xterm.css'), join(source, 'page.css')];
-const template = read(join(source, 'page.html'));
+// The teacher's guide, rendered once here: the page shows it offline.
+const { marked } = await import(pathToFileURL(join(modules, 'marked', 'lib', 'marked.esm.js')).href);
+const guide = marked.parse(read(join(source, '..', 'doc', 'teaching.md')))
+  // Its first heading names the dialog.
+  .replace(/<h1>/, '<h1 id="guide-title" tabindex="-1">');
+if (!guide.includes('id="guide-title"')) throw new Error('doc/teaching.md lacks a first heading');
+const template = read(join(source, 'page.html')).replace('<!-- guide -->', () => guide);
+if (template.includes('<!-- guide -->') || !template.includes('id="guide-title"'))
+  throw new Error('page.html lacks <!-- guide -->');
 
 // Inside a script element nothing may close it early.
 const inline = (text) => text.replace(/<\/(script)/gi, '<\\/$1');

@@ -347,7 +347,7 @@
   // F6 moves the keyboard between the program and the page's buttons, before
   // the terminal sees it (Tab is a key of the program).
   document.addEventListener('keydown', (e) => {
-    if (e.key !== 'F6' || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.key !== 'F6' || e.ctrlKey || e.altKey || e.metaKey || guide.open) return;
     e.preventDefault();
     e.stopPropagation();
     if (onButtons(document.activeElement)) focusProgram();
@@ -358,6 +358,7 @@
   // which takes the keyboard back.
   document.addEventListener('keydown', (e) => {
     const target = e.target;
+    if (guide.open) return;  // the guide's own keys (Esc closes it)
     const onCanvas = state.canvasShown && target === canvas;
     const nowhere = target === document.body || target === document.documentElement || !target.closest('button, .xterm');
     if (!onCanvas && !nowhere) return;
@@ -412,7 +413,7 @@
   // A click or tap anywhere but on the program or a button gives the
   // keyboard back to the program.
   document.addEventListener('click', (e) => {
-    if (!e.target.closest('button, .xterm, #view')) focusProgram();
+    if (!e.target.closest('button, .xterm, #view, #guide')) focusProgram();
   });
 
   // ---- The on-screen keys and the page's buttons ---------------------------
@@ -494,6 +495,28 @@
   document.addEventListener('fullscreenchange', () => {
     fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
     fit();
+  });
+
+  // "About this lesson": the teacher's guide in a dialog over the page. The
+  // keyboard goes into it and, when it closes (Esc, or its button), back to
+  // where it was.
+  const guide = document.getElementById('guide');
+  const aboutButton = document.getElementById('about-lesson');
+  let focusBeforeGuide = null;
+  aboutButton.addEventListener('mousedown', (e) => e.preventDefault());
+  aboutButton.addEventListener('click', () => {
+    if (guide.open) return;
+    focusBeforeGuide = document.activeElement && document.activeElement !== document.body
+      ? document.activeElement : aboutButton;
+    guide.showModal();
+    guide.scrollTop = 0;
+    document.getElementById('guide-title').focus();
+  });
+  guide.addEventListener('close', () => {
+    const back = focusBeforeGuide || aboutButton;
+    focusBeforeGuide = null;
+    if (back === canvas || terminalBox.contains(back)) focusProgram();
+    else back.focus();
   });
 
   // ---- What the screen shows, changed by buttons -------------------------
