@@ -154,6 +154,9 @@
       view.hidden = !shown;
       // S saves a graphics screen, not a picture beside the text.
       savePictureButton.hidden = !shown || beside;
+      // The guide is offered at the menu and the prompts: on a small phone a
+      // row of buttons less leaves the picture its room.
+      document.getElementById('about-lesson').hidden = shown;
       terminalBox.hidden = shown && !beside;
       area.classList.toggle('beside', beside);
       // The caption stands above the picture: beside the terminal, in the
@@ -504,8 +507,10 @@
   const aboutButton = document.getElementById('about-lesson');
   let focusBeforeGuide = null;
   aboutButton.addEventListener('mousedown', (e) => e.preventDefault());
-  aboutButton.addEventListener('click', () => {
-    if (guide.open) return;
+  aboutButton.addEventListener('click', (e) => {
+    // Not the click that follows a tap on another button: the buttons may
+    // have moved under the finger since (the picture's own come and go).
+    if (guide.open || e.timeStamp - tappedAt < 1000) return;
     focusBeforeGuide = document.activeElement && document.activeElement !== document.body
       ? document.activeElement : aboutButton;
     guide.showModal();
