@@ -1,7 +1,12 @@
 #include "app/arguments.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#if defined(FT_EXPORT)
+#include "shell/export.h"
+#endif
 
 #ifndef FT_VERSION
 #error "FT_VERSION comes from the project's version in CMakeLists.txt"
@@ -10,37 +15,95 @@
 namespace app {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: fourier-tutor [--help | --version]\n"
-    "\n"
-    "Demonstrations of the sampling theorem and of Fourier optics, chosen from\n"
-    "a menu: a sine wave sampled and rebuilt, 2-D sampling, phase contrast,\n"
-    "an amplitude filter. The pictures appear in a window where there is a\n"
-    "desktop, else inside the terminal.\n"
-    "\n"
-    "  --help     show this text and end\n"
-    "  --version  show the version and end\n"
-    "\n"
-    "See fourier-tutor(1).\n";
+#if defined(FT_EXPORT)
+#define FT_EXPORT_SYNOPSIS "       fourier-tutor --export DIR [--counts S/I[,S/I...]] [--set NAME=VALUE ...]\n"
+#define FT_EXPORT_OPTIONS \
+    "  --export DIR       write every screen of options 2 to 5 as PNG images, index.html\n" \
+    "                     and index.md showing them with their captions, and option 1's\n" \
+    "                     lists as CSV into DIR (made if missing), without any window\n" \
+    "  --counts S/I,...   the samples and intermediate values of option 1's lists\n" \
+    "                     (default 5/10,10/10,20/40)\n"
+#else
+#define FT_EXPORT_SYNOPSIS ""
+#define FT_EXPORT_OPTIONS ""
+#endif
+
+const std::string Usage = std::string("Usage: fourier-tutor [--help | --version]\n") + FT_EXPORT_SYNOPSIS +
+                          "\n"
+                          "Demonstrations of the sampling theorem and of Fourier optics, chosen from\n"
+                          "a menu: a sine wave sampled and rebuilt, 2-D sampling, phase contrast,\n"
+                          "an amplitude filter. The pictures appear in a window where there is a\n"
+                          "desktop, else inside the terminal.\n"
+                          "\n"
+                          "  --help     show this text and end\n"
+                          "  --version  show the version and end\n" FT_EXPORT_OPTIONS
+#if defined(FT_EXPORT)
+                          + lesson_export::SetUsage +
+#endif
+                          "\n"
+                          "See fourier-tutor(1).\n";
 
 // Both streams' write errors count: a help text that was not written is an error.
-int Print(std::FILE* to, const char* text) {
-    const bool ok = std::fputs(text, to) >= 0 && std::fflush(to) == 0;
+int Print(std::FILE* to, const std::string& text) {
+    const bool ok = std::fputs(text.c_str(), to) >= 0 && std::fflush(to) == 0;
     return ok ? 0 : 1;
 }
+
+int Refuse(std::string_view refused) {
+    std::fprintf(stderr, "fourier-tutor: unexpected argument '%.*s' (see fourier-tutor --help)\n",
+                 static_cast<int>(refused.size()), refused.data());
+    return 2;
+}
+
+#if defined(FT_EXPORT)
+int UsageError(const std::string& why) {
+    std::fprintf(stderr, "fourier-tutor: %s (see fourier-tutor --help)\n", why.c_str());
+    return 2;
+}
+
+bool ExportArgument(std::string_view argument) {
+    return argument == "--export" || argument == "--counts" || argument == "--set";
+}
+
+// --export DIR with its --counts and --set, in any order.
+int ExportFromArguments(int argc, char** argv) {
+    lesson_export::Request request;
+    bool directory = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view option = argv[k];
+        if (!ExportArgument(option)) return Refuse(option);
+        if (k + 1 == argc) return UsageError(std::string(option) + " needs a value");
+        const std::string value = argv[++k];
+        if (ExportArgument(value)) return UsageError(std::string(option) + " needs a value");
+        std::string why;
+        if (option == "--export") {
+            if (directory) return UsageError("--export given twice");
+            if (value.empty()) return UsageError("--export needs a directory");
+            request.directory = value;
+            directory = true;
+        } else if (option == "--counts" ? !lesson_export::TakeCounts(value, request, why)
+                                        : !lesson_export::TakeSetting(value, request, why)) {
+            return UsageError(why);
+        }
+    }
+    if (!directory) return UsageError("--counts and --set need --export DIR");
+    return lesson_export::Export(request);
+}
+#endif
 
 }  // namespace
 
 std::optional<int> HandleArguments(int argc, char** argv) {
     if (argc < 2) return std::nullopt;
     const std::string_view first = argv[1];
-    if (argc == 2 && first == "--help") return Print(stdout, kUsage);
+#if defined(FT_EXPORT)
+    for (int k = 1; k < argc; ++k)
+        if (ExportArgument(argv[k])) return ExportFromArguments(argc, argv);
+#endif
+    if (argc == 2 && first == "--help") return Print(stdout, Usage);
     if (argc == 2 && first == "--version") return Print(stdout, "fourier-tutor " FT_VERSION "\n");
     // The first argument that is neither, or the one after a lone option.
-    const std::string_view refused = (first == "--help" || first == "--version") ? argv[2] : argv[1];
-    std::fprintf(stderr, "fourier-tutor: unexpected argument '%.*s' (see fourier-tutor --help)\n",
-                 static_cast<int>(refused.size()), refused.data());
-    return 2;
+    return Refuse((first == "--help" || first == "--version") ? argv[2] : argv[1]);
 }
 
 }  // namespace app

@@ -9,18 +9,34 @@ namespace {
 using support::PipeOptions;
 using support::RunWithPipes;
 
-const std::string Usage =
-    "Usage: fourier-tutor [--help | --version]\n"
-    "\n"
-    "Demonstrations of the sampling theorem and of Fourier optics, chosen from\n"
-    "a menu: a sine wave sampled and rebuilt, 2-D sampling, phase contrast,\n"
-    "an amplitude filter. The pictures appear in a window where there is a\n"
-    "desktop, else inside the terminal.\n"
-    "\n"
-    "  --help     show this text and end\n"
-    "  --version  show the version and end\n"
-    "\n"
-    "See fourier-tutor(1).\n";
+#if defined(FT_EXPORT_BUILT)
+#define EXPORT_SYNOPSIS "       fourier-tutor --export DIR [--counts S/I[,S/I...]] [--set NAME=VALUE ...]\n"
+#define EXPORT_OPTIONS \
+    "  --export DIR       write every screen of options 2 to 5 as PNG images, index.html\n" \
+    "                     and index.md showing them with their captions, and option 1's\n" \
+    "                     lists as CSV into DIR (made if missing), without any window\n" \
+    "  --counts S/I,...   the samples and intermediate values of option 1's lists\n" \
+    "                     (default 5/10,10/10,20/40)\n" \
+    "  --set periods=M    also options 2 and 3 with M periods (1 to 7)\n" \
+    "  --set constant=C   also option 4 with C added (-4 to 4 in steps of 0.5)\n" \
+    "  --set block=B      also option 5 with a B x B block (0, 2, 4 ... 14)\n" \
+    "  --set mask=K       also option 5 with the mask K (stop or pass)\n"
+#else
+#define EXPORT_SYNOPSIS ""
+#define EXPORT_OPTIONS ""
+#endif
+
+const std::string Usage = "Usage: fourier-tutor [--help | --version]\n" EXPORT_SYNOPSIS
+                          "\n"
+                          "Demonstrations of the sampling theorem and of Fourier optics, chosen from\n"
+                          "a menu: a sine wave sampled and rebuilt, 2-D sampling, phase contrast,\n"
+                          "an amplitude filter. The pictures appear in a window where there is a\n"
+                          "desktop, else inside the terminal.\n"
+                          "\n"
+                          "  --help     show this text and end\n"
+                          "  --version  show the version and end\n" EXPORT_OPTIONS
+                          "\n"
+                          "See fourier-tutor(1).\n";
 
 std::string Refusal(const std::string& argument) {
     return "fourier-tutor: unexpected argument '" + argument + "' (see fourier-tutor --help)\n";

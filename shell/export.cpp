@@ -1,0 +1,171 @@
+#include "shell/export.h"
+
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "demos/captions.h"
+#include "demos/demos.h"
+#include "demos/lesson.h"
+#include "demos/services.h"
+#include "graph/graph.h"
+#include "graph/screen.h"
+#include "shell/export_files.h"
+#include "text/console.h"
+#include "text/keyboard.h"
+
+namespace lesson_export {
+namespace {
+
+// ---- The lesson run with nobody watching -----------------------------------
+
+// Where the frames go: kept, each with the caption it was shown with.
+struct Captured {
+    std::vector<graph::Frame> frames;
+    std::vector<std::string> captions;
+};
+
+class CapturingScreen final : public graph::Device {
+public:
+    explicit CapturingScreen(std::shared_ptr<Captured> into) : into_(std::move(into)) {}
+    bool Open() override { return true; }
+    void Close() override {}
+    void Caption(const std::string& caption) override { caption_ = caption; }
+    void Present(const graph::Frame& frame, std::span<const graph::Text>, std::span<const graph::Line>) override {
+        into_->frames.push_back(frame);
+        into_->captions.push_back(caption_);
+    }
+
+private:
+    std::shared_ptr<Captured> into_;
+    std::string caption_;
+};
+
+// The console's text goes nowhere.
+class NoOutput final : public text::Output {
+public:
+    bool Write(std::string_view) override { return true; }
+    bool ClearScreen() override { return true; }
+    bool SetBackground(int) override { return true; }
+    bool ResetColours() override { return true; }
+};
+
+// An Enter each time the program waits for a key, as many as it has screens;
+// past them the input ends.
+class EnterAtEveryPause final : public text::KeySource {
+public:
+    explicit EnterAtEveryPause(int enters) : left_(enters) {}
+    bool Primary() const override { return true; }
+    bool WaitSeesAllInput() const override { return true; }
+    void WaitReady(int) override {
+        if (left_ > 0) {
+            --left_;
+            ready_ = true;
+        }
+    }
+    Pump Move(text::Keyboard& keyboard) override {
+        if (ready_) keyboard.Push('\r', true);
+        const bool moved = ready_;
+        ready_ = false;
+        return moved || left_ > 0 ? Pump::Ok : Pump::End;
+    }
+
+private:
+    int left_;
+    bool ready_ = false;
+};
+
+struct Demo {
+    char option;
+    Demonstration demonstration;
+    Lesson::Steps steps;
+};
+
+constexpr Demo Demos[] = {
+    {'2', Demonstration::SamplingDemo1, SamplingDemo2D1},
+    {'3', Demonstration::SamplingDemo2, SamplingDemo2D2},
+    {'4', Demonstration::PhaseContrast, PhaseContrast},
+    {'5', Demonstration::AmplitudeFilter, AmplitudeFilter},
+};
+
+// The demonstration from `values`, as the menu runs it, Enter at every pause.
+Captured RunDemo(Lesson& lesson, const Demo& demo, LessonValues values) {
+    auto captured = std::make_shared<Captured>();
+    graph::SetProbes({[captured] { return std::make_unique<CapturingScreen>(captured); }});
+    graph::ResetDetection();
+    EnterAtEveryPause keys(ScreenCount(demo.demonstration));
+    text::TheKeyboard().Reset();
+    text::UseDevices(std::make_unique<NoOutput>(), &keys);
+    OpenGraphics();
+    lesson.GridSize = 16;
+    lesson.StartAt(values);
+    lesson.Run(demo.demonstration, demo.steps);
+    text::EscapeLeaves(false);
+    RestoreCrtMode();
+    text::Reset();
+    text::TheKeyboard().Reset();
+    graph::SetProbes({});
+    graph::ResetDetection();
+    return std::move(*captured);
+}
+
+// "periods3", "constant-0.5", "block4-pass": the values in a file's name.
+std::string ValuesName(Demonstration d, LessonValues v) {
+    switch (d) {
+        case Demonstration::SamplingDemo1:
+        case Demonstration::SamplingDemo2: return "periods" + std::to_string(v.first);
+        case Demonstration::PhaseContrast: return "constant" + HalvesText(v.first);
+        case Demonstration::AmplitudeFilter: break;
+    }
+    return "block" + std::to_string(2 * v.first) + (v.second == PassMask ? "-pass" : "-stop");
+}
+
+std::optional<LessonValues> GivenValues(const Request& request, Demonstration d) {
+    switch (d) {
+        case Demonstration::SamplingDemo1:
+        case Demonstration::SamplingDemo2: return request.sampling;
+        case Demonstration::PhaseContrast: return request.phase;
+        case Demonstration::AmplitudeFilter: break;
+    }
+    return request.filter;
+}
+
+ScreenSet SetOf(Lesson& lesson, const Demo& demo, LessonValues values, bool given) {
+    Captured run = RunDemo(lesson, demo, values);
+    ScreenSet set;
+    set.option = demo.option;
+    set.stem = std::string("option") + demo.option;
+    if (given) {
+        set.valuesName = ValuesName(demo.demonstration, values);
+        set.stem += "-" + set.valuesName;
+    }
+    set.frames = std::move(run.frames);
+    set.captions = std::move(run.captions);
+    return set;
+}
+
+}  // namespace
+
+std::vector<ScreenSet> RunScreens(const Request& request) {
+    Lesson lesson;  // one for the whole export, as the menu keeps one
+    std::vector<ScreenSet> sets;
+    for (const Demo& demo : Demos) {
+        sets.push_back(SetOf(lesson, demo, StartingValues(demo.demonstration), false));
+        if (const auto given = GivenValues(request, demo.demonstration))
+            sets.push_back(SetOf(lesson, demo, *given, true));
+    }
+    return sets;
+}
+
+int Export(const Request& request) {
+    const std::vector<ScreenSet> sets = RunScreens(request);
+    std::string why;
+    if (WriteExport(request, sets, why)) return 0;
+    std::fprintf(stderr, "fourier-tutor: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace lesson_export

@@ -1,0 +1,51 @@
+// The lesson kept as files: every graphics screen as a PNG image, an index
+// page (HTML and Markdown) showing them in order with their captions, and
+// option 1's lists as CSV, written without any window or terminal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demos/parameters.h"
+
+namespace lesson_export {
+
+// Option 1's two counts: samples, intermediate values (1 <= S <= I <= 200).
+struct CountPair {
+    int samples = 0;
+    int intermediate = 0;
+    bool operator==(const CountPair&) const = default;
+};
+
+// The pairs exported when none are given.
+std::vector<CountPair> DefaultCounts();
+
+// What to export: the screens of options 2 to 5 at their starting values
+// always; besides, for each demonstration given values, its screens at those.
+struct Request {
+    std::string directory;
+    std::vector<CountPair> counts = DefaultCounts();
+    std::optional<LessonValues> sampling;  // options 2 and 3: the periods
+    std::optional<LessonValues> phase;     // option 4: the added constant, in half steps
+    std::optional<LessonValues> filter;    // option 5: the block's half-width and the mask
+};
+
+// One line of the usage text per value --set takes.
+constexpr const char* SetUsage =
+    "  --set periods=M    also options 2 and 3 with M periods (1 to 7)\n"
+    "  --set constant=C   also option 4 with C added (-4 to 4 in steps of 0.5)\n"
+    "  --set block=B      also option 5 with a B x B block (0, 2, 4 ... 14)\n"
+    "  --set mask=K       also option 5 with the mask K (stop or pass)\n";
+
+// Takes "NAME=VALUE" into the request; false, with `why` the one line to say
+// (without the program's name), when the name or the value is not one of these.
+bool TakeSetting(const std::string& setting, Request& request, std::string& why);
+// Takes "S/I[,S/I...]" as the count pairs; false, with `why`, otherwise.
+bool TakeCounts(const std::string& text, Request& request, std::string& why);
+
+// Writes the export; 0 when every file is in place, else 1 with one line on
+// standard error and no file of this export under its final name.
+int Export(const Request& request);
+
+}  // namespace lesson_export
