@@ -24,11 +24,8 @@ std::string PairText(CountPair pair) {
     return std::to_string(pair.samples) + " samples, " + std::to_string(pair.intermediate) + " intermediate values";
 }
 
-// Option 1 prints its numbers right-aligned in 5 places: the number alone.
-std::string Number(Extended v) {
-    const std::string text = FixedText(v, 5, 3);
-    return text.substr(text.find_first_not_of(' '));
-}
+// As option 1 prints it (the width of 5 pads none of its values).
+std::string Number(Extended v) { return FixedText(v, 5, 3); }
 
 std::string HtmlEscaped(std::string_view text) {
     std::string out;
