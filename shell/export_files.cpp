@@ -65,9 +65,9 @@ std::string HtmlSet(const ScreenSet& set) {
                        HtmlEscaped(Heading(set)) + "</h2>\n";
     for (std::size_t k = 0; k < set.captions.size(); ++k) {
         const std::string caption = HtmlEscaped(set.captions[k]);
-        html += "<figure>\n<img src=\"" + ScreenFileName(set, static_cast<int>(k) + 1) +
-                "\" width=\"640\" height=\"480\" alt=\"" + caption + "\">\n<figcaption>" + caption +
-                "</figcaption>\n</figure>\n";
+        html.append("<figure>\n<img src=\"").append(ScreenFileName(set, static_cast<int>(k) + 1));
+        html.append("\" width=\"640\" height=\"480\" alt=\"").append(caption).append("\">\n");
+        html.append("<figcaption>").append(caption).append("</figcaption>\n</figure>\n");
     }
     return html + "</section>\n";
 }
@@ -127,7 +127,8 @@ std::string IndexMarkdown(const Request& request, const std::vector<ScreenSet>& 
         md += "\n## " + MarkdownEscaped(Heading(set)) + "\n";
         for (std::size_t k = 0; k < set.captions.size(); ++k) {
             const std::string caption = MarkdownEscaped(set.captions[k]);
-            md += "\n![" + caption + "](" + ScreenFileName(set, static_cast<int>(k) + 1) + ")\n\n" + caption + "\n";
+            md.append("\n![").append(caption).append("](").append(ScreenFileName(set, static_cast<int>(k) + 1));
+            md.append(")\n\n").append(caption).append("\n");
         }
     }
     md +=

@@ -191,7 +191,7 @@ TEST(ProgramExport, WholeLessonAsTheStraightRunsDrawIt) {
 
 TEST(ProgramExport, CountsGivenAreTheListsExported) {
     Scratch scratch;
-    const fs::path out = scratch.Path();  // there already: filled
+    const fs::path& out = scratch.Path();  // there already: filled
     const auto f = Export({"--counts", "3/10,7/7,1/200,3/10", "--export", out.string()});
     ASSERT_FALSE(f.timedOut);
     EXPECT_EQ(f.status, 0);
