@@ -7,6 +7,7 @@
 #if defined(FT_EXPORT)
 #include "shell/export.h"
 #endif
+#include "common/palettes.h"
 
 #ifndef FT_VERSION
 #error "FT_VERSION comes from the project's version in CMakeLists.txt"
@@ -28,15 +29,20 @@ namespace {
 #define FT_EXPORT_OPTIONS ""
 #endif
 
-const std::string Usage = std::string("Usage: fourier-tutor [--help | --version]\n") + FT_EXPORT_SYNOPSIS +
+const std::string Usage = std::string("Usage: fourier-tutor [--help | --version | --palette NAME]\n") +
+                          FT_EXPORT_SYNOPSIS +
                           "\n"
                           "Demonstrations of the sampling theorem and of Fourier optics, chosen from\n"
                           "a menu: a sine wave sampled and rebuilt, 2-D sampling, phase contrast,\n"
                           "an amplitude filter. The pictures appear in a window where there is a\n"
                           "desktop, else inside the terminal.\n"
                           "\n"
-                          "  --help     show this text and end\n"
-                          "  --version  show the version and end\n" FT_EXPORT_OPTIONS
+                          "  --help             show this text and end\n"
+                          "  --version          show the version and end\n"
+                          "  --palette NAME     show the pictures in these colours: standard (the 16 PC\n"
+                          "                     colours), grey (black to white) or ordered (dark blue to\n"
+                          "                     yellow and white, readable without telling red from\n"
+                          "                     green); P on a picture changes them\n" FT_EXPORT_OPTIONS
 #if defined(FT_EXPORT)
                           + lesson_export::SetUsage +
 #endif
@@ -91,9 +97,27 @@ int ExportFromArguments(int argc, char** argv) {
 }
 #endif
 
+// The palette called `name`, or the status of its refusal.
+std::optional<int> ChoosePalette(std::string_view name, Choices& choices) {
+    const auto found = palettes::Find(name);
+    if (found) {
+        choices.palette = *found;
+        return std::nullopt;
+    }
+    std::string names;
+    for (std::size_t i = 0; i < palettes::All.size(); ++i)
+        names += std::string(i == 0                          ? ""
+                             : i + 1 == palettes::All.size() ? " or "
+                                                             : ", ") +
+                 std::string(palettes::All[i].name);
+    std::fprintf(stderr, "fourier-tutor: no palette '%.*s' (it is %s)\n", static_cast<int>(name.size()), name.data(),
+                 names.c_str());
+    return 2;
+}
+
 }  // namespace
 
-std::optional<int> HandleArguments(int argc, char** argv) {
+std::optional<int> HandleArguments(int argc, char** argv, Choices& choices) {
     if (argc < 2) return std::nullopt;
     const std::string_view first = argv[1];
 #if defined(FT_EXPORT)
@@ -102,8 +126,18 @@ std::optional<int> HandleArguments(int argc, char** argv) {
 #endif
     if (argc == 2 && first == "--help") return Print(stdout, Usage);
     if (argc == 2 && first == "--version") return Print(stdout, "fourier-tutor " FT_VERSION "\n");
-    // The first argument that is neither, or the one after a lone option.
-    return Refuse((first == "--help" || first == "--version") ? argv[2] : argv[1]);
+    // The one after a lone option.
+    if (first == "--help" || first == "--version") return Refuse(argv[2]);
+    constexpr std::string_view Palette = "--palette", PaletteIs = "--palette=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        std::optional<int> refused;
+        if (a == Palette && i + 1 < argc) refused = ChoosePalette(argv[++i], choices);
+        else if (a.starts_with(PaletteIs)) refused = ChoosePalette(a.substr(PaletteIs.size()), choices);
+        else return Refuse(a);
+        if (refused) return refused;
+    }
+    return std::nullopt;
 }
 
 }  // namespace app

@@ -1,13 +1,19 @@
 // The command line: --help and --version answer and end; the program itself
-// takes no arguments.
+// takes --palette NAME, the colours its graphics screens start in.
 #pragma once
 
 #include <optional>
 
 namespace app {
 
+// What the arguments choose for the run.
+struct Choices {
+    int palette = 0;  // an index into palettes::All
+};
+
 // The status to end with when the arguments were handled here (help, version,
-// a refused argument); nothing when there are none and the menu should start.
-std::optional<int> HandleArguments(int argc, char** argv);
+// a refused argument); nothing when the menu should start, with `choices`
+// as the arguments give them.
+std::optional<int> HandleArguments(int argc, char** argv, Choices& choices);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // The program: its command line, the devices it shows its screens on, then the menu.
 #include "app/arguments.h"
+#include "common/palettes.h"
 #include "graph/screen.h"
 #if defined(__EMSCRIPTEN__)
 #include "screens/page_screen.h"
@@ -53,7 +54,9 @@ int main(int argc, char** argv) {
     // Before anything opens a descriptor: none of the program's own may take
     // the place of a standard one that is closed.
     text::HoldStandardDescriptors();
-    if (const auto status = app::HandleArguments(argc, argv)) return *status;
+    app::Choices choices;
+    if (const auto status = app::HandleArguments(argc, argv, choices)) return *status;
+    graph::ShowColours(palettes::All[static_cast<std::size_t>(choices.palette)].colours);
 #ifdef FT_DEVICES
     // A window where there is a desktop, else the terminal itself.
     graph::SetProbes({screens::WindowProbe(), TerminalAfterNoWindow()});

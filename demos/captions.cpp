@@ -153,11 +153,12 @@ std::string Description(Demonstration d, int screen, LessonValues v) {
 
 int ScreenCount(Demonstration demonstration) { return demonstration == Demonstration::AmplitudeFilter ? 8 : 4; }
 
-std::string CaptionText(Demonstration demonstration, int screen, LessonValues values) {
+std::string CaptionText(Demonstration demonstration, int screen, LessonValues values, std::string_view colours) {
     const int count = ScreenCount(demonstration);
     // Plain ASCII: every window title and every terminal shows it alike.
     const char* keys = screen < count ? "Enter: next, Esc: back to the menu" : "Enter or Esc: back to the menu";
     return std::string(OptionName(demonstration)) + " - screen " + std::to_string(screen) + " of " +
            std::to_string(count) + ": " + ValuesText(demonstration, values) + ": " +
-           Description(demonstration, screen, values) + ". " + ParameterKeys(demonstration) + ". " + keys;
+           Description(demonstration, screen, values) + ". " +
+           (colours.empty() ? std::string() : std::string(colours) + ". ") + ParameterKeys(demonstration) + ". " + keys;
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "demos/parameters.h"
 
 // The number of screens of a demonstration, and the caption of its screen k
-// (from 1) at the values of the run.
+// (from 1) at the values of the run; `colours`, where not empty, names the
+// colours the screen is shown in ("Grey colours"), said before the keys.
 int ScreenCount(Demonstration demonstration);
-std::string CaptionText(Demonstration demonstration, int screen, LessonValues values);
+std::string CaptionText(Demonstration demonstration, int screen, LessonValues values, std::string_view colours = {});

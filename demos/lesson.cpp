@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "common/palettes.h"
 #include "demos/captions.h"
 #include "demos/services.h"
 #include "display/display.h"
@@ -62,6 +63,17 @@ std::string KeysOf(const std::string& caption) {
 
 bool Within(int value, ValueRange range) { return value >= range.lowest && value <= range.highest; }
 
+// The set of colours on view, as an index into palettes::All (the standard
+// set where the colours are none of them).
+int ColoursOnView() { return palettes::Of(graph::ShownColours()).value_or(0); }
+
+// P (or p) shows the screen in the next set of colours; the frame stays.
+bool ChangesColours(std::uint8_t code, bool extended) {
+    if (extended || (code != 'p' && code != 'P')) return false;
+    graph::ShowColours(palettes::All[static_cast<std::size_t>(palettes::Next(ColoursOnView()))].colours);
+    return true;
+}
+
 }  // namespace
 
 void Lesson::Run(Demonstration demonstration, Steps steps) {
@@ -88,15 +100,19 @@ void Lesson::OpenGraphics() { ::OpenGraphics(); }
 void Lesson::ShowRealPair(const Grid& left, const Grid& right, int screen) {
     ::ShowRealPair(left, right, GridSize);
     screen_ = screen;
-    caption_ = CaptionText(demonstration_, screen, values_);
-    graph::SetCaption(caption_);
+    Caption();
 }
 
 void Lesson::ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& rightRe, const Grid& rightIm,
                                int screen) {
     ::ShowMagnitudePair(leftRe, leftIm, rightRe, rightIm, GridSize);
     screen_ = screen;
-    caption_ = CaptionText(demonstration_, screen, values_);
+    Caption();
+}
+
+void Lesson::Caption() {
+    const auto& colours = palettes::All[static_cast<std::size_t>(ColoursOnView())];
+    caption_ = CaptionText(demonstration_, screen_, values_, colours.caption);
     graph::SetCaption(caption_);
 }
 
@@ -139,6 +155,11 @@ bool Lesson::TakeScreenKey(std::uint8_t code, bool extended) {
     if (ChoosesCell(code, extended)) return true;
     if (SavesScreen(code, extended)) {
         saveAsked_ = true;
+        return true;
+    }
+    if (ChangesColours(code, extended)) {
+        // The screen on view is shown again in them, its caption naming them.
+        if (screen_ > 0 && values_ == shown_) Caption();
         return true;
     }
     return false;

@@ -28,13 +28,16 @@ public:
     // and Down the second (where there is one), Home back to the starting
     // values, Tab and Shift-Tab walk the readout's cell through the images
     // (graph::ChooseNextCell), S (or s) saves the screen on view as a picture
-    // file in the current directory (SaveScreen); a key past the end of a range (or Up and Down where there is no
-    // second value) rings the bell and changes nothing. A change ends the run
-    // by the way back to the menu (its remaining pauses return at once) and
-    // runs the steps again with the new values, their pauses before the screen
-    // on view returning at once too, so that nothing is shown until that
-    // screen is drawn anew; its pause waits again. Keys typed ahead of a
-    // WaitForEnter pause are thrown away, these among them.
+    // file in the current directory (SaveScreen), P (or p) shows the screen on
+    // view in the next set of colours (palettes::All; the frame stays as it
+    // is, the caption names them, and they stay for the rest of the run); a
+    // key past the end of a range (or Up and Down where there is no second
+    // value) rings the bell and changes nothing. A change ends the run by the
+    // way back to the menu (its remaining pauses return at once) and runs the
+    // steps again with the new values, their pauses before the screen on view
+    // returning at once too, so that nothing is shown until that screen is
+    // drawn anew; its pause waits again. Keys typed ahead of a WaitForEnter
+    // pause are thrown away, these among them.
     using Steps = void (*)(Lesson&);
     void Run(Demonstration demonstration, Steps steps);
     // For tests and benchmarks: the next Run starts from these values instead.
@@ -69,6 +72,8 @@ public:
 private:
     // The pause of the screen last shown: its keys taken while it waits.
     void BeforePause();
+    // The caption of the screen last shown, at the values and colours of now.
+    void Caption();
     bool TakeKey(std::uint8_t code, bool extended, bool more);
     // The keys that act on the screen on view and leave the values (Tab,
     // Shift-Tab, S); false for any other.

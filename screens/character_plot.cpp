@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graph/font8x8.h"
+#include "screens/text_cells.h"
 #include "text/control_sequences.h"
 
 namespace screens {
@@ -99,9 +101,13 @@ void PlaceText(const Text& t, Plot& plot, Frame& frame, int baseRows) {
     }
 }
 
-void AppendColour(std::string& out, int colour, bool trueColour) {
-    if (trueColour) {
-        const auto& rgb = graph::Palette[static_cast<std::size_t>(colour)];
+void AppendColour(std::string& out, int colour, bool trueColour, const graph::Colours& colours, bool standard) {
+    if (!standard && !trueColour) {
+        out +=
+            text::SelectGraphicRendition(std::string(text::ForegroundParameter) +
+                                         text::IndexedColour(NearestOf256(colours[static_cast<std::size_t>(colour)])));
+    } else if (trueColour) {
+        const auto& rgb = colours[static_cast<std::size_t>(colour)];
         out += text::SelectGraphicRendition(std::string(text::ForegroundParameter) +
                                             text::DirectColour(rgb.r, rgb.g, rgb.b));
     } else {
@@ -120,8 +126,11 @@ int AnsiForeground(int paletteIndex) {
     return c < 8 ? 30 + Ansi[c] : 90 + Ansi[c - 8];
 }
 
-std::string EncodeCharacterPlot(const Frame& frame, int columns, int rows, bool trueColour,
-                                std::span<const Text> texts) {
+std::string EncodeCharacterPlot(const Frame& frame, int columns, int rows, bool trueColour, std::span<const Text> texts,
+                                const graph::Colours& colours) {
+    const bool standard =
+        std::equal(colours.begin(), colours.end(), graph::Palette.begin(),
+                   [](const graph::Rgb& a, const graph::Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
     Plot plot(columns, rows);
@@ -158,7 +167,7 @@ std::string EncodeCharacterPlot(const Frame& frame, int columns, int rows, bool 
             }
             const int want = cell.character != 0 ? cell.textColour : DotColour(cell);
             if (want != colour) {
-                AppendColour(out, want, trueColour);
+                AppendColour(out, want, trueColour, colours, standard);
                 colour = want;
             }
             if (cell.character != 0) {

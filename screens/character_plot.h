@@ -22,7 +22,9 @@ constexpr int PlotRows = 16;
 // cell takes the colour that most of the pixels of its raised dots have (a
 // tie: the higher palette index), as one of the terminal's 16 colours
 // (SGR 30-37 and 90-97) or, where trueColour, the palette's own colour in
-// 24-bit form. A cell with no dot raised is a blank.
+// 24-bit form. Shown in colours other than the standard palette's, a cell
+// takes its index's colour in `colours`: 24-bit where trueColour, else the
+// nearest of the 256-colour set (NearestOf256), the terminal's 16 being its own. A cell with no dot raised is a blank.
 //
 // The texts are written as characters in their colour, their glyphs left out
 // of the plot: across, each from the cell under its left edge on the row
@@ -33,7 +35,8 @@ constexpr int PlotRows = 16;
 // column over its middle. Characters other than printable ASCII are shown as
 // '?'.
 std::string EncodeCharacterPlot(const graph::Frame& frame, int columns, int rows, bool trueColour,
-                                std::span<const graph::Text> texts = {});
+                                std::span<const graph::Text> texts = {},
+                                const graph::Colours& colours = graph::Palette);
 
 // The SGR parameter of a palette colour as one of the terminal's 16 colours
 // in the foreground: 30 + the ANSI colour for 0..7, 90 + it for 8..15.

@@ -61,11 +61,11 @@ namespace {
 
 // The image's commands; `home`: at the top-left corner, in place of the
 // previous frame's image, under the screen's id, the cursor left there.
-std::string Encode(const Frame& frame, int columns, int rows, int scale, bool home) {
+std::string Encode(const Frame& frame, int columns, int rows, int scale, bool home, const graph::Colours& colours) {
     if (columns < 0 || rows < 0) throw std::invalid_argument("negative kitty image size");
     if (encoding_faults::Strikes(encoding_faults::Kitty)) throw std::runtime_error("kitty encoding: fault injected");
 
-    const std::vector<unsigned char> png = IndexedPng(frame, scale);
+    const std::vector<unsigned char> png = IndexedPng(frame, scale, colours);
     std::string payload;
     payload.reserve((png.size() + 2) / 3 * 4);
     AppendBase64(payload, png.data(), png.size());
@@ -108,12 +108,12 @@ std::string Encode(const Frame& frame, int columns, int rows, int scale, bool ho
 
 }  // namespace
 
-std::string EncodeKitty(const Frame& frame, int columns, int rows, int scale) {
-    return Encode(frame, columns, rows, scale, true);
+std::string EncodeKitty(const Frame& frame, int columns, int rows, int scale, const graph::Colours& colours) {
+    return Encode(frame, columns, rows, scale, true, colours);
 }
 
-std::string EncodeKittyAtCursor(const Frame& frame, int columns, int rows, int scale) {
-    return Encode(frame, columns, rows, scale, false);
+std::string EncodeKittyAtCursor(const Frame& frame, int columns, int rows, int scale, const graph::Colours& colours) {
+    return Encode(frame, columns, rows, scale, false, colours);
 }
 
 }  // namespace screens

@@ -15,7 +15,7 @@ constexpr int KittyImageId = 1;
 constexpr int MaxKittyScale = 16;
 
 // A kitty graphics protocol image at the top-left of the terminal: the frame as
-// a PNG image of the 16 palette colours (4 bits a pixel), every pixel as
+// a PNG image of the 16 palette indices in `colours` (4 bits a pixel), every pixel as
 // scale x scale image pixels (1 <= scale <= MaxKittyScale), base64-encoded in
 // chunks of at most 4096 bytes. It first deletes the screen's previous image
 // (KittyDeleteImage), then transmits and shows the new one under the same id,
@@ -24,13 +24,15 @@ constexpr int MaxKittyScale = 16;
 // terminal (both 0: one image pixel per screen pixel, unstretched; one of them
 // 0: the other from the aspect ratio). Everything to write for one frame, from
 // the cursor going home to the end of the image.
-std::string EncodeKitty(const graph::Frame& frame, int columns, int rows, int scale = 1);
+std::string EncodeKitty(const graph::Frame& frame, int columns, int rows, int scale = 1,
+                        const graph::Colours& colours = graph::Palette);
 
 // The same image where the cursor is, for a picture in the text flow: no
 // cursor going home, no image deleted and no id (each picture in the flow is
 // one of its own, kept in the scrollback), and the cursor moved below it
 // (C=0), on its last row.
-std::string EncodeKittyAtCursor(const graph::Frame& frame, int columns, int rows, int scale = 1);
+std::string EncodeKittyAtCursor(const graph::Frame& frame, int columns, int rows, int scale = 1,
+                                const graph::Colours& colours = graph::Palette);
 
 // Deletes the screen's image (id KittyImageId), its placements and its data.
 std::string KittyDeleteImage();

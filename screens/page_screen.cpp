@@ -57,7 +57,7 @@ public:
         }
         std::uint8_t* out = rgba_.data();
         for (const std::uint8_t index : frame) {
-            const graph::Rgb c = graph::Palette[index & 15];
+            const graph::Rgb c = colours_[index & 15];
             *out++ = c.r;
             *out++ = c.g;
             *out++ = c.b;
@@ -76,6 +76,7 @@ public:
         if (visible_) ft_page_caption(caption.c_str());
     }
     void TakeReadout(const graph::Readout& readout) override { readout_ = readout; }
+    void TakeColours(const graph::Colours& colours) override { colours_ = colours; }
     void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
         if (!visible_) return;
         if (!cell) {
@@ -99,6 +100,7 @@ private:
     bool beside_ = false;                        // opened beside the terminal
     bool visible_ = false;                       // the canvas is on the page
     std::string caption_;
+    graph::Colours colours_ = graph::Palette;  // what the indices are shown in
     graph::Readout readout_ = graph::NoReadout();
     std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(graph::Width * graph::Height * 4);
 };

@@ -15,7 +15,6 @@ namespace {
 
 using graph::Frame;
 using graph::Height;
-using graph::Palette;
 using graph::Width;
 using text::AppendNumber;
 
@@ -101,13 +100,13 @@ void AppendSixelLine(std::string& out, const SixelBand& band, int colour, int sc
 
 }  // namespace
 
-std::string EncodeSixel(const Frame& frame, int scale) {
+std::string EncodeSixel(const Frame& frame, int scale, const graph::Colours& colours) {
     std::string out(text::CursorHome);
-    out += EncodeSixelAtCursor(frame, scale);
+    out += EncodeSixelAtCursor(frame, scale, colours);
     return out;
 }
 
-std::string EncodeSixelAtCursor(const Frame& frame, int scale) {
+std::string EncodeSixelAtCursor(const Frame& frame, int scale, const graph::Colours& colours) {
     if (scale < 1 || scale > MaxSixelScale) throw std::invalid_argument("sixel scale out of range");
     if (encoding_faults::Strikes(encoding_faults::Sixel)) throw std::runtime_error("sixel encoding: fault injected");
     const int width = Width * scale;
@@ -125,11 +124,11 @@ std::string EncodeSixelAtCursor(const Frame& frame, int scale) {
         out += '#';
         AppendNumber(out, c);
         out += ";2;";
-        AppendNumber(out, Percent(Palette[static_cast<std::size_t>(c)].r));
+        AppendNumber(out, Percent(colours[static_cast<std::size_t>(c)].r));
         out += ';';
-        AppendNumber(out, Percent(Palette[static_cast<std::size_t>(c)].g));
+        AppendNumber(out, Percent(colours[static_cast<std::size_t>(c)].g));
         out += ';';
-        AppendNumber(out, Percent(Palette[static_cast<std::size_t>(c)].b));
+        AppendNumber(out, Percent(colours[static_cast<std::size_t>(c)].b));
     }
 
     // Runs of alike columns instead of pixels (four times faster). Plain form:

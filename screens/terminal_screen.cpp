@@ -173,6 +173,8 @@ public:
 
     void Caption(const std::string& caption) override { caption_ = caption; }
 
+    void TakeColours(const graph::Colours& colours) override { colours_ = colours; }
+
     void TakeReadout(const graph::Readout& readout) override {
         readout_ = readout;
         chosen_.reset();
@@ -241,13 +243,14 @@ private:
             return std::clamp(std::min(pixelWidth / Width, room / Height), 1, most);
         };
         const bool wide = !knownPixels || pixelWidth >= Width;
-        if (flow_ == Graphics::Sixel && wide) return EncodeSixelAtCursor(frame, wholeScale(MaxSixelScale)) + "\n";
+        if (flow_ == Graphics::Sixel && wide)
+            return EncodeSixelAtCursor(frame, wholeScale(MaxSixelScale), colours_) + "\n";
         if (flow_ == Graphics::Kitty)
-            return (wide ? EncodeKittyAtCursor(frame, 0, 0, wholeScale(MaxKittyScale))
-                         : EncodeKittyAtCursor(frame, size.columns, 0)) +
+            return (wide ? EncodeKittyAtCursor(frame, 0, 0, wholeScale(MaxKittyScale), colours_)
+                         : EncodeKittyAtCursor(frame, size.columns, 0, 1, colours_)) +
                    "\n";
         const int columns = size.columns > 0 ? std::min(size.columns, PlotColumns) : PlotColumns;
-        return EncodeCharacterPlot(frame, columns, PlotRows, text::TrueColourAnnounced(), texts);
+        return EncodeCharacterPlot(frame, columns, PlotRows, text::TrueColourAnnounced(), texts, colours_);
     }
 
     // Draws the frame; again, whole, where a stop of the job cut the drawing
@@ -389,7 +392,7 @@ private:
         const int room = a.pixelHeight - (caption_.empty() ? 0 : a.cellHeight);
         if (a.knownPixels) scale = std::clamp(std::min(a.pixelWidth / Width, room / Height), 1, MaxSixelScale);
         if (a.knownPixels && Height * scale <= room) captionRow = a.RowBelow(Height * scale);
-        std::string out = EncodeSixel(frame, scale);
+        std::string out = EncodeSixel(frame, scale, colours_);
         map_ = a.Map(static_cast<long long>(Width) * scale, static_cast<long long>(Height) * scale);
         return out;
     }
@@ -429,7 +432,7 @@ private:
                             static_cast<long long>(rows) * pixelHeight / size.rows);
             }
         }
-        std::string out = EncodeKitty(frame, columns, rows, scale);
+        std::string out = EncodeKitty(frame, columns, rows, scale, colours_);
         map_ = map;
         return out;
     }
@@ -439,7 +442,7 @@ private:
         int rows = std::max(size.rows, MinRows);
         if (!caption_.empty() && size.rows > MinRows) captionRow = rows--;
         const int columns = std::max(size.columns, MinColumns);
-        std::string out = EncodeTextCells(frame, columns, rows, text::TrueColourAnnounced(), texts_, lines);
+        std::string out = EncodeTextCells(frame, columns, rows, text::TrueColourAnnounced(), texts_, lines, colours_);
         map_.kind = PictureMap::Kind::Cells;
         map_.area = TextCellArea(columns, rows);
         return out;
@@ -451,6 +454,7 @@ private:
     std::vector<Text> texts_;
     std::vector<Line> lines_;
     std::string caption_;
+    graph::Colours colours_ = graph::Palette;  // what the indices are shown in
     // What the frame was drawn from, the cell the keyboard chose and what the
     // caption's row says now: the caption, or what the mouse or the keyboard
     // read out last.

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +28,8 @@ using graph::Width;
 using text::AppendCursorTo;
 using text::AppendNumber;
 
-// The nearest colour of the 256-colour set, by squared distance in RGB, among
-// its 6 x 6 x 6 cube (16..231) and grey ramp (232..255); the first 16 are left
-// out since terminals give them colours of their own.
+}  // namespace
+
 int NearestOf256(Rgb c) {
     static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
     int best = 16;
@@ -46,6 +47,8 @@ int NearestOf256(Rgb c) {
     return best;
 }
 
+namespace {
+
 // The colour selections of the text-cell encoding: for every pair of palette
 // colours the whole sequence that sets both, and the sequences that set only
 // one of them.
@@ -54,10 +57,10 @@ struct ColourCodes {
     std::array<std::string, 16> fg, bg;
 };
 
-ColourCodes MakeColourCodes(bool trueColour) {
+ColourCodes MakeColourCodes(bool trueColour, const graph::Colours& colours) {
     std::array<std::string, 16> value;
     for (std::size_t i = 0; i < 16; ++i) {
-        const Rgb c = Palette[i];
+        const Rgb c = colours[i];
         value[i] = trueColour ? text::DirectColour(c.r, c.g, c.b) : text::IndexedColour(NearestOf256(c));
     }
     ColourCodes codes;
@@ -72,10 +75,28 @@ ColourCodes MakeColourCodes(bool trueColour) {
     return codes;
 }
 
-const ColourCodes& Codes(bool trueColour) {
-    static const ColourCodes direct = MakeColourCodes(true);
-    static const ColourCodes indexed = MakeColourCodes(false);
-    return trueColour ? direct : indexed;
+bool SameColours(const graph::Colours& one, const graph::Colours& other) {
+    return std::equal(one.begin(), one.end(), other.begin(),
+                      [](const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
+}
+
+// The standard palette's codes are made once; another set's when it is first
+// given after a different one.
+const ColourCodes& Codes(bool trueColour, const graph::Colours& colours) {
+    static const ColourCodes direct = MakeColourCodes(true, Palette);
+    static const ColourCodes indexed = MakeColourCodes(false, Palette);
+    if (SameColours(colours, Palette)) return trueColour ? direct : indexed;
+    static thread_local struct {
+        bool trueColour = false;
+        graph::Colours colours{};
+        std::optional<ColourCodes> codes;
+    } other;
+    if (!other.codes || other.trueColour != trueColour || !SameColours(other.colours, colours)) {
+        other.codes = MakeColourCodes(trueColour, colours);
+        other.trueColour = trueColour;
+        other.colours = colours;
+    }
+    return *other.codes;
 }
 
 // Where a text lies on the frame and which of its pixels are glyph dots.
@@ -206,7 +227,7 @@ public:
         PlaceAll();
     }
 
-    std::string Encode(int rows, bool trueColour) const;
+    std::string Encode(int rows, bool trueColour, const graph::Colours& colours) const;
 
 private:
     void PutPictureRow(RowBuffer& row, int r) const;
@@ -500,7 +521,7 @@ void CellPicture::AppendBesidePicture(std::string& out, RowBuffer& row, int r) c
     }
 }
 
-std::string CellPicture::Encode(int rows, bool trueColour) const {
+std::string CellPicture::Encode(int rows, bool trueColour, const graph::Colours& colours) const {
     std::string out;
     out.reserve(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(area_.rows) * 8 + 256);
     // What is below the picture goes first, so that the last thing written is
@@ -510,7 +531,7 @@ std::string CellPicture::Encode(int rows, bool trueColour) const {
         AppendCursorTo(out, area_.rows + 1, 1);
         out += text::EraseBelow;
     }
-    RowBuffer row(Codes(trueColour), terminalColumns_);
+    RowBuffer row(Codes(trueColour, colours), terminalColumns_);
     for (int r = 0; r < area_.rows; ++r) {
         AppendCursorTo(out, r + 1, 1);
         PutPictureRow(row, r);
@@ -536,11 +557,11 @@ CellArea TextCellArea(int columns, int rows) {
 }
 
 std::string EncodeTextCells(const Frame& frame, int columns, int rows, bool trueColour, std::span<const Text> texts,
-                            std::span<const Line> lines) {
+                            std::span<const Line> lines, const graph::Colours& colours) {
     if (encoding_faults::Strikes(encoding_faults::TextCells))
         throw std::runtime_error("text-cell encoding: fault injected");
     const CellPicture picture(frame, columns, rows, texts, lines);
-    return picture.Encode(rows, trueColour);
+    return picture.Encode(rows, trueColour, colours);
 }
 
 }  // namespace screens

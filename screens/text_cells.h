@@ -22,8 +22,8 @@ CellArea TextCellArea(int columns, int rows);
 // colour and the bottom one in the background colour, each the frame pixel
 // under the pixel's centre, or, where a line of `lines` runs through the
 // pixel's part of the frame, a pixel of that line, so that no line drops out
-// of a smaller picture. Colours are 24-bit when trueColour, else the nearest of
-// the 256-colour set's cube and grey ramp. The cells outside the area are
+// of a smaller picture. The indices are shown in `colours`: 24-bit when
+// trueColour, else the nearest of the 256-colour set's cube and grey ramp. The cells outside the area are
 // cleared.
 //
 // The texts are written as characters, in their colour on the colour they
@@ -39,7 +39,13 @@ CellArea TextCellArea(int columns, int rows);
 // the row of texts does not fit there, on the first two or three free rows
 // below; across, a text may run on past the picture into the rest of the
 // terminal. Characters other than printable ASCII are shown as '?'.
+// The nearest colour of the 256-colour set, by squared distance in RGB, among
+// its 6 x 6 x 6 cube (16..231) and grey ramp (232..255); the first 16 are left
+// out since terminals give them colours of their own.
+int NearestOf256(graph::Rgb c);
+
 std::string EncodeTextCells(const graph::Frame& frame, int columns, int rows, bool trueColour,
-                            std::span<const graph::Text> texts = {}, std::span<const graph::Line> lines = {});
+                            std::span<const graph::Text> texts = {}, std::span<const graph::Line> lines = {},
+                            const graph::Colours& colours = graph::Palette);
 
 }  // namespace screens

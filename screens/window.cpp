@@ -115,7 +115,8 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    Frame shown{};  // the frame on view, shown again after exposure or resizing
+    Frame shown{};                     // the frame on view, shown again after exposure or resizing
+    graph::Colours colours = Palette;  // what its indices are shown in
     bool open = false;
     unsigned long xid = 0;  // the X window, where the window is on X
     // Destroyed by another program: from then on it is only forgotten (any
@@ -329,7 +330,7 @@ void DrawChosenCell(const Window& w, const SDL_Rect& target) {
         window_view::CellOutline({target.x, target.y, target.w, target.h}, graph::CellRect(w.view.Readout(), *cell));
     for (int k = 0; k < outline.count; ++k) {
         const auto& ring = outline.rings[static_cast<std::size_t>(k)];
-        const Rgb c = Palette[ring.colour];
+        const Rgb c = w.colours[ring.colour];
         Sdl().SDL_SetRenderDrawColor(w.renderer, c.r, c.g, c.b, 255);
         const SDL_Rect rect{ring.rect.x, ring.rect.y, ring.rect.w, ring.rect.h};
         Sdl().SDL_RenderDrawRect(w.renderer, &rect);
@@ -360,12 +361,11 @@ void Show(Window& w) {
     void* pixels;
     int pitch;
     if (Sdl().SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
-        static const std::array<Uint32, 16> argb = [] {
-            std::array<Uint32, 16> t{};
-            for (std::size_t i = 0; i < t.size(); ++i)
-                t[i] = 0xff000000u | Uint32{Palette[i].r} << 16 | Uint32{Palette[i].g} << 8 | Palette[i].b;
-            return t;
-        }();
+        std::array<Uint32, 16> argb{};
+        for (std::size_t i = 0; i < argb.size(); ++i) {
+            const Rgb c = w.colours[i];
+            argb[i] = 0xff000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b;
+        }
         for (int y = 0; y < Height; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
             const std::uint8_t* src = w.shown.data() + static_cast<std::ptrdiff_t>(y) * Width;
@@ -510,6 +510,8 @@ public:
     // The caption is the window's title (from the next Present on), where the
     // pointer reads nothing out.
     void Caption(const std::string& caption) override { W().view.Caption(caption); }
+
+    void TakeColours(const graph::Colours& colours) override { W().colours = colours; }
 
     void TakeReadout(const graph::Readout& readout) override {
         Window& w = W();

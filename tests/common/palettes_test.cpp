@@ -112,8 +112,7 @@ TEST(Palettes, StandardFirstThenTheRampsByName) {
     EXPECT_EQ(palettes::Next(0), 1);
     EXPECT_EQ(palettes::Next(1), 2);
     EXPECT_EQ(palettes::Next(2), 0);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(palettes::Of(palettes::All[static_cast<std::size_t>(i)].colours), i);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(palettes::Of(palettes::All[static_cast<std::size_t>(i)].colours), i);
     auto other = palettes::All[1].colours;
     other[7].g ^= 1;
     EXPECT_EQ(palettes::Of(other), std::nullopt);

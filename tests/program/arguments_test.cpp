@@ -26,20 +26,28 @@ using support::RunWithPipes;
 #define EXPORT_OPTIONS ""
 #endif
 
-const std::string Usage = "Usage: fourier-tutor [--help | --version]\n" EXPORT_SYNOPSIS
+const std::string Usage = "Usage: fourier-tutor [--help | --version | --palette NAME]\n" EXPORT_SYNOPSIS
                           "\n"
                           "Demonstrations of the sampling theorem and of Fourier optics, chosen from\n"
                           "a menu: a sine wave sampled and rebuilt, 2-D sampling, phase contrast,\n"
                           "an amplitude filter. The pictures appear in a window where there is a\n"
                           "desktop, else inside the terminal.\n"
                           "\n"
-                          "  --help     show this text and end\n"
-                          "  --version  show the version and end\n" EXPORT_OPTIONS
+                          "  --help             show this text and end\n"
+                          "  --version          show the version and end\n"
+                          "  --palette NAME     show the pictures in these colours: standard (the 16 PC\n"
+                          "                     colours), grey (black to white) or ordered (dark blue to\n"
+                          "                     yellow and white, readable without telling red from\n"
+                          "                     green); P on a picture changes them\n" EXPORT_OPTIONS
                           "\n"
                           "See fourier-tutor(1).\n";
 
 std::string Refusal(const std::string& argument) {
     return "fourier-tutor: unexpected argument '" + argument + "' (see fourier-tutor --help)\n";
+}
+
+std::string NoPalette(const std::string& name) {
+    return "fourier-tutor: no palette '" + name + "' (it is standard, grey or ordered)\n";
 }
 
 struct ArgumentCase {
@@ -63,6 +71,13 @@ TEST(ProgramArguments, AnswerOrRefuseWithoutStartingTheMenu) {
         {{"--help", "extra"}, 2, "", Refusal("extra")},
         {{"--version", "--help"}, 2, "", Refusal("--help")},
         {{"first", "--help"}, 2, "", Refusal("first")},
+        {{"--palette"}, 2, "", Refusal("--palette")},
+        {{"--palette", "pink"}, 2, "", NoPalette("pink")},
+        {{"--palette=Grey"}, 2, "", NoPalette("Grey")},
+        {{"--palette="}, 2, "", NoPalette("")},
+        {{"--palette", "grey", "--help"}, 2, "", Refusal("--help")},
+        {{"--palette", "grey", "extra"}, 2, "", Refusal("extra")},
+        {{"--palette", "ordered", "--palette", "x"}, 2, "", NoPalette("x")},
     };
     for (const auto& c : cases) {
         std::string shown;
