@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/palettes.h"
 #include "demos/sampling_picture.h"
 #include "graph/graph.h"
 #include "graph/readout.h"
@@ -166,3 +167,36 @@ void BM_MouseReportToCaption(benchmark::State& state) {
 BENCHMARK(BM_MouseReportToCaption)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The screen on view shown again in another set of colours (P), in each
+// terminal form: the encoding of the same frame with the grey ramp's colours,
+// alternating with the ordered ramp's so that no form keeps what it made last.
+enum class ColourForm { Sixel, Kitty, TextCells24, TextCells256, Plot256 };
+static void BM_ShownInOtherColours(benchmark::State& state, ColourForm form) {
+    const auto screen = support::TypicalScreen();
+    const graph::Colours* sets[] = {&palettes::All[1].colours, &palettes::All[2].colours};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const graph::Colours& colours = *sets[k++ % 2];
+        std::string out;
+        switch (form) {
+            case ColourForm::Sixel: out = screens::EncodeSixel(*screen.frame, 1, colours); break;
+            case ColourForm::Kitty: out = screens::EncodeKitty(*screen.frame, 0, 0, 1, colours); break;
+            case ColourForm::TextCells24:
+                out = screens::EncodeTextCells(*screen.frame, 100, 40, true, screen.texts, screen.lines, colours);
+                break;
+            case ColourForm::TextCells256:
+                out = screens::EncodeTextCells(*screen.frame, 100, 40, false, screen.texts, screen.lines, colours);
+                break;
+            case ColourForm::Plot256:
+                out = screens::EncodeCharacterPlot(*screen.frame, 72, 16, false, screen.texts, colours);
+                break;
+        }
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK_CAPTURE(BM_ShownInOtherColours, Sixel, ColourForm::Sixel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShownInOtherColours, Kitty, ColourForm::Kitty)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShownInOtherColours, TextCells24Bit, ColourForm::TextCells24)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShownInOtherColours, TextCells256, ColourForm::TextCells256)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ShownInOtherColours, CharacterPlot256, ColourForm::Plot256)->Unit(benchmark::kMicrosecond);
