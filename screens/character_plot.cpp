@@ -117,6 +117,34 @@ void AppendColour(std::string& out, int colour, bool trueColour, const graph::Co
     }
 }
 
+// Sets the dots of the plot's cells where the frame's pixels are not black,
+// counting each cell's pixels by colour.
+void MarkDots(const Frame& frame, Plot& plot, int columns, int rows) {
+    // The dot column of each x and the dot row of each y.
+    const int dotsAcross = 2 * columns, dotsDown = 4 * rows;
+    std::vector<int> dotOfX(Width);
+    for (int x = 0; x < Width; ++x) dotOfX[static_cast<std::size_t>(x)] = x * dotsAcross / Width;
+    for (int y = 0; y < Height; ++y) {
+        const int v = y * dotsDown / Height;
+        const std::uint8_t* row = frame.data() + static_cast<std::size_t>(y) * Width;
+        for (int x = 0; x < Width; ++x) {
+            const std::uint8_t colour = row[x];
+            if (colour == 0) continue;
+            const int u = dotOfX[static_cast<std::size_t>(x)];
+            Cell& cell = plot.At(u / 2, v / 4);
+            cell.dots |= DotBit[static_cast<std::size_t>(u % 2)][static_cast<std::size_t>(v % 4)];
+            ++cell.pixels[colour & 15];
+        }
+    }
+}
+
+// The sequence that selects each of the 16 colours, worked out once a picture.
+std::array<std::string, 16> ColourSequences(bool trueColour, const graph::Colours& colours, bool standard) {
+    std::array<std::string, 16> sequences;
+    for (int c = 0; c < 16; ++c) AppendColour(sequences[static_cast<std::size_t>(c)], c, trueColour, colours, standard);
+    return sequences;
+}
+
 }  // namespace
 
 int AnsiForeground(int paletteIndex) {
@@ -138,22 +166,8 @@ std::string EncodeCharacterPlot(const Frame& frame, int columns, int rows, bool 
     copy = frame;
     for (const Text& t : texts) PlaceText(t, plot, copy, rows);
 
-    // The dot column of each x and the dot row of each y.
-    const int dotsAcross = 2 * columns, dotsDown = 4 * rows;
-    std::vector<int> dotOfX(Width);
-    for (int x = 0; x < Width; ++x) dotOfX[static_cast<std::size_t>(x)] = x * dotsAcross / Width;
-    for (int y = 0; y < Height; ++y) {
-        const int v = y * dotsDown / Height;
-        const std::uint8_t* row = copy.data() + static_cast<std::size_t>(y) * Width;
-        for (int x = 0; x < Width; ++x) {
-            const std::uint8_t colour = row[x];
-            if (colour == 0) continue;
-            const int u = dotOfX[static_cast<std::size_t>(x)];
-            Cell& cell = plot.At(u / 2, v / 4);
-            cell.dots |= DotBit[static_cast<std::size_t>(u % 2)][static_cast<std::size_t>(v % 4)];
-            ++cell.pixels[colour & 15];
-        }
-    }
+    MarkDots(copy, plot, columns, rows);
+    const auto sequences = ColourSequences(trueColour, colours, standard);
 
     std::string out;
     out.reserve(static_cast<std::size_t>(plot.Rows() * (columns * 4 + 16)));
@@ -167,7 +181,7 @@ std::string EncodeCharacterPlot(const Frame& frame, int columns, int rows, bool 
             }
             const int want = cell.character != 0 ? cell.textColour : DotColour(cell);
             if (want != colour) {
-                AppendColour(out, want, trueColour, colours, standard);
+                out += sequences[static_cast<std::size_t>(want & 15)];
                 colour = want;
             }
             if (cell.character != 0) {
