@@ -22,6 +22,7 @@
 
 #include "demos/demos.h"
 #include "demos/sampling_picture.h"
+#include "common/palettes.h"
 #include "graph/graph.h"
 #include "graph/readout.h"
 #include "graph/screen.h"
@@ -64,8 +65,8 @@ Shot Screenshot(const std::string& id) {
     return s;
 }
 
-// Whether the window shows the frame at an integer scale, centred.
-bool Shows(const Shot& s, const graph::Frame& f) {
+// Whether the window shows the frame at an integer scale, centred, in the colours.
+bool Shows(const Shot& s, const graph::Frame& f, const graph::Colours& colours = graph::Palette) {
     if (s.rgb.empty()) return false;
     const int scale = std::min(s.width / graph::Width, s.height / graph::Height);
     if (scale < 1) return false;
@@ -73,7 +74,7 @@ bool Shows(const Shot& s, const graph::Frame& f) {
     const int oy = (s.height - graph::Height * scale) / 2;
     for (int y = 0; y < graph::Height; ++y)
         for (int x = 0; x < graph::Width; ++x) {
-            const auto& want = graph::Palette[f[y * graph::Width + x]];
+            const auto& want = colours[f[y * graph::Width + x]];
             for (int dy = 0; dy<scale; dy += scale - 1> 0 ? scale - 1 : 1)
                 for (int dx = 0; dx<scale; dx += scale - 1> 0 ? scale - 1 : 1) {
                     const std::size_t k =
@@ -844,3 +845,31 @@ TEST_F(WindowChosenCell, TabAndShiftTabOutlineTheCellAndReadItOut) {
 }
 
 }  // namespace
+
+// P in the window: the same frame in the grey ramp, then the ordered one, then
+// the standard colours again, the title naming them.
+TEST(WindowColours, PShowsTheSameFrameInTheNextColours) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    const OptionScreens run = StraightRun('2');
+    graph::SetProbes({screens::WindowProbe()});
+    ParkPointer();
+    PtyChild p({"WAYLAND_DISPLAY"});
+    const std::string id = WindowAtScreen(p, '2', run, 1);
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
+    const graph::Frame& frame = run.frames[0];
+    for (const auto* name : {"grey", "ordered", "standard"}) {
+        SCOPED_TRACE(name);
+        const auto& set = palettes::All[static_cast<std::size_t>(*palettes::Find(name))];
+        CommandOutput("xdotool windowfocus --sync " + id + " key p 2>/dev/null");
+        const std::string said = set.caption.empty() ? "" : std::string(". ") + std::string(set.caption) + ". ";
+        ASSERT_TRUE(Eventually(
+            [&] {
+                const std::string title = WindowName(id);
+                const bool named = said.empty() ? title == run.captions[0] : title.find(said) != std::string::npos;
+                return named && Shows(Screenshot(id), frame, set.colours);
+            },
+            std::chrono::seconds(40)))
+            << WindowName(id);
+    }
+    LeaveAndQuit(p, id);
+}
