@@ -4,6 +4,9 @@
 // naming them; --palette chooses the set the run starts in.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <sstream>
 #include <string>
 
 #include "common/palettes.h"
@@ -108,3 +111,41 @@ TEST(PalettesOnASixelPty, PaletteArgumentChoosesTheFirstColours) {
 }
 
 }  // namespace
+
+// In a tmux pane (text cells): P draws the cells again in other colours, the
+// caption naming them (the pane wide enough for the whole caption); back at
+// the standard set the pane is as it was.
+TEST(PalettesInTmux, TextCellsInTheNextColoursAndBack) {
+    if (support::CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const std::string tmux = "tmux -L fourier-tutor-colours-" + std::to_string(::getpid()) + " -f /dev/null ";
+    support::CommandOutput(tmux + "new-session -d -x 250 -y 60 'env -u DISPLAY -u WAYLAND_DISPLAY " +
+                           support::ProgramPath() + "'");
+    const auto plain = [&] { return support::CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
+    // The picture's cells with their colours, the caption's row left out.
+    const auto coloured = [&] {
+        std::string cells;
+        std::istringstream in(support::CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("screen 1 of 4") == std::string::npos) cells += line + "\n";
+        return cells;
+    };
+    const auto shows = [&](const std::string& text) {
+        return support::Eventually([&] { return plain().find(text) != std::string::npos; }, std::chrono::seconds(40));
+    };
+    EXPECT_TRUE(shows("Option:"));
+    support::CommandOutput(tmux + "send-keys 2 Enter");
+    EXPECT_TRUE(shows("screen 1 of 4"));
+    ASSERT_TRUE(support::Eventually([&] { return coloured() == coloured(); }, std::chrono::seconds(40)));
+    const std::string standard = coloured();
+    support::CommandOutput(tmux + "send-keys p");
+    EXPECT_TRUE(shows("Grey colours.")) << plain();
+    EXPECT_TRUE(support::Eventually([&] { return coloured() != standard; }, std::chrono::seconds(40)));
+    support::CommandOutput(tmux + "send-keys p");
+    EXPECT_TRUE(shows("Ordered colours.")) << plain();
+    support::CommandOutput(tmux + "send-keys p");
+    EXPECT_TRUE(support::Eventually([&] { return coloured() == standard; }, std::chrono::seconds(40))) << plain();
+    support::CommandOutput(tmux + "send-keys Escape");
+    EXPECT_TRUE(shows("Option:"));
+    support::CommandOutput(tmux + "send-keys 0 Enter");
+    support::CommandOutput(tmux + "kill-server 2>/dev/null");
+}
