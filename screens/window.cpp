@@ -44,6 +44,7 @@ using graph::Width;
     X(SDL_GetDisplayUsableBounds) \
     X(SDL_GetError) \
     X(SDL_GetRendererOutputSize) \
+    X(SDL_GetWindowPosition) \
     X(SDL_GetWindowWMInfo) \
     X(SDL_HideWindow) \
     X(SDL_Init) \
@@ -58,7 +59,9 @@ using graph::Width;
     X(SDL_SetHint) \
     X(SDL_SetRenderDrawColor) \
     X(SDL_SetTextureScaleMode) \
+    X(SDL_SetWindowFullscreen) \
     X(SDL_SetWindowMinimumSize) \
+    X(SDL_SetWindowPosition) \
     X(SDL_SetWindowSize) \
     X(SDL_SetWindowTitle) \
     X(SDL_GetWindowSize) \
@@ -132,6 +135,9 @@ struct Window {
     window_view::Title view;
     // The pointer's place in the window (its points), while it is over it.
     std::optional<window_view::Point> pointer;
+    // Covering the desktop (F11, Alt-Enter), and where the window was before.
+    bool fullScreen = false;
+    SDL_Rect windowed{};
 };
 
 Window& W() {
@@ -428,7 +434,43 @@ int ScanCodeOf(const SDL_Keysym& key) {
     }
 }
 
-void TakeKeyDown(const SDL_Keysym& key, text::Keyboard& keyboard) {
+// F11 and Alt-Enter take the window to the whole desktop and back: the
+// picture at the largest whole scale there, on black (the window's own keys,
+// never the program's).
+bool FullScreenKey(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) return true;
+    const bool alt = (key.mod & KMOD_ALT) != 0, ctrl = (key.mod & KMOD_CTRL) != 0;
+    return alt && !ctrl && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER);
+}
+
+void EnterFullScreen(Window& w) {
+    Sdl().SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+    Sdl().SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+    if (Sdl().SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) w.fullScreen = true;
+}
+
+// Back to the window's size and place before it covered the desktop.
+void LeaveFullScreen(Window& w) {
+    if (!w.fullScreen) return;
+    w.fullScreen = false;
+    Sdl().SDL_SetWindowFullscreen(w.window, 0);
+    int width = 0, height = 0;
+    Sdl().SDL_GetWindowSize(w.window, &width, &height);
+    if (width != w.windowed.w || height != w.windowed.h) Sdl().SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+    Sdl().SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+}
+
+void TakeKeyDown(const SDL_KeyboardEvent& e, text::Keyboard& keyboard) {
+    const SDL_Keysym& key = e.keysym;
+    if (FullScreenKey(key)) {
+        // Held down, the key repeats: one change for one press.
+        Window& w = W();
+        if (!e.repeat && w.open && !w.gone) {
+            if (w.fullScreen) LeaveFullScreen(w);
+            else EnterFullScreen(w);
+        }
+        return;
+    }
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     if (ctrl && (key.sym == SDLK_c || key.scancode == SDL_SCANCODE_PAUSE)) {
         keyboard.RequestBreak();
@@ -536,6 +578,9 @@ public:
         w.pointer.reset();  // where it is when the window is shown again, the window hears then
         w.view.Pointer(std::nullopt);
         w.view.Chosen(std::nullopt);
+        // Back at the menu the terminal is on view: the window comes back as
+        // a window next time.
+        if (!w.gone) LeaveFullScreen(w);
         if (!w.gone && w.mapped) Sdl().SDL_HideWindow(w.window);
         w.beside = false;
         w.mapped = false;
@@ -551,7 +596,7 @@ public:
         SDL_Event e;
         while (Sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_KEYDOWN: TakeKeyDown(e.key.keysym, keyboard); break;
+                case SDL_KEYDOWN: TakeKeyDown(e.key, keyboard); break;
                 case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
                 case SDL_MOUSEMOTION:
                     w.pointer = window_view::Point{e.motion.x, e.motion.y};

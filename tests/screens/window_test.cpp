@@ -232,6 +232,28 @@ TEST_F(WindowTest, AResizedWindowKeepsTheFrameCentredBetweenBlackBars) {
     EXPECT_TRUE(Eventually([&] { return Capture(id_).width == before.width; }));
 }
 
+// F11 or Alt-Enter twice: the window as it was, showing the same, whether a
+// window manager took it to the whole screen in between or (none running)
+// nothing moved it at all.
+TEST_F(WindowTest, TheFullScreenKeysTwiceLeaveTheWindowAsItWas) {
+    DrawTestCard();
+    screen::Present();
+    const Frame frame = screen::Current();
+    Image before;
+    ASSERT_TRUE(Eventually([&] { return (before = Capture(id_)).width > 0; }));
+    const int scale = before.width / Width;
+    const std::string geometry = Shell("xdotool getwindowgeometry " + id_);
+    for (const char* key : {"F11", "alt+Return"}) {
+        Xdotool("key --window " + id_ + " " + key + " " + key + " z");
+        auto& keyboard = text::TheKeyboard();
+        ASSERT_TRUE(Eventually([&] { return !keyboard.Empty(); })) << key;
+        EXPECT_EQ(keyboard.Take().code, 'z') << key;
+        screen::Present();  // drawn for the size the window has now
+        EXPECT_TRUE(Eventually([&] { return Shell("xdotool getwindowgeometry " + id_) == geometry; })) << key;
+        EXPECT_EQ(EventuallyShows(id_, before.width, before.height, Shown(frame, scale, 0, 0)), "") << key;
+    }
+}
+
 TEST_F(WindowTest, RestoreCrtModeHidesTheWindowAndReopeningShowsNoTraceOfTheOldScreen) {
     DrawTestCard();
     screen::Present();
@@ -280,17 +302,25 @@ TEST_P(WindowKeysTest, ReachTheKeyboardAsTypedKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowKeysTest,
-    ::testing::Values(
-        Typing{"Enter", "key --window %w Return KP_Enter", {13, 13}},
-        Typing{"EditingKeys", "key --window %w BackSpace Tab Escape", {8, 9, 27}},
-        Typing{"Text", "type --window %w 'a1. -X'", {'a', '1', '.', ' ', '-', 'X'}},
-        Typing{"Punctuation", "type --window %w '!@#~'", {'!', '@', '#', '~'}},
-        Typing{"CursorKeys",
-               "key --window %w Up Down Left Right Home End Prior Next Insert Delete",
-               {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
-        Typing{"FunctionKeys", "key --window %w F1 F2 F10 F11 F12", {0, 59, 0, 60, 0, 68, 0, 133, 0, 134}},
-        Typing{"NotAscii", "key --window %w eacute", {}},
-        Typing{"ModifiersAlone", "key --window %w Shift_L Control_L", {}}),
+    ::testing::Values(Typing{"Enter", "key --window %w Return KP_Enter", {13, 13}},
+                      Typing{"EditingKeys", "key --window %w BackSpace Tab Escape", {8, 9, 27}},
+                      Typing{"Text", "type --window %w 'a1. -X'", {'a', '1', '.', ' ', '-', 'X'}},
+                      Typing{"Punctuation", "type --window %w '!@#~'", {'!', '@', '#', '~'}},
+                      Typing{"CursorKeys",
+                             "key --window %w Up Down Left Right Home End Prior Next Insert Delete",
+                             {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
+                      Typing{"FunctionKeys", "key --window %w F1 F2 F10 F12", {0, 59, 0, 60, 0, 68, 0, 134}},
+                      Typing{"NotAscii", "key --window %w eacute", {}},
+                      Typing{"ModifiersAlone", "key --window %w Shift_L Control_L", {}}),
+    [](const ::testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
+
+// F11 and Alt-Enter are the window's own (to the whole desktop and back):
+// no key for the program.
+INSTANTIATE_TEST_SUITE_P(
+    FullScreen, WindowKeysTest,
+    ::testing::Values(Typing{"F11AndAltEnter",
+                             "key --window %w F1 F11 F11 alt+Return alt+Return alt+KP_Enter alt+KP_Enter F2",
+                             {0, 59, 0, 60}}),
     [](const ::testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
 
 struct Breaking {
