@@ -32,7 +32,7 @@ arm64=(g++-aarch64-linux-gnu qemu-user)
 if [[ $set_name == test ]]; then
   # Everything the tests need, the fuzzer's compiler and the 64-bit ARM build's
   # tools too, so that one package list update serves the whole run.
-  packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick tmux kitty "${fuzz[@]}"
+  packages+=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-utils imagemagick evilwm tmux kitty "${fuzz[@]}"
              "${arm64[@]}" desktop-file-utils appstream mandoc lintian dpkg-dev clang-format clang-tidy)
 fi
 # The web page: Debian's emscripten and, for its tests and benchmark, Debian's

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -842,6 +844,226 @@ TEST_F(WindowChosenCell, TabAndShiftTabOutlineTheCellAndReadItOut) {
                            std::chrono::seconds(40)))
         << WindowName(id);
     LeaveAndQuit(p, id);
+}
+
+// A desktop of its own for a test: an X server of 2000 x 1500 pixels with a
+// small window manager that takes windows to full screen when they ask
+// (without one, nothing moves or resizes a window that asks). DISPLAY names
+// it while the desktop lasts, for the test and the programs it starts.
+class FullScreenDesktop {
+public:
+    static constexpr int Width = 2000, Height = 1500;
+    FullScreenDesktop() {
+        const std::string log = ::testing::TempDir() + "full-screen-" + std::to_string(::getpid());
+        int out = -1;
+        server_ = Spawn({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                         std::to_string(Width) + "x" + std::to_string(Height) + "x24"},
+                        &out, log + "-xvfb.log");
+        if (server_ <= 0) return;
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char c;
+            if (::read(out, &c, 1) != 1) break;
+            number += c;
+        }
+        ::close(out);
+        if (number.find('\n') == std::string::npos) return;
+        number.pop_back();
+        if (const char* before = std::getenv("DISPLAY")) before_ = before;
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        set_ = true;
+        manager_ = Spawn({"evilwm", "-fn", "fixed", "-bw", "0"}, nullptr, log + "-evilwm.log");
+        ready_ = manager_ > 0 && Eventually([] { return WindowManagerRuns(); }, std::chrono::seconds(30));
+    }
+    ~FullScreenDesktop() {
+        End(manager_);
+        End(server_);
+        if (set_ && before_.empty()) ::unsetenv("DISPLAY");
+        else if (set_) ::setenv("DISPLAY", before_.c_str(), 1);
+    }
+    FullScreenDesktop(const FullScreenDesktop&) = delete;
+    FullScreenDesktop& operator=(const FullScreenDesktop&) = delete;
+    bool Ready() const { return ready_; }
+
+private:
+    static pid_t Spawn(const std::vector<std::string>& argv, int* out, const std::string& err) {
+        int fds[2] = {-1, -1};
+        if (out && ::pipe2(fds, O_CLOEXEC) != 0) return -1;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(out ? fds[1] : null, 1);
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(errFd >= 0 ? errFd : null, 2);
+            std::vector<char*> args;
+            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            ::execvp(args[0], args.data());
+            ::_exit(127);
+        }
+        if (out) {
+            ::close(fds[1]);
+            *out = fds[0];
+        }
+        return pid;
+    }
+    static void End(pid_t pid) {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        if (!Eventually([&] { return ::waitpid(pid, nullptr, WNOHANG) == pid; }, std::chrono::seconds(10))) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t server_ = -1, manager_ = -1;
+    std::string before_;
+    bool set_ = false, ready_ = false;
+};
+
+// A window's place and size on the screen, as the X server has them.
+struct Geometry {
+    int x = -1, y = -1, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+};
+void PrintTo(const Geometry& g, std::ostream* os) { *os << g.width << "x" << g.height << " at " << g.x << "," << g.y; }
+Geometry GeometryOf(const std::string& id) {
+    Geometry g;
+    const std::string shell = CommandOutput("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
+    if (const auto at = shell.find("X="); at != std::string::npos)
+        std::sscanf(shell.c_str() + at, "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
+    return g;
+}
+
+// Where the whole screen differs from the frame at `scale`, centred, on
+// black; empty where it does not.
+std::string ScreenMismatch(const graph::Frame& f, int scale) {
+    Shot s;
+    const std::string ppm = CommandOutput("import -silent -window root -depth 8 ppm:- 2>/dev/null");
+    int maxValue = 0, used = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &s.width, &s.height, &maxValue, &used) != 3 || maxValue != 255)
+        return "no screenshot";
+    s.rgb = ppm.substr(static_cast<std::size_t>(used) + 1);
+    if (s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) return "a short screenshot";
+    const int left = (s.width - graph::Width * scale) / 2, top = (s.height - graph::Height * scale) / 2;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const int fx = x - left, fy = y - top;
+            const bool on = fx >= 0 && fy >= 0 && fx < graph::Width * scale && fy < graph::Height * scale;
+            const graph::Rgb want =
+                on ? graph::Palette[f[static_cast<std::size_t>(fy / scale) * graph::Width + fx / scale]] : graph::Rgb{};
+            const std::size_t k = (static_cast<std::size_t>(y) * s.width + x) * 3;
+            if (static_cast<unsigned char>(s.rgb[k]) != want.r || static_cast<unsigned char>(s.rgb[k + 1]) != want.g ||
+                static_cast<unsigned char>(s.rgb[k + 2]) != want.b)
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + (on ? " of the frame" : " around it");
+        }
+    return "";
+}
+
+// F11 and Alt-Enter take the window to the whole screen, the picture at the
+// largest whole scale there (3 on 2000 x 1500, 2 in the window) centred on
+// black, and the same key takes it back to its size and place; the keys of
+// the screens go on working in full screen, and the toggling keys themselves
+// reach the program as no key (the screen on view stays).
+TEST(WindowFullScreen, F11AndAltEnterCoverTheScreenAndGiveTheWindowBack) {
+    for (const char* tool : {"Xvfb", "evilwm", "xdotool", "import"})
+        if (CommandOutput(std::string("command -v ") + tool + " 2>/dev/null").empty())
+            GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
+    const auto [frames, captions] = OptionFrames('4', 4);
+    ASSERT_EQ(frames.size(), 4u);
+    FullScreenDesktop desktop;
+    ASSERT_TRUE(desktop.Ready()) << "no X server with a window manager";
+    ParkPointer();  // on the black around the picture in full screen: the titles are the captions
+
+    PtyChild p({"WAYLAND_DISPLAY"});
+    const std::string id = WindowOfOption(p, '4');
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
+    const Geometry whole{0, 0, FullScreenDesktop::Width, FullScreenDesktop::Height};
+    const auto keys = [&](const std::string& what) {
+        CommandOutput("xdotool windowfocus --sync " + id + " key " + what + " 2>/dev/null");
+    };
+    // [the key, the screen on view (from 0)]
+    const std::vector<std::pair<std::string, int>> steps = {{"F11", 0}, {"alt+Return", 1}, {"alt+KP_Enter", 2}};
+    for (const auto& [key, k] : steps) {
+        const auto at = static_cast<std::size_t>(k);
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[at]); }, std::chrono::seconds(40)));
+        const Geometry windowed = GeometryOf(id);
+        ASSERT_EQ(windowed.width, 2 * graph::Width);
+        ASSERT_EQ(windowed.height, 2 * graph::Height);
+
+        keys(key);
+        std::string mismatch;
+        EXPECT_TRUE(Eventually([&] { return GeometryOf(id) == whole; }, std::chrono::seconds(40)))
+            << "the window is " << testing::PrintToString(GeometryOf(id));
+        EXPECT_TRUE(
+            Eventually([&] { return (mismatch = ScreenMismatch(frames[at], 3)).empty(); }, std::chrono::seconds(40)))
+            << "the screen, full: " << mismatch;
+        // The next screen, in full screen.
+        keys("Return");
+        EXPECT_TRUE(Eventually([&] { return (mismatch = ScreenMismatch(frames[at + 1], 3)).empty(); },
+                               std::chrono::seconds(40)))
+            << "the next screen, full: " << mismatch;
+        EXPECT_EQ(WindowName(id), captions[at + 1]);
+
+        keys(key);
+        EXPECT_TRUE(Eventually([&] { return GeometryOf(id) == windowed; }, std::chrono::seconds(40)))
+            << "the window is " << testing::PrintToString(GeometryOf(id)) << ", was "
+            << testing::PrintToString(windowed);
+        EXPECT_TRUE(Eventually([&] { return Shows(Screenshot(id), frames[at + 1]); }, std::chrono::seconds(40)))
+            << "the window after full screen";
+        if (HasFailure()) break;
+    }
+    LeaveAndQuit(p, id);
+}
+
+// Option 1's picture beside the lists goes to full screen and back the same
+// way; left in full screen, its window is a window again when the next
+// picture comes.
+TEST(WindowFullScreen, OptionOnesPictureToo) {
+    for (const char* tool : {"Xvfb", "evilwm", "xdotool", "import"})
+        if (CommandOutput(std::string("command -v ") + tool + " 2>/dev/null").empty())
+            GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
+    const Picture picture = SamplingPictureOf(5, 10);
+    FullScreenDesktop desktop;
+    ASSERT_TRUE(desktop.Ready()) << "no X server with a window manager";
+    const Geometry whole{0, 0, FullScreenDesktop::Width, FullScreenDesktop::Height};
+
+    PtyChild p({"WAYLAND_DISPLAY"});
+    Geometry windowed;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        TypeOptionOne(p);
+        std::string id;
+        ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
+            << NoWindow(p);
+        ASSERT_TRUE(Eventually([&] { return Shows(Screenshot(id), picture.frame); }, std::chrono::seconds(40)));
+        if (run == 0) windowed = GeometryOf(id);
+        else EXPECT_EQ(GeometryOf(id), windowed) << "a window again";
+        ASSERT_EQ(windowed.width, 2 * graph::Width);
+        CommandOutput("xdotool windowfocus --sync " + id + " key F11 2>/dev/null");
+        std::string mismatch;
+        EXPECT_TRUE(Eventually([&] { return GeometryOf(id) == whole; }, std::chrono::seconds(40)))
+            << "the window is " << testing::PrintToString(GeometryOf(id));
+        EXPECT_TRUE(
+            Eventually([&] { return (mismatch = ScreenMismatch(picture.frame, 3)).empty(); }, std::chrono::seconds(40)))
+            << mismatch;
+        CommandOutput("xdotool windowfocus --sync " + id + " key F11 2>/dev/null");
+        EXPECT_TRUE(Eventually([&] { return GeometryOf(id) == windowed; }, std::chrono::seconds(40)))
+            << "the window is " << testing::PrintToString(GeometryOf(id));
+        // In full screen again, the Enter on the terminal ends it all the same.
+        CommandOutput("xdotool windowfocus --sync " + id + " key F11 2>/dev/null");
+        EXPECT_TRUE(Eventually([&] { return GeometryOf(id) == whole; }, std::chrono::seconds(40)))
+            << "the window is " << testing::PrintToString(GeometryOf(id));
+        p.Type("\r");
+        ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)));
+    }
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
 }
 
 }  // namespace
