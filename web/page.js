@@ -346,6 +346,9 @@
     return null;
   }
   const isBreak = (e) => e.ctrlKey && !e.altKey && !e.metaKey && (e.key === 'c' || e.key === 'C');
+  // F11 and Alt-Enter on the canvas: the page's full screen, as its button.
+  const isFullScreenKey = (e) => !e.ctrlKey && !e.metaKey &&
+    ((e.key === 'F11' && !e.altKey) || (e.key === 'Enter' && e.altKey));
 
   // F6 moves the keyboard between the program and the page's buttons, before
   // the terminal sees it (Tab is a key of the program).
@@ -365,6 +368,12 @@
     const onCanvas = state.canvasShown && target === canvas;
     const nowhere = target === document.body || target === document.documentElement || !target.closest('button, .xterm');
     if (!onCanvas && !nowhere) return;
+    if (onCanvas && isFullScreenKey(e)) {
+      // A key pressed is a gesture of the user's: the browser lets it ask.
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
     if (isBreak(e)) {
       e.preventDefault();
       breakKey();
@@ -489,10 +498,12 @@
   // Full screen, where the browser offers it: the program and its keys.
   const whole = document.getElementById('page');
   fullScreenButton.hidden = !(document.fullscreenEnabled && whole.requestFullscreen);
-  pressed(fullScreenButton, () => {
+  function toggleFullScreen() {
+    if (fullScreenButton.hidden) return;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else whole.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
-  });
+  }
+  pressed(fullScreenButton, toggleFullScreen);
   // The screen on view as a file, as S typed on the canvas saves it.
   pressed(savePictureButton, () => type(new Uint8Array([0x53])));
   document.addEventListener('fullscreenchange', () => {

@@ -25,6 +25,14 @@ async function fresh(viewport) {
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const desktop = { width: 1024, height: 768 };
 
+// A key (with its modifier: "Alt+Enter") pressed on what has the keyboard.
+async function press(page, key) {
+  const [modifier, name] = key.includes('+') ? key.split('+') : [null, key];
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.press(name);
+  if (modifier) await page.keyboard.up(modifier);
+}
+
 // Waits until `fn` (run in the page) returns something true, and returns it.
 async function until(page, fn, arg) {
   const handle = await page.waitForFunction(fn, { timeout: 20000, polling: 10 }, arg);
@@ -55,6 +63,20 @@ const canvasLayout = (page) => page.evaluate(() => {
     sharp: getComputedStyle(document.getElementById('screen')).imageRendering === 'pixelated',
   };
 });
+
+// The canvas at the scale at which it would touch the room's limiting side
+// (the room is what the lines and buttons leave): a whole number of device
+// pixels a pixel where that fills 85 % of it, else the fit itself.
+function assertCanvasFits(c, seen) {
+  const scale = c.canvas.width / 640;
+  assert.ok(Math.abs(c.canvas.height / 480 - scale) < 1e-3, seen);
+  const spare = c.height - (c.bar.bottom - c.caption.top) - 18;
+  const fit = Math.min((c.width - 14) / 640, (c.canvas.height + spare) / 480);
+  const whole = Math.floor(fit * c.ratio + 1e-6);
+  const expected = whole >= 1 && whole >= 0.85 * fit * c.ratio ? whole / c.ratio : fit;
+  assert.ok(Math.abs(scale - expected) < 0.01, `scale ${scale}, expected ${expected}: ${seen}`);
+  assert.equal(c.sharp, scale * c.ratio > 1 + 1e-6, `sharp above one device pixel a pixel: ${seen}`);
+}
 
 const inside = (box, width, height) => box.left >= 0 && box.top >= 0 && box.right <= width + 0.5 && box.bottom <= height + 0.5;
 
@@ -98,16 +120,7 @@ describe('every size of screen, on fresh loads', () => {
           for (const part of ['canvas', 'caption', 'bar']) assert.ok(inside(c[part], c.width, c.height), `${part} inside, ${seen}`);
           assert.ok(c.scrollWidth <= c.width && c.scrollHeight <= c.height, `no overflow, ${seen}`);
           assert.ok(c.caption.bottom <= c.canvas.top + 0.5, `the caption above the canvas, ${seen}`);
-          // The fit: the scale at which the canvas would touch the room's
-          // limiting side (the room is what the lines and buttons leave).
-          const scale = c.canvas.width / 640;
-          assert.ok(Math.abs(c.canvas.height / 480 - scale) < 1e-3, seen);
-          const spare = c.height - (c.bar.bottom - c.caption.top) - 18;
-          const fit = Math.min((c.width - 14) / 640, (c.canvas.height + spare) / 480);
-          const whole = Math.floor(fit * c.ratio + 1e-6);
-          const expected = whole >= 1 && whole >= 0.85 * fit * c.ratio ? whole / c.ratio : fit;
-          assert.ok(Math.abs(scale - expected) < 0.01, `scale ${scale}, expected ${expected}: ${seen}`);
-          assert.equal(c.sharp, scale * c.ratio > 1 + 1e-6, `sharp above one device pixel a pixel: ${seen}`);
+          assertCanvasFits(c, seen);
         } finally {
           await page.close();
         }
@@ -426,6 +439,65 @@ describe('by keyboard, and for a screen reader', () => {
     } finally {
       await page.close();
       await oneByOne.close();
+    }
+  });
+
+  // Headless Chromium goes to full screen without changing the page's size
+  // (its window is the screen's size already): the page fills the screen, and
+  // the fits there are those of the screen's size.
+  test('full screen by the button and by F11 and Alt-Enter on the canvas: the fits at the screen\'s size', async () => {
+    const page = await browser.newPage();
+    try {
+      await page.goto(pageUrl());
+      await settled(page);
+      const full = () => page.evaluate(() => {
+        const box = document.getElementById('page').getBoundingClientRect();
+        return {
+          element: document.fullscreenElement && document.fullscreenElement.id,
+          covers: box.left === 0 && box.top === 0 && box.width === screen.width && box.height === screen.height,
+        };
+      });
+      // The terminal, by the button: the largest font that fits.
+      await page.click('#full-screen');
+      await until(page, () => document.fullscreenElement);
+      await settled(page);
+      assert.deepEqual(await full(), { element: 'page', covers: true });
+      const t = await terminalLayout(page);
+      assert.ok(inside(t.grid, t.width, t.height), JSON.stringify(t));
+      assert.ok(t.grid.width >= 0.85 * (t.width - 14) || t.bar.bottom >= t.height - 40, `fills the room: ${JSON.stringify(t)}`);
+      await page.click('#full-screen');
+      await until(page, () => document.fullscreenElement === null);
+
+      // The canvas, by its keys, which the program never sees.
+      await type(page, '4\r');
+      await page.focus('#screen');
+      const caption = await page.evaluate(() => fourierTutor.state.caption);
+      const written = await page.evaluate(() => fourierTutor.transcript());
+      for (const [on, off] of [['F11', 'F11'], ['Alt+Enter', 'Alt+Enter'], ['F11', 'Alt+Enter']]) {
+        const what = `${on}, then ${off}`;
+        await press(page, on);
+        await until(page, () => document.fullscreenElement);
+        await settled(page);
+        assert.deepEqual(await full(), { element: 'page', covers: true }, what);
+        assertCanvasFits(await canvasLayout(page), what);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', what);
+        await press(page, off);
+        await until(page, () => document.fullscreenElement === null);
+        await settled(page);
+      }
+      // The button, on the canvas too.
+      await page.click('#full-screen');
+      await until(page, () => document.fullscreenElement);
+      await settled(page);
+      assertCanvasFits(await canvasLayout(page), 'the button');
+      assert.equal(await page.evaluate(() => fourierTutor.state.caption), caption);
+      assert.equal(await page.evaluate(() => fourierTutor.transcript()), written, 'no key for the program');
+      // Its keys still work: Enter goes on.
+      await type(page, '\r');
+      assert.match(await page.evaluate(() => fourierTutor.state.caption), /screen 2 of 4/);
+      assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'page');
+    } finally {
+      await page.close();
     }
   });
 
