@@ -41,6 +41,7 @@ using graph::Width;
     X(SDL_DestroyWindow) \
     X(SDL_EventState) \
     X(SDL_GetCurrentVideoDriver) \
+    X(SDL_GetDisplayBounds) \
     X(SDL_GetDisplayUsableBounds) \
     X(SDL_GetError) \
     X(SDL_GetRendererOutputSize) \
@@ -137,6 +138,7 @@ struct Window {
     std::optional<window_view::Point> pointer;
     // Covering the desktop (F11, Alt-Enter), and where the window was before.
     bool fullScreen = false;
+    bool coveredByHand = false;  // where no window manager does it
     SDL_Rect windowed{};
 };
 
@@ -443,9 +445,48 @@ bool FullScreenKey(const SDL_Keysym& key) {
     return alt && !ctrl && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER);
 }
 
+// Whether a window manager runs on the window's X display: SDL's full screen
+// is a request to it, which nothing answers where none runs (the window would
+// stay as it is, while SDL takes it to have the desktop's size). Off X, the
+// desktop's compositor answers.
+bool WindowManagerRuns(const Window& w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (w.xid == 0 || !Sdl().SDL_GetWindowWMInfo(w.window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return true;
+    auto intern = reinterpret_cast<decltype(&::XInternAtom)>(::dlsym(x11, "XInternAtom"));
+    auto property = reinterpret_cast<decltype(&::XGetWindowProperty)>(::dlsym(x11, "XGetWindowProperty"));
+    auto release = reinterpret_cast<decltype(&::XFree)>(::dlsym(x11, "XFree"));
+    if (!intern || !property || !release) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = property(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                &format, &items, &after, &data) == Success &&
+                       items > 0;
+    if (data) release(data);
+    return found;
+}
+
 void EnterFullScreen(Window& w) {
     Sdl().SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
     Sdl().SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+    if (!WindowManagerRuns(w)) {
+        // Nothing between the window and the screen: it takes the screen's
+        // place and size itself (it has no frame to lose).
+        SDL_Rect screen;
+        if (Sdl().SDL_GetDisplayBounds(0, &screen) != 0) return;
+        Sdl().SDL_SetWindowPosition(w.window, screen.x, screen.y);
+        Sdl().SDL_SetWindowSize(w.window, screen.w, screen.h);
+        Sdl().SDL_RaiseWindow(w.window);
+        w.fullScreen = w.coveredByHand = true;
+        return;
+    }
     if (Sdl().SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) w.fullScreen = true;
 }
 
@@ -453,7 +494,8 @@ void EnterFullScreen(Window& w) {
 void LeaveFullScreen(Window& w) {
     if (!w.fullScreen) return;
     w.fullScreen = false;
-    Sdl().SDL_SetWindowFullscreen(w.window, 0);
+    if (!w.coveredByHand) Sdl().SDL_SetWindowFullscreen(w.window, 0);
+    w.coveredByHand = false;
     int width = 0, height = 0;
     Sdl().SDL_GetWindowSize(w.window, &width, &height);
     if (width != w.windowed.w || height != w.windowed.h) Sdl().SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);

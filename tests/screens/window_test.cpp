@@ -232,10 +232,11 @@ TEST_F(WindowTest, AResizedWindowKeepsTheFrameCentredBetweenBlackBars) {
     EXPECT_TRUE(Eventually([&] { return Capture(id_).width == before.width; }));
 }
 
-// F11 or Alt-Enter twice: the window as it was, showing the same, whether a
-// window manager took it to the whole screen in between or (none running)
-// nothing moved it at all.
-TEST_F(WindowTest, TheFullScreenKeysTwiceLeaveTheWindowAsItWas) {
+// F11 or Alt-Enter: the window covers the screen, the frame at the largest
+// whole scale there, centred on black (without a window manager the window
+// does it itself; with one, that one decides); the same key again: the
+// window as it was, showing the same.
+TEST_F(WindowTest, TheFullScreenKeysCoverTheScreenAndGiveTheWindowBack) {
     DrawTestCard();
     screen::Present();
     const Frame frame = screen::Current();
@@ -243,12 +244,35 @@ TEST_F(WindowTest, TheFullScreenKeysTwiceLeaveTheWindowAsItWas) {
     ASSERT_TRUE(Eventually([&] { return (before = Capture(id_)).width > 0; }));
     const int scale = before.width / Width;
     const std::string geometry = Shell("xdotool getwindowgeometry " + id_);
+    std::istringstream display(Shell("xdotool getdisplaygeometry"));
+    int w = 0, h = 0;
+    display >> w >> h;
+    const bool byItself = !support::WindowManagerRuns();
+    const int fullScale = std::min(w / Width, h / Height);
+    auto& keyboard = text::TheKeyboard();
+    // Each key pressed, then z: when z has come, the key has been taken.
+    const auto press = [&](const char* key) {
+        Xdotool(std::string("key --window ") + id_ + " " + key + " z");
+        EXPECT_TRUE(Eventually([&] { return !keyboard.Empty(); })) << key;
+        if (!keyboard.Empty()) {
+            EXPECT_EQ(keyboard.Take().code, 'z') << key;
+        }
+    };
     for (const char* key : {"F11", "alt+Return"}) {
-        Xdotool("key --window " + id_ + " " + key + " " + key + " z");
-        auto& keyboard = text::TheKeyboard();
-        ASSERT_TRUE(Eventually([&] { return !keyboard.Empty(); })) << key;
-        EXPECT_EQ(keyboard.Take().code, 'z') << key;
-        screen::Present();  // drawn for the size the window has now
+        press(key);
+        if (byItself) {
+            EXPECT_TRUE(Eventually([&] {
+                return Shell("xdotool getwindowgeometry " + id_)
+                           .find("Geometry: " + std::to_string(w) + "x" + std::to_string(h)) != std::string::npos;
+            })) << key
+                << ": " << Shell("xdotool getwindowgeometry " + id_);
+            EXPECT_EQ(EventuallyShows(id_, w, h,
+                                      Shown(frame, fullScale, (w - Width * fullScale) / 2,
+                                            (h - Height * fullScale) / 2)),
+                      "")
+                << key;
+        }
+        press(key);
         EXPECT_TRUE(Eventually([&] { return Shell("xdotool getwindowgeometry " + id_) == geometry; })) << key;
         EXPECT_EQ(EventuallyShows(id_, before.width, before.height, Shown(frame, scale, 0, 0)), "") << key;
     }
