@@ -32,6 +32,7 @@
 #include "shell/menu.h"
 #include "tests/helpers/x_client.h"
 #include "tests/support/child_process.h"
+#include "tests/support/own_processes.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/straight_runs.h"
@@ -856,9 +857,9 @@ public:
     FullScreenDesktop() {
         const std::string log = ::testing::TempDir() + "full-screen-" + std::to_string(::getpid());
         int out = -1;
-        server_ = Spawn({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                         std::to_string(Width) + "x" + std::to_string(Height) + "x24"},
-                        &out, log + "-xvfb.log");
+        server_ = support::Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
+                                  std::to_string(Width) + "x" + std::to_string(Height) + "x24"},
+                                 {}, &out, log + "-xvfb.log");
         if (server_ <= 0) return;
         std::string number;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -875,12 +876,12 @@ public:
         if (const char* before = std::getenv("DISPLAY")) before_ = before;
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
         set_ = true;
-        manager_ = Spawn({"evilwm", "-fn", "fixed", "-bw", "0"}, nullptr, log + "-evilwm.log");
+        manager_ = support::Start({"evilwm", "-fn", "fixed", "-bw", "0"}, {}, nullptr, log + "-evilwm.log");
         ready_ = manager_ > 0 && Eventually([] { return WindowManagerRuns(); }, std::chrono::seconds(30));
     }
     ~FullScreenDesktop() {
-        End(manager_);
-        End(server_);
+        support::End(manager_);
+        support::End(server_);
         if (set_ && before_.empty()) ::unsetenv("DISPLAY");
         else if (set_) ::setenv("DISPLAY", before_.c_str(), 1);
     }
@@ -889,36 +890,6 @@ public:
     bool Ready() const { return ready_; }
 
 private:
-    static pid_t Spawn(const std::vector<std::string>& argv, int* out, const std::string& err) {
-        int fds[2] = {-1, -1};
-        if (out && ::pipe2(fds, O_CLOEXEC) != 0) return -1;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(out ? fds[1] : null, 1);
-            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(errFd >= 0 ? errFd : null, 2);
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            ::execvp(args[0], args.data());
-            ::_exit(127);
-        }
-        if (out) {
-            ::close(fds[1]);
-            *out = fds[0];
-        }
-        return pid;
-    }
-    static void End(pid_t pid) {
-        if (pid <= 0) return;
-        ::kill(pid, SIGTERM);
-        if (!Eventually([&] { return ::waitpid(pid, nullptr, WNOHANG) == pid; }, std::chrono::seconds(10))) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
     pid_t server_ = -1, manager_ = -1;
     std::string before_;
     bool set_ = false, ready_ = false;
