@@ -1,6 +1,6 @@
 #include "screens/png.h"
 
-#ifndef __EMSCRIPTEN__
+#ifndef FT_PNG_WITHOUT_ZLIB
 #include <zlib.h>
 #endif
 
@@ -22,8 +22,8 @@ void AppendBigEndian(std::vector<unsigned char>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
-#ifdef __EMSCRIPTEN__
-// In a web page there is no zlib: the checksums are computed here, and the
+#ifdef FT_PNG_WITHOUT_ZLIB
+// Without zlib (the web page, a build without the devices): the checksums are computed here, and the
 // image data goes into the zlib stream in stored (uncompressed) blocks. The
 // file is larger than the native program's and shows the same picture.
 std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
