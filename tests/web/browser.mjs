@@ -151,24 +151,26 @@ export async function pageRenderers(browser) {
 }
 
 // Opens the page (as openPage does) in a browser context of its own, so in a
-// renderer process of its own; `renderer` is that process: the one that uses
-// the processor time of a busy loop run in the page (a third of a second).
+// renderer process of its own; `renderer` is that process: the one whose
+// processor time grows by a busy loop run in the page. The loop runs a third
+// of a second at a time until one renderer has used at least a quarter of a
+// second more than the others (a busy machine gives the loop less of a core
+// than the time it runs).
 export async function openInOwnRenderer(browser, options) {
   const context = await browser.createBrowserContext();
   const opened = await openPage(context, options);
   const before = await pageRenderers(browser);
-  const busy = await opened.page.evaluate(() => {
-    const start = performance.now();
-    while (performance.now() - start < 300);
-    return (performance.now() - start) / 1000;
-  });
-  let renderer = null;
-  for (const [pid, cpu] of await pageRenderers(browser)) {
-    const used = cpu - (before.get(pid) ?? 0);
-    if (renderer === null || used > renderer.used) renderer = { pid, used };
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    await opened.page.evaluate(() => {
+      const start = performance.now();
+      while (performance.now() - start < 300);
+    });
+    const used = [...(await pageRenderers(browser))].map(([pid, cpu]) => ({ pid, used: cpu - (before.get(pid) ?? 0) }))
+      .sort((a, b) => b.used - a.used);
+    if (used.length > 0 && used[0].used - (used[1]?.used ?? 0) >= 0.25) return { ...opened, context, renderer: used[0].pid };
+    if (Date.now() > deadline) throw new Error('the page\'s renderer process is not to be found');
   }
-  if (!renderer || renderer.used < busy / 2) throw new Error('the page\'s renderer process is not to be found');
-  return { ...opened, context, renderer: renderer.pid };
 }
 
 // The processor time the renderers used from `before` (a pageRenderers map)
