@@ -10,6 +10,7 @@
 #include "screens/terminal_detect.h"
 #include "text/key_decoder.h"
 #include "shell/menu.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 
@@ -80,6 +81,10 @@ void ResetProgram() {
 }  // namespace
 
 Outcome RunProgram(std::string_view input, Device device) {
+    // The program runs in a directory of the process's own: typed input may
+    // hold S on a screen, which saves it as a file in the working directory.
+    static const support::Scratch scratch;
+    const support::StartedIn there(scratch.Path());
     ResetProgram();
     auto transcript = std::make_shared<support::Transcript>();
     InputBytes keys(input, device);
