@@ -251,7 +251,6 @@ bool OpenBesideText() {
 
 const Frame& Current() { return S().frame; }
 const Readout& CurrentReadout() { return S().readout; }
-const std::string& CurrentCaption() { return S().caption; }
 
 void Present() {
     State& s = S();
@@ -286,7 +285,6 @@ void Choose(std::optional<ReadoutCell> (*step)(const Readout&, std::optional<Rea
 
 void ChooseNextCell() { Choose(NextCell); }
 void ChoosePreviousCell() { Choose(PreviousCell); }
-std::optional<ReadoutCell> ChosenCell() { return S().chosen; }
 
 void ShowColours(const Colours& colours) {
     State& s = S();

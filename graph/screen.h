@@ -99,8 +99,6 @@ void SetProbes(std::vector<Probe> probes);
 // The caption of the screen now drawn, for the device to show beside the frame
 // from the next Present on; opening the screen clears it.
 void SetCaption(std::string caption);
-// The caption last given (SetCaption): the one on view from the next Present on.
-const std::string& CurrentCaption();
 
 // What the frame now drawn was drawn from, for the device from the next
 // Present on (the drawing of a level-map screen gives it); opening the screen
@@ -119,7 +117,6 @@ bool OpenBesideText();
 // opening the screen) has no cell chosen.
 void ChooseNextCell();
 void ChoosePreviousCell();
-std::optional<ReadoutCell> ChosenCell();
 
 // The colours the frame's indices are shown in, from the next Present on (the
 // standard Palette until another is given); the frame itself is unchanged. A
