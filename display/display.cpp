@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/fixed_text.h"
+#include "common/pc_colours.h"
 #include "common/plain_forms.h"
 #include "display/layout.h"
 #include "display/level_map.h"
@@ -392,10 +393,10 @@ bool SizeInRange(std::int16_t n) { return n >= 1 && n <= GridMax; }
 }  // namespace
 
 std::int16_t GreyLevelColour(std::int16_t level) {
-    static const std::int16_t colours[16] = {0, 8, 1, 9, 2, 10, 3, 11, 5, 13, 6, 4, 12, 14, 7, 15};
-    if (level < 0) return colours[0];
-    if (level > 15) return colours[15];
-    return colours[level];
+    const auto& colours = pc_colours::LevelIndex;
+    if (level < 0) return static_cast<std::int16_t>(colours[0]);
+    if (level > 15) return static_cast<std::int16_t>(colours[15]);
+    return static_cast<std::int16_t>(colours[static_cast<std::size_t>(level)]);
 }
 
 void ShowRealPair(const Grid& left, const Grid& right, std::int16_t n) {

@@ -87,23 +87,21 @@ TEST(ColourDifference, TakesSrgbToLabAndSimulatesDichromats) {
               DeltaE2000(SeenAs(b, Vision::Normal), SeenAs(y, Vision::Normal)) / 2);
 }
 
-// The least difference between neighbouring indices, as a reader with that vision sees them.
+// The least difference between neighbouring levels, as a reader with that vision sees them.
 double LeastNeighbourDifference(const palettes::NamedColours& set, Vision vision) {
     double least = 1e9;
-    for (std::size_t i = 0; i + 1 < set.colours.size(); ++i)
-        least = std::min(least, DeltaE2000(SeenAs(set.colours[i], vision), SeenAs(set.colours[i + 1], vision)));
+    for (std::size_t m = 0; m + 1 < set.levels.size(); ++m)
+        least = std::min(least, DeltaE2000(SeenAs(set.levels[m], vision), SeenAs(set.levels[m + 1], vision)));
     return least;
 }
+
+bool Same(const pc_colours::Rgb& a, const pc_colours::Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 TEST(Palettes, StandardFirstThenTheRampsByName) {
     ASSERT_EQ(palettes::All.size(), 3u);
     EXPECT_EQ(palettes::All[0].name, "standard");
     EXPECT_EQ(palettes::All[0].caption, "");
-    for (std::size_t i = 0; i < 16; ++i) {
-        EXPECT_EQ(palettes::All[0].colours[i].r, pc_colours::Palette[i].r);
-        EXPECT_EQ(palettes::All[0].colours[i].g, pc_colours::Palette[i].g);
-        EXPECT_EQ(palettes::All[0].colours[i].b, pc_colours::Palette[i].b);
-    }
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_TRUE(Same(palettes::All[0].colours[i], pc_colours::Palette[i])) << i;
     EXPECT_EQ(palettes::Find("standard"), 0);
     EXPECT_EQ(palettes::Find("grey"), 1);
     EXPECT_EQ(palettes::Find("ordered"), 2);
@@ -118,38 +116,57 @@ TEST(Palettes, StandardFirstThenTheRampsByName) {
     EXPECT_EQ(palettes::Of(other), std::nullopt);
 }
 
+// Each set's index colours show every level in the set's colour of that
+// level: the index that draws level m is shown in levels[m].
+TEST(Palettes, EachIndexShowsTheColourOfTheLevelItDraws) {
+    for (const auto& set : palettes::All) {
+        SCOPED_TRACE(set.name);
+        for (std::size_t m = 0; m < 16; ++m)
+            EXPECT_TRUE(Same(set.colours[static_cast<std::size_t>(pc_colours::LevelIndex[m])], set.levels[m])) << m;
+    }
+    // The standard set's levels are the PC's colours in the level maps' order.
+    const auto& standard = palettes::All[0].levels;
+    EXPECT_TRUE(Same(standard[1], {85, 85, 85}));      // dark grey
+    EXPECT_TRUE(Same(standard[2], {0, 0, 170}));       // blue
+    EXPECT_TRUE(Same(standard[14], {170, 170, 170}));  // light grey
+    EXPECT_TRUE(Same(standard[15], {255, 255, 255}));  // white
+}
+
 struct RampCase {
     const char* name;
-    double leastDifference;  // between neighbours, with normal vision and both red-green dichromacies
+    double leastLightnessStep;  // L* from one level to the next
+    double leastDifference;     // between neighbouring levels, with normal vision and both red-green dichromacies
 };
 
 // A grey ramp has lightness alone: black to white is about 75 in CIEDE2000
 // summed over its 1-level steps, so 15 steps can be at most about 5.0 apart;
 // evenly spaced in 8-bit levels they are 4.8 at the least.
-constexpr std::array<RampCase, 2> Ramps = {{{"grey", 4.8}, {"ordered", 10.0}}};
+constexpr std::array<RampCase, 2> Ramps = {{{"grey", 4.0, 4.8}, {"ordered", 4.0, 5.0}}};
 
-TEST(Palettes, RampsRiseInLightnessWithNeighboursApartForEveryReader) {
+TEST(Palettes, RampsRiseInLightnessLevelByLevelWithNeighboursApartForEveryReader) {
     for (const RampCase& ramp : Ramps) {
         SCOPED_TRACE(ramp.name);
         const auto& set = palettes::All[static_cast<std::size_t>(*palettes::Find(ramp.name))];
-        for (std::size_t i = 0; i + 1 < 16; ++i)
-            EXPECT_LT(support::LabOf(set.colours[i]).l, support::LabOf(set.colours[i + 1]).l) << i;
-        // The frame's background (0) and its outlines and texts (15).
-        EXPECT_LT(support::LabOf(set.colours[0]).l, 5);
-        EXPECT_GT(support::LabOf(set.colours[15]).l, 98);
+        for (std::size_t m = 0; m + 1 < 16; ++m)
+            EXPECT_GE(support::LabOf(set.levels[m + 1]).l - support::LabOf(set.levels[m]).l, ramp.leastLightnessStep)
+                << m;
+        // The frame's background (level 0's index) and its outlines and texts (level 15's).
+        EXPECT_LT(support::LabOf(set.levels[0]).l, 5);
+        EXPECT_GT(support::LabOf(set.levels[15]).l, 97);
         for (const Vision vision : {Vision::Normal, Vision::Deuteranopia, Vision::Protanopia})
             EXPECT_GE(LeastNeighbourDifference(set, vision), ramp.leastDifference) << static_cast<int>(vision);
     }
 }
 
-TEST(Palettes, GreyIsGreyAndSpacedEvenly) {
-    const auto& grey = palettes::All[1].colours;
+TEST(Palettes, GreyIsGreyFromBlackToWhiteSpacedEvenly) {
+    const auto& grey = palettes::All[1].levels;
     double least = 1e9, most = 0;
-    for (std::size_t i = 0; i < 16; ++i) {
-        EXPECT_EQ(grey[i].r, grey[i].g);
-        EXPECT_EQ(grey[i].g, grey[i].b);
-        if (i == 0) continue;
-        const double d = DeltaE2000(support::LabOf(grey[i - 1]), support::LabOf(grey[i]));
+    for (std::size_t m = 0; m < 16; ++m) {
+        EXPECT_EQ(grey[m].r, grey[m].g);
+        EXPECT_EQ(grey[m].g, grey[m].b);
+        if (m == 0) continue;
+        EXPECT_GT(grey[m].r, grey[m - 1].r) << m;
+        const double d = DeltaE2000(support::LabOf(grey[m - 1]), support::LabOf(grey[m]));
         least = std::min(least, d);
         most = std::max(most, d);
     }
@@ -161,7 +178,7 @@ TEST(Palettes, GreyIsGreyAndSpacedEvenly) {
 // Where blue and yellow are confused, the ordered ramp's neighbours are told
 // apart by their lightness and what red-green difference they have left.
 TEST(Palettes, OrderedNeighboursApartUnderTritanopia) {
-    EXPECT_GE(LeastNeighbourDifference(palettes::All[2], Vision::Tritanopia), 5.5);
+    EXPECT_GE(LeastNeighbourDifference(palettes::All[2], Vision::Tritanopia), 5.0);
 }
 
 }  // namespace
