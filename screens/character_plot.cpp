@@ -101,11 +101,11 @@ void PlaceText(const Text& t, Plot& plot, Frame& frame, int baseRows) {
     }
 }
 
-void AppendColour(std::string& out, int colour, bool trueColour, const graph::Colours& colours, bool standard) {
+void AppendColour(std::string& out, int colour, bool trueColour, const graph::Colours& colours, bool standard,
+                  const std::array<int, 16>& of256) {
     if (!standard && !trueColour) {
-        out +=
-            text::SelectGraphicRendition(std::string(text::ForegroundParameter) +
-                                         text::IndexedColour(NearestOf256(colours[static_cast<std::size_t>(colour)])));
+        out += text::SelectGraphicRendition(std::string(text::ForegroundParameter) +
+                                            text::IndexedColour(of256[static_cast<std::size_t>(colour)]));
     } else if (trueColour) {
         const auto& rgb = colours[static_cast<std::size_t>(colour)];
         out += text::SelectGraphicRendition(std::string(text::ForegroundParameter) +
@@ -141,7 +141,9 @@ void MarkDots(const Frame& frame, Plot& plot, int columns, int rows) {
 // The sequence that selects each of the 16 colours, worked out once a picture.
 std::array<std::string, 16> ColourSequences(bool trueColour, const graph::Colours& colours, bool standard) {
     std::array<std::string, 16> sequences;
-    for (int c = 0; c < 16; ++c) AppendColour(sequences[static_cast<std::size_t>(c)], c, trueColour, colours, standard);
+    const std::array<int, 16> of256 = standard || trueColour ? std::array<int, 16>{} : ColoursOf256(colours);
+    for (int c = 0; c < 16; ++c)
+        AppendColour(sequences[static_cast<std::size_t>(c)], c, trueColour, colours, standard, of256);
     return sequences;
 }
 

@@ -24,7 +24,8 @@ constexpr int PlotRows = 16;
 // (SGR 30-37 and 90-97) or, where trueColour, the palette's own colour in
 // 24-bit form. Shown in colours other than the standard palette's, a cell
 // takes its index's colour in `colours`: 24-bit where trueColour, else the
-// nearest of the 256-colour set (NearestOf256), the terminal's 16 being its own. A cell with no dot raised is a blank.
+// colour of the 256-colour set that ColoursOf256 chooses for it, the terminal's 16 being its own. A cell with
+// no dot raised is a blank.
 //
 // The texts are written as characters in their colour, their glyphs left out
 // of the plot: across, each from the cell under its left edge on the row

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/pc_colours.h"
 #include "graph/font8x8.h"
 #include "screens/encoding_faults.h"
 #include "text/control_sequences.h"
@@ -28,10 +29,13 @@ using graph::Width;
 using text::AppendCursorTo;
 using text::AppendNumber;
 
+// The six levels of each component in the 256-colour set's cube.
+constexpr int CubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
 }  // namespace
 
 int NearestOf256(Rgb c) {
-    static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+    const auto& levels = CubeLevels;
     int best = 16;
     long long bestDistance = -1;
     const auto consider = [&](int index, int r, int g, int b) {
@@ -49,6 +53,150 @@ int NearestOf256(Rgb c) {
 
 namespace {
 
+// The colour of an entry of the 256-colour set from 16 on.
+Rgb ColourOf256(int index) {
+    if (index >= 232) {
+        const auto v = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+        return {v, v, v};
+    }
+    const int i = index - 16;
+    return {static_cast<std::uint8_t>(CubeLevels[i / 36]), static_cast<std::uint8_t>(CubeLevels[i / 6 % 6]),
+            static_cast<std::uint8_t>(CubeLevels[i % 6])};
+}
+
+// x^(2/5) for 0 < x <= 1, by Newton's method on y^5 = x^2: plain arithmetic
+// in doubles, the same on every machine.
+constexpr double TwoFifthsPower(double x) {
+    const double square = x * x;
+    double y = 1;
+    for (int k = 0; k < 200; ++k) {
+        const double y4 = y * y * y * y;
+        const double next = y - (y4 * y - square) / (5 * y4);
+        if (next == y) break;
+        y = next;
+    }
+    return y;
+}
+
+// An 8-bit sRGB component as linear light.
+constexpr double LinearLight(int value) {
+    const double c = value / 255.0;
+    if (c <= 0.04045) return c / 12.92;
+    const double x = (c + 0.055) / 1.055;
+    return x * x * TwoFifthsPower(x);
+}
+
+constexpr std::array<double, 256> MakeLinearLight() {
+    std::array<double, 256> table{};
+    for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = LinearLight(v);
+    return table;
+}
+
+constexpr std::array<double, 256> Linear = MakeLinearLight();
+
+// The relative luminance of a colour: CIELAB's L* rises with it.
+double Luminance(Rgb c) { return 0.2126 * Linear[c.r] + 0.7152 * Linear[c.g] + 0.0722 * Linear[c.b]; }
+
+// The cube root of 0 <= x <= 1.1, by Newton's method.
+double CubeRoot(double x) {
+    if (x <= 0) return 0;
+    double y = 1;
+    for (int k = 0; k < 200; ++k) {
+        const double next = y - (y * y * y - x) / (3 * y * y);
+        if (next == y) break;
+        y = next;
+    }
+    return y;
+}
+
+struct Lab {
+    double l, a, b;
+};
+
+// A colour in CIELAB (white point D65).
+Lab LabOf(Rgb c) {
+    const double r = Linear[c.r], g = Linear[c.g], b = Linear[c.b];
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) {
+        constexpr double d = 6.0 / 29.0;
+        return t > d * d * d ? CubeRoot(t) : t / (3 * d * d) + 4.0 / 29.0;
+    };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// The square of the distance of two colours in CIELAB.
+double SquaredDistance(const Lab& one, const Lab& other) {
+    const double dl = one.l - other.l, da = one.a - other.a, db = one.b - other.b;
+    return dl * dl + da * da + db * db;
+}
+
+// The levels' colours rise strictly in lightness.
+bool RisingByLevel(const graph::Colours& colours) {
+    for (std::size_t m = 1; m < 16; ++m)
+        if (Luminance(colours[static_cast<std::size_t>(pc_colours::LevelIndex[m - 1])]) >=
+            Luminance(colours[static_cast<std::size_t>(pc_colours::LevelIndex[m])]))
+            return false;
+    return true;
+}
+
+// The choice for rising levels: a shortest path through the 240 entries taken
+// by luminance, level after level, each level's entry lighter than the one
+// before, its length the sum of the squared distances in CIELAB.
+std::array<int, 16> RisingChoice(const graph::Colours& colours) {
+    constexpr int count = 240;
+    std::array<int, count> entries{};
+    for (int k = 0; k < count; ++k) entries[static_cast<std::size_t>(k)] = 16 + k;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](int a, int b) { return Luminance(ColourOf256(a)) < Luminance(ColourOf256(b)); });
+    std::array<Lab, count> entryLab{};
+    for (std::size_t k = 0; k < count; ++k) entryLab[k] = LabOf(ColourOf256(entries[k]));
+    constexpr double none = -1;
+    // cost[m][k]: the least sum for levels 0..m with level m at entries[k];
+    // from[m][k]: where level m - 1 is then.
+    std::array<std::array<double, count>, 16> cost{};
+    std::array<std::array<int, count>, 16> from{};
+    for (std::size_t m = 0; m < 16; ++m) {
+        const Lab want = LabOf(colours[static_cast<std::size_t>(pc_colours::LevelIndex[m])]);
+        double best = none;  // the least cost of level m - 1 among the darker entries
+        int bestAt = -1;
+        std::size_t darker = 0;  // entries[0 .. darker) are darker than entries[k]
+        for (std::size_t k = 0; k < count; ++k) {
+            const double y = Luminance(ColourOf256(entries[k]));
+            for (; darker < k && Luminance(ColourOf256(entries[darker])) < y; ++darker) {
+                if (m > 0 && cost[m - 1][darker] != none && (best == none || cost[m - 1][darker] < best)) {
+                    best = cost[m - 1][darker];
+                    bestAt = static_cast<int>(darker);
+                }
+            }
+            const double own = SquaredDistance(entryLab[k], want);
+            cost[m][k] = m == 0 ? own : best == none ? none : best + own;
+            from[m][k] = bestAt;
+        }
+    }
+    std::size_t at = 0;
+    for (std::size_t k = 1; k < count; ++k)
+        if (cost[15][k] != none && (cost[15][at] == none || cost[15][k] < cost[15][at])) at = k;
+    std::array<int, 16> chosen{};
+    for (std::size_t m = 16; m-- > 0;) {
+        chosen[static_cast<std::size_t>(pc_colours::LevelIndex[m])] = entries[at];
+        if (m > 0) at = static_cast<std::size_t>(from[m][at]);
+    }
+    return chosen;
+}
+
+}  // namespace
+
+std::array<int, 16> ColoursOf256(const graph::Colours& colours) {
+    if (RisingByLevel(colours)) return RisingChoice(colours);
+    std::array<int, 16> chosen{};
+    for (std::size_t i = 0; i < 16; ++i) chosen[i] = NearestOf256(colours[i]);
+    return chosen;
+}
+
+namespace {
+
 // The colour selections of the text-cell encoding: for every pair of palette
 // colours the whole sequence that sets both, and the sequences that set only
 // one of them.
@@ -59,9 +207,10 @@ struct ColourCodes {
 
 ColourCodes MakeColourCodes(bool trueColour, const graph::Colours& colours) {
     std::array<std::string, 16> value;
+    const std::array<int, 16> of256 = trueColour ? std::array<int, 16>{} : ColoursOf256(colours);
     for (std::size_t i = 0; i < 16; ++i) {
         const Rgb c = colours[i];
-        value[i] = trueColour ? text::DirectColour(c.r, c.g, c.b) : text::IndexedColour(NearestOf256(c));
+        value[i] = trueColour ? text::DirectColour(c.r, c.g, c.b) : text::IndexedColour(of256[i]);
     }
     ColourCodes codes;
     for (std::size_t f = 0; f < 16; ++f) {

@@ -2,6 +2,7 @@
 // images.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -23,7 +24,7 @@ CellArea TextCellArea(int columns, int rows);
 // under the pixel's centre, or, where a line of `lines` runs through the
 // pixel's part of the frame, a pixel of that line, so that no line drops out
 // of a smaller picture. The indices are shown in `colours`: 24-bit when
-// trueColour, else the nearest of the 256-colour set's cube and grey ramp. The cells outside the area are
+// trueColour, else the colours of the 256-colour set that ColoursOf256 chooses. The cells outside the area are
 // cleared.
 //
 // The texts are written as characters, in their colour on the colour they
@@ -43,6 +44,16 @@ CellArea TextCellArea(int columns, int rows);
 // its 6 x 6 x 6 cube (16..231) and grey ramp (232..255); the first 16 are left
 // out since terminals give them colours of their own.
 int NearestOf256(graph::Rgb c);
+
+// The colours of the 256-colour set that show the 16 palette indices. Where
+// the colours of the 16 levels (pc_colours::LevelIndex) rise strictly in
+// lightness, as in the ramps, the chosen ones do too: of all choices among
+// the cube and the grey ramp whose relative luminance rises strictly from
+// level 0 to level 15, the one least far from the colours in the sum of
+// their squared distances in CIELAB, so that neighbouring levels never share
+// a colour or swap their order. Otherwise (the standard colours), each index
+// its NearestOf256.
+std::array<int, 16> ColoursOf256(const graph::Colours& colours);
 
 std::string EncodeTextCells(const graph::Frame& frame, int columns, int rows, bool trueColour,
                             std::span<const graph::Text> texts = {}, std::span<const graph::Line> lines = {},

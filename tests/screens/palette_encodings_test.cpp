@@ -67,9 +67,11 @@ TEST_P(Encodings, KittyImagesCarryTheColoursAsTheirPalette) {
     }
 }
 
-// The colour a cell terminal shows for index k: 24-bit, or the nearest of the 256.
-support::CellColour Shown(const graph::Rgb& c, bool trueColour) {
-    return trueColour ? support::Rgb(c.r, c.g, c.b) : support::ColourOf256(screens::NearestOf256(c));
+// The colour a cell terminal shows for index k in these colours: 24-bit, or
+// the colour of the 256 chosen for it.
+support::CellColour Shown(const graph::Colours& colours, std::size_t k, bool trueColour) {
+    const auto& c = colours[k];
+    return trueColour ? support::Rgb(c.r, c.g, c.b) : support::ColourOf256(screens::ColoursOf256(colours)[k]);
 }
 
 TEST_P(Encodings, TextCellsShowEachIndexInItsColour) {
@@ -80,7 +82,7 @@ TEST_P(Encodings, TextCellsShowEachIndexInItsColour) {
         // The standard colours' cells as indices, then the same cells in the set's colours.
         std::map<std::tuple<bool, int, int, int>, std::size_t> indexOf;
         for (std::size_t k = 0; k < 16; ++k) {
-            const auto c = Shown(Palette[k], trueColour);
+            const auto c = Shown(Palette, k, trueColour);
             ASSERT_TRUE(indexOf.emplace(std::tuple{c.isDefault, c.r, c.g, c.b}, k).second) << k;
         }
         support::CellTerminal standard(100, 40), shown(100, 40);
@@ -88,7 +90,7 @@ TEST_P(Encodings, TextCellsShowEachIndexInItsColour) {
         shown.Feed(screens::EncodeTextCells(*screen.frame, 100, 40, trueColour, screen.texts, screen.lines, colours));
         const auto expected = [&](const support::CellColour& c) {
             if (c.isDefault) return c;
-            return Shown(colours[indexOf.at({c.isDefault, c.r, c.g, c.b})], trueColour);
+            return Shown(colours, indexOf.at({c.isDefault, c.r, c.g, c.b}), trueColour);
         };
         int cells = 0;
         for (int r = 0; r < 40; ++r)
@@ -130,9 +132,9 @@ TEST_P(Encodings, TheCharacterPlotShowsEachIndexInItsColour) {
         std::map<std::string, std::string> into;  // a standard colour's SGR -> the set's
         for (std::size_t k = 0; k < 16; ++k) {
             const auto& c = colours[k];
-            const std::string theirs =
-                std::string(text::ForegroundParameter) +
-                (trueColour ? text::DirectColour(c.r, c.g, c.b) : text::IndexedColour(screens::NearestOf256(c)));
+            const std::string theirs = std::string(text::ForegroundParameter) +
+                                       (trueColour ? text::DirectColour(c.r, c.g, c.b)
+                                                   : text::IndexedColour(screens::ColoursOf256(colours)[k]));
             const std::string ours = trueColour ? std::string(text::ForegroundParameter) +
                                                       text::DirectColour(Palette[k].r, Palette[k].g, Palette[k].b)
                                                 : std::to_string(screens::AnsiForeground(static_cast<int>(k)));
