@@ -40,9 +40,9 @@ const std::string Usage = std::string("Usage: fourier-tutor [--help | --version 
                           "  --help             show this text and end\n"
                           "  --version          show the version and end\n"
                           "  --palette NAME     show the pictures in these colours: standard (the 16 PC\n"
-                          "                     colours), grey (black to white) or ordered (dark blue to\n"
-                          "                     yellow and white, readable without telling red from\n"
-                          "                     green); P on a picture changes them\n" FT_EXPORT_OPTIONS
+                          "                     colours), grey (black to white) or ordered (black through\n"
+                          "                     red to pale yellow, readable with any colour vision);\n"
+                          "                     P on a picture changes them\n" FT_EXPORT_OPTIONS
 #if defined(FT_EXPORT)
                           + lesson_export::SetUsage +
 #endif

@@ -36,9 +36,9 @@ const std::string Usage = "Usage: fourier-tutor [--help | --version | --palette 
                           "  --help             show this text and end\n"
                           "  --version          show the version and end\n"
                           "  --palette NAME     show the pictures in these colours: standard (the 16 PC\n"
-                          "                     colours), grey (black to white) or ordered (dark blue to\n"
-                          "                     yellow and white, readable without telling red from\n"
-                          "                     green); P on a picture changes them\n" EXPORT_OPTIONS
+                          "                     colours), grey (black to white) or ordered (black through\n"
+                          "                     red to pale yellow, readable with any colour vision);\n"
+                          "                     P on a picture changes them\n" EXPORT_OPTIONS
                           "\n"
                           "See fourier-tutor(1).\n";
 
