@@ -141,17 +141,33 @@ bool RisingByLevel(const graph::Colours& colours) {
     return true;
 }
 
+// The entries of the 256-colour set from 16 on, darkest first, with their
+// luminance and their place in CIELAB.
+struct Entries {
+    static constexpr int count = 240;
+    std::array<int, count> index;
+    std::array<double, count> luminance;
+    std::array<Lab, count> lab;
+};
+
+Entries MakeEntries() {
+    Entries e{};
+    for (int k = 0; k < Entries::count; ++k) e.index[static_cast<std::size_t>(k)] = 16 + k;
+    std::stable_sort(e.index.begin(), e.index.end(),
+                     [](int a, int b) { return Luminance(ColourOf256(a)) < Luminance(ColourOf256(b)); });
+    for (std::size_t k = 0; k < Entries::count; ++k) {
+        e.luminance[k] = Luminance(ColourOf256(e.index[k]));
+        e.lab[k] = LabOf(ColourOf256(e.index[k]));
+    }
+    return e;
+}
+
 // The choice for rising levels: a shortest path through the 240 entries taken
 // by luminance, level after level, each level's entry lighter than the one
 // before, its length the sum of the squared distances in CIELAB.
 std::array<int, 16> RisingChoice(const graph::Colours& colours) {
-    constexpr int count = 240;
-    std::array<int, count> entries{};
-    for (int k = 0; k < count; ++k) entries[static_cast<std::size_t>(k)] = 16 + k;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](int a, int b) { return Luminance(ColourOf256(a)) < Luminance(ColourOf256(b)); });
-    std::array<Lab, count> entryLab{};
-    for (std::size_t k = 0; k < count; ++k) entryLab[k] = LabOf(ColourOf256(entries[k]));
+    static const Entries entries = MakeEntries();
+    constexpr int count = Entries::count;
     constexpr double none = -1;
     // cost[m][k]: the least sum for levels 0..m with level m at entries[k];
     // from[m][k]: where level m - 1 is then.
@@ -163,14 +179,13 @@ std::array<int, 16> RisingChoice(const graph::Colours& colours) {
         int bestAt = -1;
         std::size_t darker = 0;  // entries[0 .. darker) are darker than entries[k]
         for (std::size_t k = 0; k < count; ++k) {
-            const double y = Luminance(ColourOf256(entries[k]));
-            for (; darker < k && Luminance(ColourOf256(entries[darker])) < y; ++darker) {
+            for (; darker < k && entries.luminance[darker] < entries.luminance[k]; ++darker) {
                 if (m > 0 && cost[m - 1][darker] != none && (best == none || cost[m - 1][darker] < best)) {
                     best = cost[m - 1][darker];
                     bestAt = static_cast<int>(darker);
                 }
             }
-            const double own = SquaredDistance(entryLab[k], want);
+            const double own = SquaredDistance(entries.lab[k], want);
             cost[m][k] = m == 0 ? own : best == none ? none : best + own;
             from[m][k] = bestAt;
         }
@@ -180,7 +195,7 @@ std::array<int, 16> RisingChoice(const graph::Colours& colours) {
         if (cost[15][k] != none && (cost[15][at] == none || cost[15][k] < cost[15][at])) at = k;
     std::array<int, 16> chosen{};
     for (std::size_t m = 16; m-- > 0;) {
-        chosen[static_cast<std::size_t>(pc_colours::LevelIndex[m])] = entries[at];
+        chosen[static_cast<std::size_t>(pc_colours::LevelIndex[m])] = entries.index[at];
         if (m > 0) at = static_cast<std::size_t>(from[m][at]);
     }
     return chosen;
