@@ -162,41 +162,52 @@ Entries MakeEntries() {
     return e;
 }
 
+// The least sums of a path through the entries for one level more, and where
+// each came from: cost[k] for the path ending at entry k with the level
+// there, an entry lighter than the one before; negative where there is none.
+struct LevelStep {
+    std::array<double, Entries::count> cost;
+    std::array<int, Entries::count> from;
+};
+
+LevelStep NextLevel(const Entries& entries, const LevelStep* before, const Lab& want) {
+    LevelStep step{};
+    double best = -1;  // the least cost before among the entries darker than entry k
+    int bestAt = -1;
+    std::size_t darker = 0;  // entries 0 .. darker - 1 are darker than entry k
+    for (std::size_t k = 0; k < Entries::count; ++k) {
+        for (; before != nullptr && darker < k && entries.luminance[darker] < entries.luminance[k]; ++darker) {
+            const double c = before->cost[darker];
+            if (c >= 0 && (best < 0 || c < best)) {
+                best = c;
+                bestAt = static_cast<int>(darker);
+            }
+        }
+        const double own = SquaredDistance(entries.lab[k], want);
+        step.cost[k] = before == nullptr ? own : best < 0 ? -1 : best + own;
+        step.from[k] = bestAt;
+    }
+    return step;
+}
+
 // The choice for rising levels: a shortest path through the 240 entries taken
 // by luminance, level after level, each level's entry lighter than the one
 // before, its length the sum of the squared distances in CIELAB.
 std::array<int, 16> RisingChoice(const graph::Colours& colours) {
     static const Entries entries = MakeEntries();
-    constexpr int count = Entries::count;
-    constexpr double none = -1;
-    // cost[m][k]: the least sum for levels 0..m with level m at entries[k];
-    // from[m][k]: where level m - 1 is then.
-    std::array<std::array<double, count>, 16> cost{};
-    std::array<std::array<int, count>, 16> from{};
-    for (std::size_t m = 0; m < 16; ++m) {
-        const Lab want = LabOf(colours[static_cast<std::size_t>(pc_colours::LevelIndex[m])]);
-        double best = none;  // the least cost of level m - 1 among the darker entries
-        int bestAt = -1;
-        std::size_t darker = 0;  // entries[0 .. darker) are darker than entries[k]
-        for (std::size_t k = 0; k < count; ++k) {
-            for (; darker < k && entries.luminance[darker] < entries.luminance[k]; ++darker) {
-                if (m > 0 && cost[m - 1][darker] != none && (best == none || cost[m - 1][darker] < best)) {
-                    best = cost[m - 1][darker];
-                    bestAt = static_cast<int>(darker);
-                }
-            }
-            const double own = SquaredDistance(entries.lab[k], want);
-            cost[m][k] = m == 0 ? own : best == none ? none : best + own;
-            from[m][k] = bestAt;
-        }
-    }
+    std::array<LevelStep, 16> steps{};
+    for (std::size_t m = 0; m < 16; ++m)
+        steps[m] = NextLevel(entries, m == 0 ? nullptr : &steps[m - 1],
+                             LabOf(colours[static_cast<std::size_t>(pc_colours::LevelIndex[m])]));
     std::size_t at = 0;
-    for (std::size_t k = 1; k < count; ++k)
-        if (cost[15][k] != none && (cost[15][at] == none || cost[15][k] < cost[15][at])) at = k;
+    for (std::size_t k = 1; k < Entries::count; ++k) {
+        const double c = steps[15].cost[k];
+        if (c >= 0 && (steps[15].cost[at] < 0 || c < steps[15].cost[at])) at = k;
+    }
     std::array<int, 16> chosen{};
     for (std::size_t m = 16; m-- > 0;) {
         chosen[static_cast<std::size_t>(pc_colours::LevelIndex[m])] = entries.index[at];
-        if (m > 0) at = static_cast<std::size_t>(from[m][at]);
+        if (m > 0) at = static_cast<std::size_t>(steps[m].from[at]);
     }
     return chosen;
 }
