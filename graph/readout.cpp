@@ -2,10 +2,14 @@
 // the keyboard walk through the cells.
 #include "graph/readout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+
+#include "common/fixed_text.h"
 
 namespace graph {
 
@@ -29,6 +33,21 @@ std::string RangeOf(const ReadoutImage& image, int m) {
 }
 
 int CellsOf(const ReadoutImage& image) { return image.n * image.n; }
+
+// Where a cell at level 14 holds its image's largest value and no value
+// reaches level 15 (a range of a power of two puts the maximum just below
+// min + 15 * step), what the legend's label 15 is to it: the same text as the
+// value's own two decimals, or the level just above it. Empty for every other
+// cell.
+std::string TopOfRange(const ReadoutImage& image, std::size_t k) {
+    if (image.flat || image.levels[k] != 14 || image.least[15] != std::numeric_limits<double>::infinity()) return {};
+    const auto end = image.values.begin() + CellsOf(image);
+    if (image.values[k] != *std::max_element(image.values.begin(), end)) return {};
+    const std::string label = LabelOf(image, 15);
+    const std::string own = FixedText(Extended(image.values[k]), 0, 2);
+    return own == label ? ", the top of the range: level 15's label rounds to the same " + label
+                        : ", the top of the range: level 15 begins just above it, at " + label;
+}
 
 // The cells of the walk, numbered: the first image's row by row, then the second's.
 int IndexOf(const Readout& readout, ReadoutCell cell) {
@@ -100,7 +119,7 @@ std::string CellText(const Readout& readout, ReadoutCell cell) {
     const int level = image.levels[k];
     return std::string(image.name) + " [" + std::to_string(cell.i) + "][" + std::to_string(cell.j) +
            "] = " + ValueText(image.values[k]) + ", level " + std::to_string(level) + " (" + RangeOf(image, level) +
-           ")";
+           ")" + TopOfRange(image, k);
 }
 
 std::string ReadoutAt(const Readout& readout, int x, int y) {

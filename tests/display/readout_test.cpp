@@ -3,6 +3,7 @@
 // against the grids the demonstration handed to the display.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ double HandedValue(const Workspace& w, Grids grids, int side, int i, int j) {
     }
     return 0;
 }
+
+// Option 5's raised grating, 10 to 14, a range of 4: its top at level 14,
+// where level 15's label shows it.
+const std::string Top14 = ", the top of the range: level 15's label rounds to the same 14.00";
 
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
@@ -173,12 +178,12 @@ const std::vector<Screen>& Screens() {
          2,
          Grids::MagnitudesAB,
          {
-             {1, 1, "left [0][0] = 14.00, level 14 (13.73 to 14.00)"},
+             {1, 1, "left [0][0] = 14.00, level 14 (13.73 to 14.00)" + Top14},
              {32, 32, "left [1][1] = 10.00, level 0 (10.00 to 10.27)"},
-             {33, 33, "left [2][2] = 14.00, level 14 (13.73 to 14.00)"},
-             {16, 16, "left [0][0] = 14.00, level 14 (13.73 to 14.00)"},
+             {33, 33, "left [2][2] = 14.00, level 14 (13.73 to 14.00)" + Top14},
+             {16, 16, "left [0][0] = 14.00, level 14 (13.73 to 14.00)" + Top14},
              {17, 17, "left [1][1] = 10.00, level 0 (10.00 to 10.27)"},
-             {129, 129, "left [8][8] = 14.00, level 14 (13.73 to 14.00)"},
+             {129, 129, "left [8][8] = 14.00, level 14 (13.73 to 14.00)" + Top14},
              {256, 256, "left [15][15] = 10.00, level 0 (10.00 to 10.27)"},
              {383, 1, "right [0][0] = 0, level 0 (0.00 to 204.80)"},
              {511, 129, "right [8][8] = 3072, level 15 (3072.00 and up)"},
@@ -186,9 +191,9 @@ const std::vector<Screen>& Screens() {
              {0, 300, "level 0: left 10.00 to 10.27, right 0.00 to 204.80"},
              {40, 305, "level 1: left 10.27 to 10.53, right 204.80 to 409.60"},
              {639, 309, "level 15: left 14.00 and up, right 3072.00 and up"},
-             {33, 1, "left [2][0] = 14.00, level 14 (13.73 to 14.00)"},
+             {33, 1, "left [2][0] = 14.00, level 14 (13.73 to 14.00)" + Top14},
              {17, 1, "left [1][0] = 12.00, level 7 (11.87 to 12.13)"},
-             {1, 129, "left [0][8] = 14.00, level 14 (13.73 to 14.00)"},
+             {1, 129, "left [0][8] = 14.00, level 14 (13.73 to 14.00)" + Top14},
              {600, 40, "right [13][2] = 0, level 0 (0.00 to 204.80)"},
          }},
     };
@@ -272,6 +277,96 @@ TEST(Readout, TabWalksEveryCellOfAnEightAndASixteenSquareImage) {
     const Shown b = RunOf(sixteen);
     ASSERT_EQ(b.readouts[3].image[0].n, 16);
     ExpectWalk(b.readouts[3], 16);
+}
+
+// The top of a range of a power of two: the display's Extended arithmetic
+// puts the image's largest value at level 14, and no value at level 15,
+// whose label shows that value. The cell of the largest value says so; every
+// other cell, and a largest value at level 15, reads as ever.
+struct TopCell {
+    graph::ReadoutCell cell;
+    std::string text;
+};
+struct TopScreen {
+    const char* name;
+    Demonstration demonstration;
+    Lesson::Steps steps;
+    int screens, shown;
+    std::vector<TopCell> cells;
+};
+
+TEST(Readout, TheLargestValueAtLevel14SaysWhereLevel15Begins) {
+    const std::string same = ", the top of the range: level 15's label rounds to the same ";
+    const TopScreen cases[] = {
+        {"option 2, screen 1: the sine, range 2",
+         Demonstration::SamplingDemo1,
+         SamplingDemo2D1,
+         4,
+         1,
+         {{{0, 2, 0}, "left [2][0] = 1.000, level 14 (0.87 to 1.00)" + same + "1.00"},
+          {{0, 1, 0}, "left [1][0] = 0.7071, level 12 (0.60 to 0.73)"}}},
+        {"option 3, screen 2: the pattern's magnitude and its spectrum",
+         Demonstration::SamplingDemo2,
+         SamplingDemo2D2,
+         4,
+         2,
+         {{{0, 2, 2}, "left [2][2] = 2.000, level 14 (1.87 to 2.00)" + same + "2.00"},
+          {{1, 5, 4}, "right [5][4] = 32.00, level 14 (29.87 to 32.00)" + same + "32.00"},
+          // A peak a rounding below the largest.
+          {{1, 4, 3}, "right [4][3] = 32.00, level 14 (29.87 to 32.00)"}}},
+        {"option 5, screen 1: the grating and its spectrum",
+         Demonstration::AmplitudeFilter,
+         AmplitudeFilter,
+         8,
+         1,
+         {{{0, 0, 0}, "left [0][0] = 2.000, level 14 (1.87 to 2.00)" + same + "2.00"},
+          {{1, 8, 0}, "right [8][0] = 256.0, level 14 (238.93 to 256.00)" + same + "256.00"},
+          {{1, 0, 0}, "right [0][0] = 0, level 0 (0.00 to 17.07)"}}},
+        {"option 5, screen 2: the largest value at level 15",
+         Demonstration::AmplitudeFilter,
+         AmplitudeFilter,
+         8,
+         2,
+         {{{1, 8, 8}, "right [8][8] = 3072, level 15 (3072.00 and up)"}}},
+    };
+    for (const TopScreen& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown run = RunOf({c.name, c.demonstration, c.steps, c.screens, c.shown, Grids::RealA, {}});
+        ASSERT_EQ(run.readouts.size(), static_cast<std::size_t>(c.screens));
+        const graph::Readout& r = run.readouts[static_cast<std::size_t>(c.shown - 1)];
+        for (const TopCell& t : c.cells) {
+            // The keyboard's cell and the pointer over it read the same.
+            EXPECT_EQ(graph::CellText(r, t.cell), t.text);
+            const graph::ReadoutRect rect = graph::CellRect(r, t.cell);
+            EXPECT_EQ(graph::ReadoutAt(r, rect.left, rect.top), t.text);
+        }
+    }
+}
+
+// Where the largest value's own two decimals are not label 15's: a range a
+// hair short of 2^23 from -8388607.875 up to just below 0.125 (its two
+// decimals 0.12), level 15's label 0.13. Zero, at level 14 too, and a flat
+// image read as ever.
+TEST(Readout, TheLargestValueAtLevel14BelowAHigherLabel15) {
+    InstallMemoryScreen();
+    MemoryConsole con(true);
+    con.Keys().Batch("\r");
+    graph::Readout r = graph::NoReadout();
+    con.Run([&] {
+        OpenGraphics();
+        Grid left{}, right{};
+        left[0][0] = -8388607.875;
+        left[3][5] = 0.125 - std::ldexp(1.0, -42);
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j) right[i][j] = 5;
+        ::ShowRealPair(left, right, 8);
+        r = graph::CurrentReadout();
+    });
+    EXPECT_EQ(graph::CellText(r, {0, 3, 5}),
+              "left [3][5] = 0.1250, level 14 (-559240.41 to 0.13), the top of the range: level 15 begins just above "
+              "it, at 0.13");
+    EXPECT_EQ(graph::CellText(r, {0, 1, 0}), "left [1][0] = 0, level 14 (-559240.41 to 0.13)");
+    EXPECT_EQ(graph::CellText(r, {1, 3, 5}), "right [3][5] = 5.000, level 15 (flat, all 5.00)");
 }
 
 TEST(Readout, NothingReadOutOnAScreenJustOpened) {

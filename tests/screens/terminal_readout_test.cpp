@@ -369,7 +369,9 @@ INSTANTIATE_TEST_SUITE_P(TerminalScreen, MouseReadout,
                                                    "level 5: left -0.67 to -0.40, right flat, all 0.00"},
                                          MouseCase{"Option4", '4', "left [0][0] = 0, level 0 (0.00 to 0.20)",
                                                    "level 5: left 1.00 to 1.20, right 1.00 to 1.20"},
-                                         MouseCase{"Option5", '5', "left [0][0] = 2.000, level 14 (1.87 to 2.00)",
+                                         MouseCase{"Option5", '5',
+                                                   "left [0][0] = 2.000, level 14 (1.87 to 2.00), the top of the "
+                                                   "range: level 15's label rounds to the same 2.00",
                                                    "level 5: left 0.67 to 0.80, right 85.33 to 102.40"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
