@@ -74,6 +74,23 @@ std::string ValuesText(Demonstration d, LessonValues v) {
     return BlockSize(v.first) + (v.second == PassMask ? ", pass" : ", stop");
 }
 
+// On a screen the values do not change, the screen they act from, said right
+// after them (a caption cut at a terminal's width keeps it): option 4's
+// constant acts from screen 3, option 5's mask from the third screen of each
+// pass. Empty where they act (options 2 and 3 from screen 1).
+std::string ActsFrom(Demonstration d, int screen) {
+    const int step = (screen - 1) % 4 + 1;
+    if (step > 2) return {};
+    const std::string from = " acts from screen " + std::to_string(screen - step + 3) + ")";
+    switch (d) {
+        case Demonstration::SamplingDemo1:
+        case Demonstration::SamplingDemo2: return {};
+        case Demonstration::PhaseContrast: return " (the constant" + from;
+        case Demonstration::AmplitudeFilter: break;
+    }
+    return " (the mask" + from;
+}
+
 // Screen 1 of options 2 and 3: the pattern, and how its samples see it.
 std::string SamplingPattern(Demonstration d, int m) {
     std::string text = d == Demonstration::SamplingDemo1
@@ -158,7 +175,7 @@ std::string CaptionText(Demonstration demonstration, int screen, LessonValues va
     // Plain ASCII: every window title and every terminal shows it alike.
     const char* keys = screen < count ? "Enter: next, Esc: back to the menu" : "Enter or Esc: back to the menu";
     return std::string(OptionName(demonstration)) + " - screen " + std::to_string(screen) + " of " +
-           std::to_string(count) + ": " + ValuesText(demonstration, values) + ": " +
+           std::to_string(count) + ": " + ValuesText(demonstration, values) + ActsFrom(demonstration, screen) + ": " +
            Description(demonstration, screen, values) + ". " +
            (colours.empty() ? std::string() : std::string(colours) + ". ") + ParameterKeys(demonstration) + ". " + keys;
 }

@@ -7,11 +7,13 @@
 
 #include "demos/demos.h"
 #include "demos/lesson.h"
+#include "demos/parameters.h"
 #include "graph/graph.h"
 #include "shell/menu.h"
 #include "demos/services.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/straight_runs.h"
 
 namespace {
 
@@ -61,6 +63,58 @@ INSTANTIATE_TEST_SUITE_P(Options, Captions,
                                          OptionCase{'3', "2-D Sampling Theorem Demo 2", 4},
                                          OptionCase{'4', "Phase Contrast", 4}, OptionCase{'5', "Amplitude Filter", 8}),
                          [](const auto& info) { return std::string("Option") + info.param.option; });
+
+// A value that changes nothing on view says, right after the values, from
+// which screen it acts; where it acts the caption says nothing of it. Each
+// screen's note, from the first; empty where the values act.
+struct ActsCase {
+    char option;
+    Demonstration demonstration;
+    std::vector<std::string> notes;
+};
+
+// The values as a caption names them: after "screen k of N: ", up to the next ": ".
+std::string ValuesPart(const std::string& caption) {
+    const std::size_t from = caption.find(": ", caption.find(" of ")) + 2;
+    return caption.substr(from, caption.find(": ", from) - from);
+}
+
+// For every value of each demonstration: the caption's values and note
+// through a straight run, and the note held to the frames: where it is said,
+// the frame is that of the first values; every screen without it changes
+// with some value.
+TEST(Captions, SayFromWhichScreenAValueActs) {
+    const std::string constant = " (the constant acts from screen 3)";
+    const std::string mask3 = " (the mask acts from screen 3)", mask7 = " (the mask acts from screen 7)";
+    const ActsCase cases[] = {
+        {'2', Demonstration::SamplingDemo1, {"", "", "", ""}},
+        {'3', Demonstration::SamplingDemo2, {"", "", "", ""}},
+        {'4', Demonstration::PhaseContrast, {constant, constant, "", ""}},
+        {'5', Demonstration::AmplitudeFilter, {mask3, mask3, "", "", mask7, mask7, "", ""}},
+    };
+    for (const ActsCase& c : cases) {
+        SCOPED_TRACE(std::string("option ") + c.option);
+        const support::OptionScreens first = support::StraightRun(c.option);
+        std::vector<bool> changes(c.notes.size(), false);
+        const ValueRange a = FirstRange(c.demonstration);
+        const ValueRange b = HasSecond(c.demonstration) ? SecondRange(c.demonstration) : ValueRange{0, 0};
+        for (int v = a.lowest; v <= a.highest; ++v)
+            for (int w = b.lowest; w <= b.highest; ++w) {
+                const support::OptionScreens run = support::StraightRun(c.option, {v, w});
+                ASSERT_EQ(run.captions.size(), c.notes.size());
+                const std::string values = ValuesPart(run.captions[2]);  // where every value acts
+                for (std::size_t k = 0; k < c.notes.size(); ++k) {
+                    SCOPED_TRACE(run.captions[k]);
+                    EXPECT_EQ(ValuesPart(run.captions[k]), values + c.notes[k]);
+                    const bool same = run.frames[k] == first.frames[k];
+                    EXPECT_TRUE(c.notes[k].empty() || same) << "screen " << k + 1 << " changed";
+                    changes[k] = changes[k] || !same;
+                }
+            }
+        for (std::size_t k = 0; k < c.notes.size(); ++k)
+            EXPECT_TRUE(!c.notes[k].empty() || changes[k]) << "screen " << k + 1 << " never changes";
+    }
+}
 
 TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
     // A graphics screen opened and shown with nothing drawn on it by a

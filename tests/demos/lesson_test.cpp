@@ -310,12 +310,12 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
         int runs;  // the first run, and one more where the values changed
     };
     const Burst bursts[] = {
-        {"+-++-+", 0, ": 3i added: ", 0, 2},
-        {std::string(13, '-'), 0, ": -4i added: ", 1, 2},
-        {"+-", 0, ": 2i added: ", 0, 1},  // back where it was: nothing to compute
-        {"+x", 0, ": 2.5i added: ", 0, 2},
-        {"a+b-c+d+", 0, ": 3i added: ", 0, 2},  // other keys among them (a reply gone wrong)
-        {"-", 3, ": 3i added: ", 0, 2},
+        {"+-++-+", 0, "3i added", 0, 2},
+        {std::string(13, '-'), 0, "-4i added", 1, 2},
+        {"+-", 0, "2i added", 0, 1},  // back where it was: nothing to compute
+        {"+x", 0, "2.5i added", 0, 2},
+        {"a+b-c+d+", 0, "3i added", 0, 2},  // other keys among them (a reply gone wrong)
+        {"-", 3, "3i added", 0, 2},
     };
     for (const Burst& b : bursts) {
         auto screen = InstallMemoryScreen();
@@ -331,8 +331,9 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
         }),
                   -1);
         ASSERT_FALSE(screen->captions.empty()) << b.keys;
-        EXPECT_NE(screen->captions.back().find(b.values), std::string::npos)
-            << b.keys << ": " << screen->captions.back();
+        // Screen 1, where the constant does not act yet.
+        const std::string values = ": " + std::string(b.values) + " (the constant acts from screen 3): ";
+        EXPECT_NE(screen->captions.back().find(values), std::string::npos) << b.keys << ": " << screen->captions.back();
         EXPECT_EQ(std::count(con.Out().text.begin(), con.Out().text.end(), '\a'), b.bells) << b.keys;
         EXPECT_EQ(lesson.Runs(), b.runs) << b.keys;
     }
@@ -385,7 +386,11 @@ TEST(ParameterCaptions, SayTheValuesAndTheKeys) {
         {Demonstration::SamplingDemo1, 4, {4, 0}, "4 periods", "residue"},
         {Demonstration::SamplingDemo1, 1, {5, 0}, "5 periods", "as 3 periods with the sign reversed"},
         {Demonstration::SamplingDemo2, 1, {7, 0}, "7 periods", "as 1 period with the sign reversed"},
-        {Demonstration::PhaseContrast, 1, {4, 0}, "2i added", "rows in opposite phase"},
+        {Demonstration::PhaseContrast,
+         1,
+         {4, 0},
+         "2i added (the constant acts from screen 3)",
+         "rows in opposite phase"},
         {Demonstration::PhaseContrast, 3, {1, 0}, "0.5i added", "with 0.5 added everywhere"},
         {Demonstration::PhaseContrast, 4, {-1, 0}, "-0.5i added", "with -0.5i added: now the rows show"},
         {Demonstration::PhaseContrast, 4, {-7, 0}, "-3.5i added", "with -3.5i added"},
@@ -401,7 +406,11 @@ TEST(ParameterCaptions, SayTheValuesAndTheKeys) {
         {Demonstration::AmplitudeFilter, 3, {0, StopMask}, "no block, stop", "nothing blocked"},
         {Demonstration::AmplitudeFilter, 8, {0, StopMask}, "no block, stop", "the raised grating unchanged"},
         {Demonstration::AmplitudeFilter, 4, {0, PassMask}, "no block, pass", "the filtered image, zero"},
-        {Demonstration::AmplitudeFilter, 2, {7, PassMask}, "14 x 14 block, pass", "raised by 12"},
+        {Demonstration::AmplitudeFilter,
+         2,
+         {7, PassMask},
+         "14 x 14 block, pass (the mask acts from screen 3)",
+         "raised by 12"},
     };
     for (const CaptionCase& c : cases) {
         const std::string caption = CaptionText(c.demonstration, c.screen, c.values);

@@ -347,8 +347,12 @@ void ExpectScreens(const Shown& shown, const std::vector<reference::Screen>& wan
     ASSERT_EQ(shown.frames.size(), want.size());
     for (std::size_t s = 0; s < want.size(); ++s) {
         SCOPED_TRACE("screen " + std::to_string(s + 1));
-        // The keys reached the values: the caption names them.
-        EXPECT_NE(shown.captions[s].find(": " + values + ": "), std::string::npos) << shown.captions[s];
+        // The keys reached the values: the caption names them (on a screen
+        // they do not change, followed by the screen they act from).
+        const std::string& caption = shown.captions[s];
+        EXPECT_TRUE(caption.find(": " + values + ": ") != std::string::npos ||
+                    caption.find(": " + values + " (the ") != std::string::npos)
+            << caption;
         EXPECT_TRUE(ScreenMatches(shown.frames[s], want[s]));
     }
 }

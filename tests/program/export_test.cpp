@@ -184,6 +184,16 @@ TEST(ProgramExport, WholeLessonAsTheStraightRunsDrawIt) {
     EXPECT_EQ(Matches(md, std::regex("!\\[[^\\]]*\\]\\(([^)]+)\\)")), images);
     EXPECT_EQ(Matches(md, std::regex("!\\[([^\\]]*)\\]")), captions);
     EXPECT_EQ(Matches(md, std::regex("\\)\n\n([^\n]+)\n")), captions);
+    // Where the values do not act yet, the caption that says so; the headings
+    // the options' names alone.
+    EXPECT_EQ(Matches(html, std::regex("<h2 id=\"option[2-5]\">([^<]*)</h2>")),
+              (std::vector<std::string>{"Option 2: 2-D Sampling Theorem Demo 1",
+                                        "Option 3: 2-D Sampling Theorem Demo 2", "Option 4: Phase Contrast",
+                                        "Option 5: Amplitude Filter"}));
+    EXPECT_NE(html.find("<figcaption>Phase Contrast - screen 1 of 4: 2i added (the constant acts from screen 3): "),
+              std::string::npos);
+    EXPECT_NE(md.find("\n\nAmplitude Filter - screen 5 of 8: 2 x 2 block, stop (the mask acts from screen 7): "),
+              std::string::npos);
 
     for (const auto& [s, i] : {std::pair{5, 10}, {10, 10}, {20, 40}})
         ExpectLists(out / ("option1-" + std::to_string(s) + "-" + std::to_string(i) + ".csv"), s, i);

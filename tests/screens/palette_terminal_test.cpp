@@ -94,7 +94,7 @@ TEST(PalettesOnASixelPty, PShowsTheScreenAgainInTheNextColours) {
 TEST(PalettesOnASixelPty, PaletteArgumentChoosesTheFirstColours) {
     const support::OptionScreens run = support::StraightRun('4');
     support::PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {}, {support::ProgramPath(), "--palette", "ordered"});
-    p.Resize(250, 25);
+    p.Resize(300, 25);
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("4\r");
     ASSERT_TRUE(p.Expect("\x1b[c"));
