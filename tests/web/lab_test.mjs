@@ -109,7 +109,7 @@ describe('the values of a screen, in the page', () => {
       await page.keyboard.press('Enter');
       await settled(page);
       s = await shown(page);
-      assert.match(s.caption, /screen 2 of 8: 4 x 4 block, pass: /);
+      assert.match(s.caption, /screen 2 of 8: 4 x 4 block, pass \(the mask acts from screen 3\): /);
       await page.keyboard.press('Home');
       await settled(page);
       assert.deepEqual((await shown(page)).values, ['2 x 2 block', 'stop']);
@@ -124,6 +124,60 @@ describe('the values of a screen, in the page', () => {
       await page.keyboard.press('+');
       await settled(page);
       assert.ok(firstFrames[4].equals(await canvasIndices(page)));
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('where a value does not act yet, its buttons are inactive and say from which screen it acts', async () => {
+    const page = await fresh();
+    // The value buttons' state, the note they are described by, and how they look.
+    const acting = () => page.evaluate(() => {
+      const buttons = [...document.querySelectorAll('#values button')];
+      const look = (b) => { const c = getComputedStyle(b); return `${c.color} ${c.backgroundColor} ${c.opacity}`; };
+      return buttons.map((b) => {
+        const by = b.getAttribute('aria-describedby');
+        const note = by && document.getElementById(by);
+        return { name: b.getAttribute('aria-label'), disabled: b.getAttribute('aria-disabled'), look: look(b),
+          note: note && !note.hidden && note.getBoundingClientRect().width > 0 ? note.textContent : null };
+      });
+    });
+    try {
+      await typed(page, '4\r');
+      let s = await shown(page);
+      assert.match(s.caption, /^Phase Contrast - screen 1 of 4: 2i added \(the constant acts from screen 3\): /);
+      assert.deepEqual(s.values, ['2i added']);
+      let a = await acting();
+      const reset = a.find((b) => b.name === 'First values');
+      assert.deepEqual(a.map((b) => [b.name, b.disabled, b.note]), [
+        ['the added constant: less', 'true', 'acts from screen 3'],
+        ['the added constant: more', 'true', 'acts from screen 3'],
+        ['First values', null, null]]);
+      assert.notEqual(a[0].look, reset.look, 'shown inactive');
+      // Still reached from the keyboard, and still the key: the value changes.
+      await page.focus('#values button[aria-label="the added constant: more"]');
+      assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'the added constant: more');
+      await page.keyboard.press('Enter');
+      await settled(page);
+      assert.deepEqual((await shown(page)).values, ['2.5i added']);
+      await press(page, 'First values');
+      // Screen 3: the constant acts, the buttons as any others.
+      await typed(page, '\r\r');
+      s = await shown(page);
+      assert.match(s.caption, /^Phase Contrast - screen 3 of 4: 2i added: /);
+      a = await acting();
+      assert.deepEqual(a.map((b) => [b.name, b.disabled, b.note]), [
+        ['the added constant: less', null, null], ['the added constant: more', null, null], ['First values', null, null]]);
+      assert.equal(a[0].look, reset.look);
+      assert.equal(await page.evaluate(() => document.getElementById('values').textContent.includes('acts from')), false);
+      // Option 5's second pass: both values, from screen 7.
+      await page.keyboard.press('Escape');
+      await settled(page);
+      await typed(page, '5\r\r\r\r\r');
+      assert.match((await shown(page)).caption, /^Amplitude Filter - screen 5 of 8: 2 x 2 block, stop \(the mask acts from screen 7\): /);
+      assert.deepEqual((await shown(page)).values, ['2 x 2 block', 'stop']);
+      a = await acting();
+      assert.deepEqual(a.map((b) => [b.disabled, b.note]), [...Array(4).fill(['true', 'acts from screen 7']), [null, null]]);
     } finally {
       await page.close();
     }
