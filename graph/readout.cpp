@@ -34,17 +34,17 @@ std::string RangeOf(const ReadoutImage& image, int m) {
 
 int CellsOf(const ReadoutImage& image) { return image.n * image.n; }
 
-// Where a cell at level 14 holds its image's largest value and no value
-// reaches level 15 (a range of a power of two puts the maximum just below
-// min + 15 * step), what the legend's label 15 is to it: the same text as the
-// value's own two decimals, or the level just above it. Empty for every other
-// cell.
+// Where no value reaches level 15 (a range of a power of two puts the maximum
+// just below min + 15 * step) and a cell at level 14 holds its image's largest
+// value, or one whose two decimals are label 15's, what the legend's label 15
+// is to it: the same text as the value's own two decimals, or the level just
+// above it. Empty for every other cell.
 std::string TopOfRange(const ReadoutImage& image, std::size_t k) {
     if (image.flat || image.levels[k] != 14 || image.least[15] != std::numeric_limits<double>::infinity()) return {};
-    const auto end = image.values.begin() + CellsOf(image);
-    if (image.values[k] != *std::max_element(image.values.begin(), end)) return {};
     const std::string label = LabelOf(image, 15);
     const std::string own = FixedText(Extended(image.values[k]), 0, 2);
+    const auto end = image.values.begin() + CellsOf(image);
+    if (own != label && image.values[k] != *std::max_element(image.values.begin(), end)) return {};
     return own == label ? ", the top of the range: level 15's label rounds to the same " + label
                         : ", the top of the range: level 15 begins just above it, at " + label;
 }

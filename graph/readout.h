@@ -63,9 +63,10 @@ struct ReadoutCell {
 std::optional<ReadoutCell> CellAt(const Readout& readout, int x, int y);
 
 // What a point of the frame reads out: over a cell, e.g.
-// "right [8][8] = 3072, level 15 (3072.00 and up)"; over the cell of an
-// image's largest value where that is at level 14 and no value reaches level
-// 15, also where the legend's label 15 stands to it, e.g.
+// "right [8][8] = 3072, level 15 (3072.00 and up)"; where no value of an
+// image reaches level 15, over a cell at level 14 that holds its largest value
+// or one of the same two decimals as label 15, also where the legend's label
+// 15 stands to it, e.g.
 // "right [4][4] = 32.00, level 14 (29.87 to 32.00), the top of the range:
 // level 15's label rounds to the same 32.00" (or "... level 15 begins just
 // above it, at 32.01" where the value's two decimals differ from the label);

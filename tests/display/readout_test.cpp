@@ -281,8 +281,9 @@ TEST(Readout, TabWalksEveryCellOfAnEightAndASixteenSquareImage) {
 
 // The top of a range of a power of two: the display's Extended arithmetic
 // puts the image's largest value at level 14, and no value at level 15,
-// whose label shows that value. The cell of the largest value says so; every
-// other cell, and a largest value at level 15, reads as ever.
+// whose label shows that value. The cells of the largest value, and of values
+// that read as the same two decimals, say so; every other cell, and a largest
+// value at level 15, reads as ever.
 struct TopCell {
     graph::ReadoutCell cell;
     std::string text;
@@ -312,8 +313,9 @@ TEST(Readout, TheLargestValueAtLevel14SaysWhereLevel15Begins) {
          2,
          {{{0, 2, 2}, "left [2][2] = 2.000, level 14 (1.87 to 2.00)" + same + "2.00"},
           {{1, 5, 4}, "right [5][4] = 32.00, level 14 (29.87 to 32.00)" + same + "32.00"},
-          // A peak a rounding below the largest.
-          {{1, 4, 3}, "right [4][3] = 32.00, level 14 (29.87 to 32.00)"}}},
+          // A peak a rounding below the largest reads as the same number: the
+          // same note.
+          {{1, 4, 3}, "right [4][3] = 32.00, level 14 (29.87 to 32.00)" + same + "32.00"}}},
         {"option 5, screen 1: the grating and its spectrum",
          Demonstration::AmplitudeFilter,
          AmplitudeFilter,
