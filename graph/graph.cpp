@@ -48,6 +48,7 @@ struct State {
     std::optional<ReadoutCell> chosen;  // the keyboard's cell of the readout
     Colours colours = Palette;          // the indices' colours on view
     bool changed = false;               // drawn on since the device was last shown the frame
+    bool drawnAnew = false;             // a screen drawn (or opened) since the device was last shown one
     bool detected = false;
     std::unique_ptr<Device> device;
     bool open = false;
@@ -234,6 +235,7 @@ void Cleared() {
     s.readout = NoReadout();
     s.chosen.reset();
     s.changed = true;
+    s.drawnAnew = true;
     s.drawing = DrawingState{};
 }
 
@@ -256,6 +258,8 @@ void Present() {
     State& s = S();
     if (!s.open || !s.changed) return;
     s.changed = false;
+    if (s.drawnAnew) s.device->NewScreen();
+    s.drawnAnew = false;
     s.device->TakeColours(s.colours);
     s.device->Caption(s.caption);
     s.device->TakeReadout(s.readout);
@@ -272,6 +276,7 @@ void SetCaption(std::string caption) {
 void SetReadout(const Readout& readout) {
     S().readout = readout;
     S().chosen.reset();
+    S().drawnAnew = true;
 }
 
 namespace {

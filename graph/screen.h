@@ -89,6 +89,12 @@ public:
     // before each Present, before Caption; a device that shows colours copies
     // them and shows every index in them, the others ignore them.
     virtual void TakeColours(const Colours& colours) { (void)colours; }
+    // The next Present shows a screen drawn anew: a new screen, or the one on
+    // view computed again for other values (not the same frame shown again in
+    // other colours or with another caption). Said before that Present's
+    // TakeColours. A device that reads values out under a pointer shows the
+    // caption while the pointer rests where it was, until it moves.
+    virtual void NewScreen() {}
 };
 
 // The detection tries these in order, once per run, and keeps the first device
@@ -102,7 +108,8 @@ void SetCaption(std::string caption);
 
 // What the frame now drawn was drawn from, for the device from the next
 // Present on (the drawing of a level-map screen gives it); opening the screen
-// clears it.
+// clears it. The next Present is of a screen drawn anew (Device::NewScreen),
+// as is the first after opening the screen.
 void SetReadout(const Readout& readout);
 
 // Opens the screen for a picture beside the text (Device::OpenBesideText),
