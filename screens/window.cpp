@@ -473,6 +473,27 @@ bool WindowManagerRuns(const Window& w) {
     return found;
 }
 
+// Where the pointer is on the window (its points), asked of the X server:
+// none off the window, or where the window is not on X.
+std::optional<window_view::Point> PointerOnWindow(const Window& w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (w.xid == 0 || !Sdl().SDL_GetWindowWMInfo(w.window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return std::nullopt;
+    auto query = reinterpret_cast<decltype(&::XQueryPointer)>(::dlsym(x11, "XQueryPointer"));
+    if (!query) return std::nullopt;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!query(info.info.x11.display, w.xid, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return std::nullopt;
+    int width = 0, height = 0;
+    Sdl().SDL_GetWindowSize(w.window, &width, &height);
+    if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
+    return window_view::Point{x, y};
+}
+
 void EnterFullScreen(Window& w) {
     Sdl().SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
     Sdl().SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
@@ -597,6 +618,14 @@ public:
 
     void TakeColours(const graph::Colours& colours) override { W().colours = colours; }
 
+    // The title is the new screen's caption until the pointer moves from
+    // where it rests now (where it came, when the window has not heard yet).
+    void NewScreen() override {
+        Window& w = W();
+        w.view.NewScreen();
+        if (!w.pointer && w.window && !w.gone) w.pointer = PointerOnWindow(w);
+    }
+
     void TakeReadout(const graph::Readout& readout) override {
         Window& w = W();
         w.view.TakeReadout(readout);
@@ -640,10 +669,15 @@ public:
             switch (e.type) {
                 case SDL_KEYDOWN: TakeKeyDown(e.key, keyboard); break;
                 case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
-                case SDL_MOUSEMOTION:
-                    w.pointer = window_view::Point{e.motion.x, e.motion.y};
+                case SDL_MOUSEMOTION: {
+                    // A report of the pointer where it is known to be (as SDL
+                    // gives one when the window appears under it) is no move.
+                    const window_view::Point at{e.motion.x, e.motion.y};
+                    if (w.pointer == at) break;
+                    w.pointer = at;
                     moved = true;
                     break;
+                }
                 // The close request comes as a window event too (below); this
                 // one follows it when the last window closes.
                 case SDL_QUIT: break;

@@ -70,7 +70,7 @@ Outline CellOutline(const Rect& target, const graph::ReadoutRect& cell) {
 
 std::string Title::Text() const {
     if (cellLatest_ && chosen_) return graph::CellText(readout_, *chosen_);
-    if (pointer_) {
+    if (pointer_ && !resting_) {
         std::string text = graph::ReadoutAt(readout_, pointer_->x, pointer_->y);
         if (!text.empty()) return text;
     }

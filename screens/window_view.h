@@ -59,7 +59,9 @@ Outline CellOutline(const Rect& target, const graph::ReadoutRect& cell);
 // decides: the pointer over a cell or a swatch gives its text, elsewhere on
 // the window (or gone from it) the caption; a cell chosen with the keyboard
 // gives that cell's text until the pointer moves. A new readout has no cell
-// chosen. "fourier-tutor" where there is no caption.
+// chosen. A screen drawn anew shows its caption first: the pointer resting
+// where it was reads nothing out until it moves. "fourier-tutor" where there
+// is no caption.
 class Title {
 public:
     void Caption(std::string caption) { caption_ = std::move(caption); }
@@ -68,11 +70,14 @@ public:
         chosen_.reset();
         cellLatest_ = false;
     }
+    // A screen drawn anew (graph::Device::NewScreen) is on view.
+    void NewScreen() { resting_ = true; }
     // The frame pixel under the pointer, which has moved; nothing where it is
     // off the picture or has left the window.
     void Pointer(std::optional<Point> pixel) {
         pointer_ = pixel;
         cellLatest_ = false;
+        resting_ = false;
     }
     // The same where the pointer rests and the picture has moved under it (the
     // window resized): the keyboard's cell, if it came later, still decides.
@@ -91,6 +96,7 @@ private:
     std::optional<graph::ReadoutCell> chosen_;
     std::optional<Point> pointer_;
     bool cellLatest_ = false;  // the keyboard's cell came after the pointer's last move
+    bool resting_ = false;     // the pointer has not moved since the screen was drawn anew
 };
 
 }  // namespace screens::window_view

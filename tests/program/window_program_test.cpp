@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <cstdio>
 #include <cstdlib>
@@ -1066,3 +1068,128 @@ TEST(WindowColours, PShowsTheSameFrameInTheNextColours) {
     }
     LeaveAndQuit(p, id);
 }
+
+// A screen drawn anew under a pointer at rest has its caption for title,
+// whether it comes by Enter, by a value key or with the window shown under
+// the pointer; the pointer moved by a point, to the next cell, reads that
+// cell out. P shows the same screen again: the text read out stays. On the
+// test's X server, and on one with a window manager (which maps the window
+// when it comes to it, so that the pointer may be heard entering the window
+// before or after the first frame: the window's showing is tried a few times).
+class WindowNewScreen : public testing::TestWithParam<bool> {
+protected:
+    void TearDown() override { ParkPointer(); }
+};
+
+TEST_P(WindowNewScreen, ShowsItsCaptionUntilThePointerMoves) {
+    const bool manager = GetParam();
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    if (manager)
+        for (const char* tool : {"Xvfb", "evilwm"})
+            if (CommandOutput(std::string("command -v ") + tool + " 2>/dev/null").empty())
+                GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
+    const OptionScreens first = StraightRun('4');
+    const OptionScreens changed = StraightRun('4', {5, 0});  // 2.5i added
+    graph::SetProbes({screens::WindowProbe()});
+    ASSERT_GE(first.frames.size(), 3u);
+    ASSERT_GE(changed.frames.size(), 3u);
+    std::optional<FullScreenDesktop> desktop;
+    if (manager) {
+        desktop.emplace();
+        ASSERT_TRUE(desktop->Ready()) << "no X server with a window manager";
+    }
+    ParkPointer();
+    PtyChild p({"WAYLAND_DISPLAY"});
+    const std::string id = WindowAtScreen(p, '4', first, 1);
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
+    const Placed at = PlacementOf(Screenshot(id));
+    ASSERT_GE(at.scale, 1);
+    const auto key = [&](const std::string& name) {
+        CommandOutput("xdotool windowfocus --sync " + id + " key " + name + " 2>/dev/null");
+    };
+    // The two places the pointer rests at in turn, a point apart: the last
+    // column of the left image's first cell and the first of the next cell.
+    const graph::ReadoutImage& left = first.readouts[0].image[0];
+    const int fy = left.top + left.cell / 2;
+    const int fx[2] = {left.left + left.cell - 1, left.left + left.cell};
+    const int wx[2] = {at.LastX(fx[0]), at.FirstX(fx[1])};
+    int rest = 0;
+    const auto moveTo = [&](int k) {
+        CommandOutput("xdotool mousemove --window " + id + " " + std::to_string(wx[k]) + " " +
+                      std::to_string(at.FirstY(fy)) + " 2>/dev/null");
+        rest = k;
+    };
+    const auto reads = [&](const OptionScreens& run, std::size_t screen, int k) {
+        return graph::ReadoutAt(run.readouts[screen], fx[k], fy);
+    };
+    // The title once the window shows `frame` (in `colours`) titled with one
+    // of `titles`, and every event before then has been taken: Up, which
+    // option 4 answers with the bell alone, is heard in the terminal.
+    const auto titleOnceShown = [&](const graph::Frame& frame, const std::vector<std::string>& titles,
+                                    const graph::Colours& colours = graph::Palette) {
+        (void)Eventually(
+            [&] {
+                const std::string title = WindowName(id);
+                return std::find(titles.begin(), titles.end(), title) != titles.end() &&
+                       Shows(Screenshot(id), frame, colours);
+            },
+            std::chrono::seconds(40));
+        key("Up");
+        EXPECT_TRUE(p.Expect("\a", std::chrono::seconds(40))) << "no bell";
+        return WindowName(id);
+    };
+    moveTo(0);
+    ASSERT_EQ(titleOnceShown(first.frames[0], {reads(first, 0, 0)}), reads(first, 0, 0));
+
+    // P, three times: the same screen in the next colours, and back; the
+    // pointer's text stays.
+    for (const char* name : {"grey", "ordered", "standard"}) {
+        const auto& set = palettes::All[static_cast<std::size_t>(*palettes::Find(name))];
+        key("p");
+        EXPECT_EQ(titleOnceShown(first.frames[0], {reads(first, 0, 0), first.captions[0]}, set.colours),
+                  reads(first, 0, 0))
+            << "after P to " << name;
+    }
+
+    // [what brings the screen, its run and screen (from 0)]
+    struct Step {
+        const char* key;
+        const OptionScreens& run;
+        std::size_t screen;
+    };
+    const Step steps[] = {{"Return", first, 1}, {"plus", changed, 1}, {"Return", changed, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        const std::string& caption = step.run.captions[step.screen];
+        key(step.key);
+        EXPECT_EQ(titleOnceShown(step.run.frames[step.screen], {caption, reads(step.run, step.screen, rest)}), caption);
+        moveTo(1 - rest);
+        const std::string text = reads(step.run, step.screen, rest);
+        EXPECT_TRUE(Eventually([&] { return WindowName(id) == text; }, std::chrono::seconds(40)))
+            << WindowName(id) << ", expected " << text;
+    }
+
+    // Back at the menu, the pointer where the window shows again: option 4
+    // anew under it.
+    for (int showing = 1; showing <= (manager ? 4 : 1); ++showing) {
+        SCOPED_TRACE("shown again, " + std::to_string(showing));
+        const Geometry window = GeometryOf(id);
+        key("Escape");
+        ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));
+        ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)));
+        CommandOutput("xdotool mousemove " + std::to_string(window.x + wx[1 - rest]) + " " +
+                      std::to_string(window.y + at.FirstY(fy)) + " 2>/dev/null");
+        rest = 1 - rest;
+        p.Type("4\r");
+        ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()) == id; }, std::chrono::seconds(40)));
+        ASSERT_EQ(GeometryOf(id), window) << "the window shown elsewhere";
+        EXPECT_EQ(titleOnceShown(first.frames[0], {first.captions[0], reads(first, 0, rest)}), first.captions[0]);
+        moveTo(1 - rest);
+        EXPECT_TRUE(Eventually([&] { return WindowName(id) == reads(first, 0, rest); }, std::chrono::seconds(40)))
+            << WindowName(id);
+    }
+    LeaveAndQuit(p, id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, WindowNewScreen, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WindowManager" : "NoWindowManager"; });

@@ -162,6 +162,17 @@ TEST(TitleChoice, TheLaterOfPointerAndCellElseTheCaption) {
     t.TakeReadout(run.readouts[1]);
     EXPECT_EQ(t.ChosenCell(), std::nullopt);
     EXPECT_EQ(t.Text(), graph::ReadoutAt(run.readouts[1], 10, 10));
+    // A screen drawn anew: its caption under the resting pointer, also where
+    // the picture moves under it, until the pointer moves.
+    t.NewScreen();
+    t.Caption(run.captions[1]);
+    t.TakeReadout(run.readouts[1]);
+    EXPECT_EQ(t.Text(), run.captions[1]);
+    t.PictureMoved(Point{45, 305});
+    EXPECT_EQ(t.Text(), run.captions[1]);
+    t.Pointer(Point{10, 11});
+    EXPECT_EQ(t.Text(), graph::ReadoutAt(run.readouts[1], 10, 11));
+    t.Caption(caption);
     // Without images nothing is read out.
     t.TakeReadout(graph::NoReadout());
     EXPECT_EQ(t.Text(), caption);
