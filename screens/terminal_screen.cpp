@@ -18,7 +18,9 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "graph/screen.h"
 #include "graph/readout.h"
@@ -180,6 +182,10 @@ public:
         chosen_.reset();
     }
 
+    // The caption's row keeps the new screen's caption until the mouse is
+    // reported at another cell than the last (a click where it rests is no move).
+    void NewScreen() override { resting_ = true; }
+
     void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
         chosen_ = cell;
         if (!open_ || beside_) return;
@@ -203,6 +209,7 @@ private:
         open_ = false;
         haveFrame_ = false;
         text::StandardInputDecoder().SetMouseSink(nullptr);
+        mouseCell_.reset();  // unknown until the mouse is reported again
         source_.Remove();
         cleanup_.Remove();
         beforeReport_.Remove();
@@ -323,8 +330,14 @@ private:
     std::string CaptionBytes() const { return CaptionRowBytes(captionRow_, columns_, line_); }
 
     // A report of the mouse: the caption's row reads out what is under it,
-    // written where that has changed.
+    // written where that has changed; not while it rests on a screen drawn
+    // anew.
     void Pointer(const text::MouseReport& report) {
+        const std::pair cell{report.column, report.row};
+        const bool moved = mouseCell_ != cell;
+        mouseCell_ = cell;
+        if (resting_ && !moved) return;
+        resting_ = false;
         const auto text = LineAt(report);
         if (!text || *text == line_) return;
         line_ = *text;
@@ -461,6 +474,10 @@ private:
     graph::Readout readout_ = graph::NoReadout();
     std::optional<graph::ReadoutCell> chosen_;
     std::string line_;
+    // The mouse's cell as last reported (column and row, from 1), and whether
+    // it has stayed there since the screen on view was drawn anew.
+    std::optional<std::pair<int, int>> mouseCell_;
+    bool resting_ = false;
     PictureMap map_;
     int captionRow_ = 0, columns_ = 0;
     bool haveFrame_ = false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "demos/parameters.h"
 #include "graph/readout.h"
 #include "graph/screen.h"
 #include "screens/character_plot.h"
@@ -21,6 +22,7 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/sixel_decoder.h"
+#include "tests/support/straight_runs.h"
 
 namespace {
 
@@ -486,5 +488,81 @@ TEST(TerminalScreen, TabOutlinesACellAndReadsItOut) {
     p.Type("0\r");
     EXPECT_EQ(p.Wait().status, 0);
 }
+
+// ---- A new screen under the resting mouse ----------------------------------
+
+struct AtRestCase {
+    const char* name;
+    std::string keys;     // typed on option 4's first screen: the next, or the same drawn anew
+    LessonValues values;  // what the screen then shown is drawn from: screen `screen` (from 0) of a run from them
+    std::size_t screen;
+};
+void PrintTo(const AtRestCase& c, std::ostream* os) { *os << c.name; }
+
+class MouseAtRest : public testing::TestWithParam<AtRestCase> {};
+
+// The mouse over a cell reads it out; the screen drawn next under it has its
+// caption on the caption's row, which stays while the mouse is reported at
+// the same cell (a button pressed and let go, a move within the cell); a
+// report at the next cell reads the new screen out.
+TEST_P(MouseAtRest, TheNewScreensCaptionUntilAReportAtAnotherCell) {
+    const AtRestCase& c = GetParam();
+    const support::OptionScreens first = support::StraightRun('4');
+    const support::OptionScreens then = support::StraightRun('4', c.values);
+    ASSERT_GT(then.readouts.size(), c.screen);
+    const std::string captions[] = {first.captions[0], then.captions[c.screen]};
+    const graph::Readout readouts[] = {first.readouts[0], then.readouts[c.screen]};
+    ASSERT_NE(captions[1], captions[0]);
+    const graph::ReadoutImage& left = readouts[0].image[0];
+    // The middle of the left image, and two cells to the right.
+    const int x = left.left + left.n * left.cell / 2, y = left.top + left.n * left.cell / 2;
+    const std::string cell = Report(x, y);
+    const std::string next = Report(x + 2 * left.cell, y);
+    ASSERT_NE(cell, next);
+    // What a report reads out of a screen: the readout at its cell's centre.
+    const auto reads = [&](const std::string& report, std::size_t screen) {
+        int x = 0, y = 0;
+        CentreOf(std::stoi(report.substr(6)), std::stoi(report.substr(report.rfind(';') + 1)), x, y);
+        return graph::ReadoutAt(readouts[screen], x, y);
+    };
+    for (const std::size_t screen : {0u, 1u}) {
+        ASSERT_NE(reads(cell, screen), "");
+        ASSERT_NE(reads(next, screen), "");
+        ASSERT_NE(reads(cell, screen), reads(next, screen));
+    }
+    // The same cell, pressed, let go and moved within.
+    const std::string where = cell.substr(cell.find(';'), cell.size() - 1 - cell.find(';'));
+    const std::string same = "\x1b[<0" + where + "M\x1b[<0" + where + "m" + cell;
+
+    PtyChild p;
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    ASSERT_TRUE(p.Expect("\x1b[c"));
+    p.Type(SixelReply);
+    ASSERT_TRUE(p.Expect(CaptionRow(captions[0])));
+    p.Type(cell);
+    ASSERT_TRUE(p.Expect(CaptionRow(reads(cell, 0))));
+    ASSERT_TRUE(p.Idle());
+    p.Type(c.keys);
+    ASSERT_TRUE(p.Expect(CaptionRow(captions[1])));
+    ASSERT_TRUE(p.Idle());
+    // Nothing written for the reports at the same cell: the next cell's
+    // text is the first to come.
+    const std::size_t from = p.Shown().size();
+    p.Type(same);
+    p.Type(next);
+    ASSERT_TRUE(p.Expect(CaptionRow(reads(next, 1))));
+    ASSERT_TRUE(p.Idle());
+    EXPECT_EQ(p.Shown().substr(from), CaptionRow(reads(next, 1)));
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalScreen, MouseAtRest,
+                         testing::Values(AtRestCase{"Enter", "\r", StartingValues(Demonstration::PhaseContrast), 1},
+                                         AtRestCase{"ValueKey", "\x1b[C", {5, 0}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
