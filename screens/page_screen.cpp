@@ -12,8 +12,9 @@ extern "C" {
 // 0: the canvas hidden, the terminal back; 1: the canvas in the terminal's
 // place; 2: the canvas beside the terminal, which stays.
 void ft_page_show_canvas(int how);
-// Puts 640 x 480 pixels of RGBA on the canvas.
-void ft_page_present(const std::uint8_t* rgba);
+// Puts 640 x 480 pixels of RGBA on the canvas; `anew` 1 for a screen drawn
+// anew (graph::Device::NewScreen), 0 for the same one shown again.
+void ft_page_present(const std::uint8_t* rgba, int anew);
 // The line above the canvas (UTF-8; empty for none).
 void ft_page_caption(const char* text);
 // The cell the keyboard chose: its text and the frame's pixels it covers (both
@@ -63,8 +64,10 @@ public:
             *out++ = c.b;
             *out++ = 255;
         }
-        ft_page_present(rgba_.data());
+        ft_page_present(rgba_.data(), anew_ ? 1 : 0);
+        anew_ = false;
     }
+    void NewScreen() override { anew_ = true; }
     void Close() override {
         if (visible_ || !beside_) ft_page_show_canvas(Hidden);
         visible_ = false;
@@ -99,6 +102,7 @@ private:
     static inline PageScreen* shown_ = nullptr;  // the device, once made
     bool beside_ = false;                        // opened beside the terminal
     bool visible_ = false;                       // the canvas is on the page
+    bool anew_ = false;                          // the next frame is of a screen drawn anew
     std::string caption_;
     graph::Colours colours_ = graph::Palette;  // what the indices are shown in
     graph::Readout readout_ = graph::NoReadout();

@@ -22,8 +22,9 @@ mergeInto(LibraryManager.library, {
       return UTF8ToString(_ft_page_readout_at(x, y));
     });
   },
-  ft_page_present: function (rgba) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+  // `anew`: 1 for a screen drawn anew, 0 for the same one shown again.
+  ft_page_present: function (rgba, anew) {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), anew !== 0);
   },
   ft_page_caption: function (text) {
     Module.page.caption(UTF8ToString(text));

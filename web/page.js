@@ -177,7 +177,7 @@
         zoomTo(1, 0, 0);
         pointerAt = null;
       }
-      newScreen();
+      newScreen(true);
       fit();
       // The keyboard stays with the program as it moves between the two.
       if (focused || !onButtons(document.activeElement)) focusProgram();
@@ -201,11 +201,13 @@
         return 1;
       }
     },
-    present(rgba) {
+    // `anew`: a screen drawn anew, not the same one shown again (in other
+    // colours, with another caption).
+    present(rgba, anew) {
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), Width, Height), 0, 0);
       state.presents++;
       state.presentedAt = performance.now();
-      newScreen();
+      newScreen(anew);
     },
     // The cell the keyboard chose ("" and null for none): outlined above the
     // picture, its text in the caption's place.
@@ -921,12 +923,15 @@
   // The program reads them out (the reader handed over with the canvas); the
   // line above the canvas shows the text where there is one, the screen's
   // caption otherwise. The latest of the pointer, a tap and the keyboard's
-  // cell decides. Only what is asked for on purpose (a tap, a key) is said to
-  // a screen reader: a mouse moved across the picture would otherwise talk at
-  // every cell it passes, over the caption said for each new screen.
+  // cell decides; a screen drawn anew shows its caption until the mouse moves
+  // from where it rests. Only what is asked for on purpose (a tap, a key) is
+  // said to a screen reader: a mouse moved across the picture would otherwise
+  // talk at every cell it passes, over the caption said for each new screen.
   let readoutAt = null;  // (x, y) of the frame -> text, while the canvas shows
   let pointerAt = null;  // where the mouse is over the picture (client coordinates)
   let pointerText = '';  // what it read out there
+  let mouseAt = null;    // where the mouse was last seen on the page (client coordinates)
+  let restingAt = null;  // where it was when the screen on view was drawn anew, until it moves
   function framePoint(clientX, clientY) {
     const box = canvas.getBoundingClientRect();
     if (!box.width || !box.height) return null;
@@ -951,8 +956,18 @@
     if (text || state.readingFrom === 'pointer') showReading(text, 'pointer');
     else if (state.readingFrom === 'keyboard' || state.readingFrom === 'tap') showReading('', '');
   }
+  document.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'mouse') mouseAt = { x: e.clientX, y: e.clientY };
+  }, true);
   view.addEventListener('pointermove', (e) => {
-    if (e.pointerType === 'mouse') pointerMoved(e.clientX, e.clientY);
+    if (e.pointerType !== 'mouse') return;
+    if (restingAt) {
+      // A move to where the mouse rests (as a browser may report one when
+      // the page changes under it) is none.
+      if (e.clientX === restingAt.x && e.clientY === restingAt.y) return;
+      restingAt = null;
+    }
+    pointerMoved(e.clientX, e.clientY);
   });
   view.addEventListener('pointerleave', (e) => {
     if (e.pointerType !== 'mouse') return;
@@ -960,14 +975,16 @@
     pointerText = '';
     if (state.readingFrom === 'pointer') showReading('', '');
   });
-  // A new screen (or none): nothing chosen, nothing tapped; the mouse reads
-  // the new one where it is.
-  function newScreen() {
+  // A new frame (or none): nothing chosen, nothing tapped. A screen drawn
+  // anew has its caption until the mouse moves; the same one shown again is
+  // read where the mouse is (unless it still rests since the last was drawn).
+  function newScreen(anew) {
     drawOutline(null);
     pointerText = '';
     showReading('', '');
     saidLine.textContent = '';
-    if (pointerAt) pointerMoved(pointerAt.x, pointerAt.y);
+    if (anew) restingAt = mouseAt;
+    else if (pointerAt && !restingAt) pointerMoved(pointerAt.x, pointerAt.y);
   }
   // The keyboard's cell outlined on the overlay: a white ring round it and a
   // black one round that, so that it shows on every colour.

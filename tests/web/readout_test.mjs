@@ -154,25 +154,90 @@ describe('the value under the mouse', () => {
     });
   }
 
-  test('a new screen under a resting mouse reads the new screen; the frames stay those of the native build', async () => {
-    const { page } = await fresh(desktop);
+  test('a new screen under a resting mouse has its caption until the mouse moves; P keeps the reading', async () => {
+    const { page, errors } = await fresh(desktop);
     try {
       await toScreen(page, 2, 1);
-      const box = await canvasBox(page);
-      const point = [100, 100];
-      await page.mouse.move(...at(box, point));
-      const first = nativeReadout(2, 1, [point]).texts[0];
-      assert.equal(await untilShown(page, first), first);
-      // Many moves while the program waits, then on: nothing it keeps is
+      let box = await canvasBox(page);
+      // The frame pixel under the mouse now (the canvas moves as its caption
+      // takes more or fewer lines).
+      let mouse = null;
+      const moveTo = async (point) => {
+        box = await canvasBox(page);
+        mouse = at(box, point);
+        await page.mouse.move(...mouse);
+      };
+      const under = async () => {
+        const b = await canvasBox(page);
+        return [Math.floor(((mouse[0] - b.x) * 640) / b.width), Math.floor(((mouse[1] - b.y) * 480) / b.height)];
+      };
+      // Two points a pixel apart, in cells side by side on screens 1 and 2:
+      // the first column of pixels where both left images begin a cell.
+      const images = [nativeReadout(2, 1).images[0], nativeReadout(2, 2).images[0]];
+      const cellAt = (image, v, from) => Math.floor((v - from) / image.cell);
+      let x = images[0].left + 1;
+      while (!images.every((i) => cellAt(i, x, i.left) === cellAt(i, x - 1, i.left) + 1)) x++;
+      const y = images[0].top + images[0].cell * 2 + 1;
+      const points = [[x - 1, y], [x, y]];
+      const firstTexts = nativeReadout(2, 1, points).texts;
+      const second = nativeReadout(2, 2, points);
+      assert.notEqual(second.texts[0], second.texts[1], 'two cells');
+      for (const t of [...firstTexts, ...second.texts]) assert.match(t, /^left \[\d\]\[\d\] = /);
+      await moveTo(points[0]);
+      assert.equal(await untilShown(page, firstTexts[0]), firstTexts[0]);
+      // Many moves while the program waits, then back: nothing it keeps is
       // disturbed by the readings.
       for (let k = 0; k < 50; k++) await page.mouse.move(...at(box, [(k * 37) % 640, (k * 53) % 320]));
-      await page.mouse.move(...at(box, point));
-      await type(page, '\r');
-      const second = nativeReadout(2, 2, [point]).texts[0];
-      assert.notEqual(second, first);
-      assert.equal(await untilShown(page, second), second);
+      await moveTo(points[0]);
+      assert.equal(await untilShown(page, firstTexts[0]), firstTexts[0]);
+      // P: the same screen in other colours, and back; the mouse's reading stays.
+      for (const set of ['Grey colours', 'Ordered colours', null]) {
+        await page.keyboard.press('p');
+        await settled(page);
+        const l = await line(page);
+        if (set) assert.ok(l.caption.includes(`. ${set}. `), l.caption);
+        assert.equal(l.shown, nativeReadout(2, 1, [await under()]).texts[0], `after P: ${l.caption}`);
+      }
+      // [the keys that draw a screen anew under the resting mouse, its
+      // caption's values, and what the mouse then reads a pixel over]
+      const steps = [['Enter', /screen 2 of 4: 1 period: /, second.texts],
+        ['ArrowRight', /screen 2 of 4: 2 periods: /, null], ['ArrowLeft', /screen 2 of 4: 1 period: /, second.texts]];
+      let rest = 0;
+      for (const [key, values, texts] of steps) {
+        const presents = (await line(page)).presents;
+        await page.keyboard.press(key);
+        await settled(page);
+        const l = await line(page);
+        assert.equal(l.presents, presents + 1, key);
+        assert.match(l.caption, values, key);
+        assert.equal(l.shown, l.caption, `${key}: the caption, not what the resting mouse is over`);
+        // A move to where the mouse rests, as a browser may report one when
+        // the page changes under it, is no move.
+        await page.evaluate(([clientX, clientY]) => document.getElementById('screen').dispatchEvent(
+          new PointerEvent('pointermove', { pointerType: 'mouse', clientX, clientY, bubbles: true })), mouse);
+        assert.equal((await line(page)).shown, l.caption, `${key}: a report of the mouse where it rests`);
+        rest = 1 - rest;
+        await moveTo(points[rest]);
+        if (texts) assert.equal(await untilShown(page, texts[rest]), texts[rest], `${key}, then a move`);
+        else {
+          await page.waitForFunction(() => fourierTutor.state.reading !== '', { timeout: 10000, polling: 5 });
+          assert.match((await line(page)).shown, /^left \[\d\]\[\d\] = /, `${key}, then a move`);
+        }
+      }
       const frame = await canvasIndices(page);
       assert.equal(Buffer.compare(frame, nativeFrame(2, 2)), 0, 'screen 2 as the native build draws it');
+      // Back at the menu, the mouse where the canvas comes: the first screen's caption.
+      await page.keyboard.press('Escape');
+      await settled(page);
+      await type(page, '2\r');
+      const first = await line(page);
+      assert.equal(first.caption, nativeReadout(2, 1).caption);
+      assert.equal(first.shown, first.caption, 'the canvas come under the mouse');
+      assert.match(nativeReadout(2, 1, [await under()]).texts[0], /^left \[/, 'the mouse over a cell');
+      rest = 1 - rest;
+      await moveTo(points[rest]);
+      assert.equal(await untilShown(page, firstTexts[rest]), firstTexts[rest]);
+      assert.deepEqual(errors, []);
     } finally {
       await page.close();
     }
