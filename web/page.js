@@ -35,6 +35,7 @@
   const fitButton = document.getElementById('fit-picture');
   const fullScreenButton = document.getElementById('full-screen');
   const savePictureButton = document.getElementById('save-picture');
+  const coloursButton = document.getElementById('colours');
   // What the program wrote, run by run, kept only when the address asks for
   // it (?record): the tests compare it with what the native program writes.
   const recording = new URLSearchParams(location.search).has('record');
@@ -152,8 +153,9 @@
       state.beside = beside;
       readoutAt = shown && reader ? reader : null;
       view.hidden = !shown;
-      // S saves a graphics screen, not a picture beside the text.
+      // S saves a graphics screen, not a picture beside the text; P colours it.
       savePictureButton.hidden = !shown || beside;
+      coloursButton.hidden = !shown || beside;
       // The guide is offered at the menu and the prompts: on a small phone a
       // row of buttons less leaves the picture its room.
       document.getElementById('about-lesson').hidden = shown;
@@ -508,6 +510,9 @@
   pressed(fullScreenButton, toggleFullScreen);
   // The screen on view as a file, as S typed on the canvas saves it.
   pressed(savePictureButton, () => type(new Uint8Array([0x53])));
+  // The next set of colours, as P typed on the canvas shows it (the program
+  // shows the screen again in them).
+  pressed(coloursButton, () => type(new Uint8Array([0x50])));
   document.addEventListener('fullscreenchange', () => {
     fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
     fit();
