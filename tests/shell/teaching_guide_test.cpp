@@ -6,18 +6,30 @@
 //     at its first values; "### Option K, screen S with `V`" at the values
 //     whose caption names them as V (e.g. `4 periods`, `14 x 14 block, pass`).
 //     "### Option 1, N samples, M points" is about option 1 run with those
-//     counts. Any other heading ends such a section.
-//   - Inside a section, `code` is a quotation of what the program shows for
-//     that screen: its caption, the legend's labels, the text read out over
-//     each cell and each swatch (option 1: the printed lists and the
-//     picture's caption). Each must appear there as it stands, its numbers
-//     whole (`0.09` does not stand for 0.090, `1.000` not for -1.000).
+//     counts. Any other heading ends such a section and begins a section that
+//     spans screens (the lesson's goals, its plan, the misconceptions).
+//   - The text comes in blocks: a paragraph, or one item of a list ("- ").
+//     A block may name screens: "option K, screen S", "option K, screen S
+//     with `V`" (at those values), "option 1, N samples, M points".
+//   - `code` is a quotation of what the program shows: its caption, the
+//     legend's labels, the text read out over each cell and each swatch
+//     (option 1: the printed lists and the picture's caption). Each must
+//     appear as it stands, its numbers whole (`0.09` does not stand for
+//     0.090, `1.000` not for -1.000), on the section's screen or on a screen
+//     its block names. A `code` without a digit is not checked.
 //   - Outside `code` a digit may appear only in these forms, which are not
 //     the program's output: "option K" (0 to 5), "screen S" (a screen the
 //     option has), "N × N" (the grids: 8 or 16), "√N (`V`)" (V the program's
-//     text of that root, to four digits), <kbd>K</kbd> (a menu key, 0 to 5)
+//     text of that root, to four digits, quoted as above), <kbd>K</kbd> (a
+//     menu key, 0 to 5), a formula in <var>...</var> (whole numbers only: a
+//     reading of the screen never hides in one), the screens a block names
 //     and, in an option 1 section, its counts ("N samples", "M points",
-//     <kbd>N</kbd>). Outside every section no `code` holds a digit.
+//     <kbd>N</kbd>).
+//   - A section headed "## A lesson of N minutes" is the lesson's plan: its
+//     steps say "Minutes A–B", each beginning where the last ended, the first
+//     at 0, the last ending at N.
+//   - A screen section's block that begins "**Predict" is the question put
+//     to the class before the Enter that brings that screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +103,9 @@ std::vector<int> NumbersIn(const std::string& s) {
     return numbers;
 }
 
+// The texts of the screens a block of the guide may quote from.
+using Texts = std::vector<std::string>;
+
 class GuideCheck {
 public:
     explicit GuideCheck(const Program& program) : program_(program) {}
@@ -100,7 +115,7 @@ public:
         std::string line, block;
         int number = 0, blockStart = 0;
         auto flush = [&] {
-            if (!block.empty()) CheckText(block, blockStart);
+            if (!block.empty()) Block(block, blockStart);
             block.clear();
         };
         while (std::getline(in, line)) {
@@ -111,16 +126,20 @@ public:
             } else if (Trim(line).empty()) {
                 flush();
             } else {
+                if (line.starts_with("- ")) flush();
                 if (block.empty()) blockStart = number;
-                block += (block.empty() ? "" : " ") + line;
+                block += block.empty() ? line : " " + line.substr(line.find_first_not_of(' '));
             }
         }
         flush();
+        EndPlan(number);
         return faults_;
     }
 
     // The sections found, as "K/S" or "1/N/M".
     const std::vector<std::string>& Sections() const { return sections_; }
+    // The sections, as Sections() names them, that hold a prediction.
+    const std::vector<std::string>& Predicted() const { return predicted_; }
 
 private:
     void Fault(int line, const std::string& what) { faults_.push_back("line " + std::to_string(line) + ": " + what); }
@@ -128,13 +147,16 @@ private:
     void Heading(const std::string& line, int number) {
         static const std::regex counts("^#+ Option 1, (\\d+) samples, (\\d+) points$");
         static const std::regex screen("^#+ Option ([2-5]), screen (\\d+)(?: with `([^`]+)`)?$");
+        static const std::regex plan("^## A lesson of (\\d+) minutes$");
         std::smatch m;
         const std::string text = Trim(line);
+        EndPlan(number);
         section_ = {};
+        key_.clear();
         texts_.clear();
         if (std::regex_match(text, m, counts)) {
             section_ = {1, 0, "", std::stoi(m[1]), std::stoi(m[2])};
-            sections_.push_back("1/" + m[1].str() + "/" + m[2].str());
+            key_ = "1/" + m[1].str() + "/" + m[2].str();
         } else if (std::regex_match(text, m, screen)) {
             section_ = {std::stoi(m[1]), std::stoi(m[2]), m[3].str()};
             if (section_.screen < 1 || section_.screen > program_.screens(section_.option)) {
@@ -142,16 +164,34 @@ private:
                 section_ = {};
                 return;
             }
-            if (section_.values.empty()) sections_.push_back(m[1].str() + "/" + m[2].str());
+            key_ = m[1].str() + "/" + m[2].str() + (section_.values.empty() ? "" : "/" + section_.values);
         } else {
+            if (std::regex_match(text, m, plan)) {
+                plan_ = {std::stoi(m[1]), 0};
+                return;
+            }
             CheckText(text.substr(text.find(' ') + 1), number);
             return;
         }
+        if (section_.values.empty()) sections_.push_back(key_);
         texts_ = program_.texts(section_);
         if (texts_.empty()) {
             Fault(number, "the program has no such screen: " + text);
             section_ = {};
         }
+    }
+
+    void Block(const std::string& text, int line) {
+        if (text.starts_with("**Predict") && section_.option != 0) predicted_.push_back(key_);
+        CheckText(text, line);
+    }
+
+    // The plan's minutes must have reached its length by its end.
+    void EndPlan(int line) {
+        if (plan_.length > 0 && plan_.reached != plan_.length)
+            Fault(line, "the lesson's steps end at minute " + std::to_string(plan_.reached) + ", not at " +
+                            std::to_string(plan_.length));
+        plan_ = {};
     }
 
     // Takes out the matches of an exempt form, each checked by `fits`.
@@ -169,50 +209,76 @@ private:
         return rest;
     }
 
-    void CheckText(const std::string& text, int line) {
+    // Takes out the screens the block names, their texts added to `named`.
+    std::string References(const std::string& text, int line, Texts& named) {
+        static const std::regex screen("\\b[Oo]ption ([2-5]), screen (\\d+)(?: with `([^`]+)`)?");
+        static const std::regex counts("\\b[Oo]ption 1, (\\d+) samples, (\\d+) points");
+        auto add = [&](const Section& s) {
+            const Texts texts = program_.texts(s);
+            named.insert(named.end(), texts.begin(), texts.end());
+            return !texts.empty();
+        };
+        const std::string rest = Exempt(text, screen, line, [&](const std::smatch& m) {
+            const Section s{std::stoi(m[1]), std::stoi(m[2]), m[3].str()};
+            return s.screen >= 1 && s.screen <= program_.screens(s.option) && add(s);
+        });
+        return Exempt(rest, counts, line, [&](const std::smatch& m) {
+            return add({1, 0, "", std::stoi(m[1]), std::stoi(m[2])});
+        });
+    }
+
+    // Takes out the plan's steps, each beginning where the last ended.
+    std::string Minutes(const std::string& text, int line) {
+        static const std::regex step("\\b[Mm]inutes (\\d+)–(\\d+)\\b");
+        if (plan_.length == 0) return text;
+        return Exempt(text, step, line, [&](const std::smatch& m) {
+            const int from = std::stoi(m[1]), to = std::stoi(m[2]);
+            const bool follows = from == plan_.reached && to > from && to <= plan_.length;
+            plan_.reached = to;
+            return follows;
+        });
+    }
+
+    // Takes out the quotations, each found on the section's screen or a named one.
+    std::string Quotations(const std::string& text, int line, const Texts& named) {
         static const std::regex root("√(\\d+) \\(`([^`]+)`\\)");
         static const std::regex code("`([^`]*)`");
+        auto quoted = [&](const std::string& span) {
+            if (span.find_first_of("0123456789") == std::string::npos) return true;
+            auto in = [&](const Texts& texts) {
+                return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return Quoted(span, t); });
+            };
+            return in(texts_) || in(named);
+        };
+        const std::string rest = Exempt(text, root, line, [&](const std::smatch& m) {
+            const double value = std::sqrt(std::stod(m[1].str()));
+            return std::abs(std::stod(m[2].str()) - value) <= 5e-4 * value && quoted(m[2].str());
+        });
+        return Exempt(rest, code, line, [&](const std::smatch& m) { return quoted(m[1].str()); });
+    }
+
+    void CheckText(const std::string& text, int line) {
+        static const std::regex formula("<var>([^<]*)</var>");
+        static const std::regex decimal("\\d?\\.\\d");
         static const std::regex options("\\b[Oo]ptions? \\d+(?:(?:,? (?:to|and|or) |, )\\d+)*");
         static const std::regex screens("\\b[Ss]creens? \\d+(?:(?:,? (?:to|and|or) |, )\\d+)*");
         static const std::regex grid("\\b(\\d+) × (\\d+)\\b");
         static const std::regex key("<kbd>(\\d+)</kbd>");
-        static const std::regex count("\\b(\\d+) (?:samples?|points?)\\b");
-        std::string rest = Exempt(text, root, line, [](const std::smatch& m) {
-            const double value = std::sqrt(std::stod(m[1].str()));
-            return std::abs(std::stod(m[2].str()) - value) <= 5e-4 * value;
-        });
-        rest = Exempt(rest, code, line, [&](const std::smatch& m) {
-            const std::string span = m[1].str();
-            const bool digits = span.find_first_of("0123456789") != std::string::npos;
-            if (section_.option == 0) return !digits;
-            for (const auto& t : texts_)
-                if (Quoted(span, t)) return true;
-            return false;
-        });
+        Texts named;
+        std::string rest = References(text, line, named);
+        rest =
+            Exempt(rest, formula, line, [](const std::smatch& m) { return !std::regex_search(m[1].str(), decimal); });
+        rest = Quotations(rest, line, named);
         if (rest.find('`') != std::string::npos) Fault(line, "a ` left open");
+        rest = Minutes(rest, line);
         const int last = section_.option > 1 ? program_.screens(section_.option) : 8;
-        auto within = [](int low, int high) {
-            return [=](const std::smatch& m) {
-                for (int n : NumbersIn(m[0].str()))
-                    if (n < low || n > high) return false;
-                return true;
-            };
-        };
-        rest = Exempt(rest, options, line, within(0, 5));
-        rest = Exempt(rest, screens, line, within(1, last));
+        rest = Exempt(rest, options, line, Within(0, 5));
+        rest = Exempt(rest, screens, line, Within(1, last));
         rest = Exempt(rest, grid, line, [](const std::smatch& m) {
             return m[1].str() == m[2].str() && (m[1].str() == "8" || m[1].str() == "16");
         });
-        if (section_.option == 1) {
-            auto counted = [&](const std::smatch& m) {
-                const int n = std::stoi(m[1].str());
-                return n == section_.samples || n == section_.points;
-            };
-            rest = Exempt(rest, count, line, counted);
-            rest = Exempt(rest, key, line, [&](const std::smatch& m) { return counted(m) || within(0, 5)(m); });
-        } else {
-            rest = Exempt(rest, key, line, within(0, 5));
-        }
+        if (section_.option == 1) rest = Counts(rest, line);
+        else rest = Exempt(rest, key, line, Within(0, 5));
         for (std::size_t at = rest.find_first_of("0123456789"); at != std::string::npos;
              at = rest.find_first_of("0123456789", at + 1)) {
             Fault(line, "a number the program does not show: \"..." + rest.substr(at > 20 ? at - 20 : 0, 40) + "...\"");
@@ -220,11 +286,40 @@ private:
         }
     }
 
+    static std::function<bool(const std::smatch&)> Within(int low, int high) {
+        return [=](const std::smatch& m) {
+            for (int n : NumbersIn(m[0].str()))
+                if (n < low || n > high) return false;
+            return true;
+        };
+    }
+
+    // An option 1 section's counts, and the keys that type them.
+    std::string Counts(const std::string& text, int line) {
+        static const std::regex count("\\b(\\d+) (?:samples?|points?)\\b");
+        static const std::regex key("<kbd>(\\d+)</kbd>");
+        auto counted = [&](const std::smatch& m) {
+            const int n = std::stoi(m[1].str());
+            return n == section_.samples || n == section_.points;
+        };
+        const std::string rest = Exempt(text, count, line, counted);
+        return Exempt(rest, key, line, [&](const std::smatch& m) { return counted(m) || Within(0, 5)(m); });
+    }
+
+    // The plan's length in minutes (0: not in the plan), and the minute its
+    // steps have reached.
+    struct Plan {
+        int length = 0, reached = 0;
+    };
+
     const Program& program_;
     Section section_;
-    std::vector<std::string> texts_;
+    std::string key_;  // the section as Sections() names it
+    Texts texts_;
+    Plan plan_;
     std::vector<std::string> faults_;
     std::vector<std::string> sections_;
+    std::vector<std::string> predicted_;
 };
 
 // ---- The program's own texts ----------------------------------------------
@@ -320,17 +415,27 @@ TEST(TeachingGuide, EveryNumberItQuotesIsOnItsScreen) {
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
-// Each demonstration, each of its screens at its first values, and option 1.
-TEST(TeachingGuide, HasASectionForEveryScreen) {
+// Each demonstration, each of its screens at its first values, and option 1;
+// each with the question the class answers before the Enter that brings it.
+TEST(TeachingGuide, HasASectionForEveryScreenWithAPrediction) {
     GuideCheck check(TheProgram());
     check.Faults(Guide());
     const auto& found = check.Sections();
-    auto has = [&](const std::string& s) { return std::find(found.begin(), found.end(), s) != found.end(); };
-    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const std::string& s) { return s.starts_with("1/"); }));
+    const auto& predicted = check.Predicted();
+    auto in = [](const std::vector<std::string>& list, const std::string& s) {
+        return std::find(list.begin(), list.end(), s) != list.end();
+    };
+    std::vector<std::string> wanted;
+    for (const auto& s : found)
+        if (s.starts_with("1/")) wanted.push_back(s);
+    EXPECT_FALSE(wanted.empty()) << "no section \"Option 1, N samples, M points\"";
     for (int option = 2; option <= 5; ++option)
         for (int screen = 1; screen <= ScreenCount(DemonstrationOf(option)); ++screen)
-            EXPECT_TRUE(has(std::to_string(option) + "/" + std::to_string(screen)))
-                << "no section \"Option " << option << ", screen " << screen << "\"";
+            wanted.push_back(std::to_string(option) + "/" + std::to_string(screen));
+    for (const auto& s : wanted) {
+        EXPECT_TRUE(in(found, s)) << "no section for " << s;
+        EXPECT_TRUE(in(predicted, s)) << "no \"**Predict\" in the section for " << s;
+    }
 }
 
 // ---- The check itself, on made-up guides -------------------------------------
@@ -340,8 +445,13 @@ const Program& MadeUp() {
         [](const Section& s) -> std::vector<std::string> {
             if (s.option == 1) return {"0.219 0.757 -1.030", "5 samples, 10 points: largest error 0.090 at point 1"};
             if (!s.values.empty() && s.values != "4 periods") return {};
-            return {"Demo - screen " + std::to_string(s.screen) + " of 4: 1 period: the pattern",
-                    "right [8][8] = 3072, level 15 (3072.00 and up)", "3.162"};
+            // Each screen has a value of its own, "24.5" on screen 4 of option 2.
+            std::vector<std::string> texts = {"Demo - screen " + std::to_string(s.screen) +
+                                                  " of 4: 1 period: the pattern",
+                                              "right [8][8] = 3072, level 15 (3072.00 and up)", "3.162",
+                                              "value " + std::to_string(10 * s.option + s.screen) + ".5"};
+            if (!s.values.empty()) texts.emplace_back("-0.00");
+            return texts;
         },
         [](int option) { return option == 5 ? 8 : 4; },
     };
@@ -390,12 +500,51 @@ INSTANTIATE_TEST_SUITE_P(
         GuideCase{"NoSuchValues", "### Option 2, screen 2 with `9 periods`\n\nText.\n", false},
         GuideCase{"Root", "### Option 2, screen 1\n\n√10 (`3.162`) on each.\n", true},
         GuideCase{"WrongRoot", "### Option 2, screen 1\n\n√11 (`3.162`) on each.\n", false},
-        GuideCase{"OpenQuote", "### Option 2, screen 1\n\nThe `3072 top.\n", false}),
+        GuideCase{"OpenQuote", "### Option 2, screen 1\n\nThe `3072 top.\n", false},
+        // Sections that span screens: each quotation on a screen its block names.
+        GuideCase{"OnTheScreenItNames", "## Goals\n\nOn option 2, screen 4 a cell reads `24.5`.\n", true},
+        GuideCase{"OnAnotherScreen", "## Goals\n\nOn option 2, screen 3 a cell reads `24.5`.\n", false},
+        GuideCase{"NoScreenNamed", "## Goals\n\nOption 2 reads `24.5` on its last screen.\n", false},
+        GuideCase{"NamedInAnotherItem", "## Goals\n\n- On option 2, screen 4\n- a cell reads `24.5`.\n", false},
+        GuideCase{"NamedInTheSameItem", "## Goals\n\n- On option 2, screen 4\n  a cell reads `24.5`.\n", true},
+        GuideCase{"NamedInAnotherParagraph", "## Goals\n\nOn option 2, screen 4.\n\nA cell reads `24.5`.\n", false},
+        GuideCase{"NamedWithValues", "## Goals\n\nOption 2, screen 1 with `4 periods` reads `-0.00`.\n", true},
+        GuideCase{"NamedWithoutTheValues", "## Goals\n\nOption 2, screen 1 reads `-0.00`.\n", false},
+        GuideCase{"NamedWithNoSuchValues", "## Goals\n\nOption 2, screen 1 with `9 periods`.\n", false},
+        GuideCase{"NamedNoSuchScreen", "## Goals\n\nOption 2, screen 6 shows it.\n", false},
+        GuideCase{"NamedOptionOne", "## Goals\n\nOption 1, 5 samples, 10 points rebuilds `0.757`.\n", true},
+        GuideCase{"NamedOptionOneWrong", "## Goals\n\nOption 1, 5 samples, 10 points rebuilds `0.758`.\n", false},
+        GuideCase{"SectionQuotesANamedScreen", "### Option 2, screen 1\n\nAs option 2, screen 4 shows: `24.5`.\n",
+                  true},
+        GuideCase{"RootOnNoScreen", "## Goals\n\nThe magnitude √10 (`3.162`).\n", false},
+        GuideCase{"Formula", "## Physics\n\nThe contrast <var>2c/(c² + 4c + 10)</var>.\n", true},
+        GuideCase{"FormulaHidingAReading", "## Physics\n\nHere <var>c = 3.162</var>.\n", false},
+        // The lesson's plan: its steps tile its minutes.
+        GuideCase{"Plan", "## A lesson of 50 minutes\n\n- Minutes 0–20: option 2, screen 1.\n- Minutes 20–50: more.\n",
+                  true},
+        GuideCase{"PlanWithAGap", "## A lesson of 50 minutes\n\n- Minutes 0–20: one.\n- Minutes 25–50: two.\n", false},
+        GuideCase{"PlanOverlapping", "## A lesson of 50 minutes\n\n- Minutes 0–20: one.\n- Minutes 15–50: two.\n",
+                  false},
+        GuideCase{"PlanShort", "## A lesson of 50 minutes\n\n- Minutes 0–20: one.\n- Minutes 20–45: two.\n", false},
+        GuideCase{"PlanLong", "## A lesson of 50 minutes\n\n- Minutes 0–20: one.\n- Minutes 20–55: two.\n", false},
+        GuideCase{"PlanEndsAtTheNextHeading",
+                  "## A lesson of 50 minutes\n\n- Minutes 0–50: all.\n\n## After\n\n- Minutes 50–60: more.\n", false},
+        GuideCase{"MinutesOutsideAPlan", "## Goals\n\nMinutes 0–20: all.\n", false}),
     [](const testing::TestParamInfo<GuideCase>& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c)
             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
         return name;
     });
+
+// A prediction counts in the section of a screen, not elsewhere.
+TEST(TeachingGuideCheck, FindsThePredictionsOfScreenSections) {
+    GuideCheck check(MadeUp());
+    check.Faults(
+        "### Option 2, screen 1\n\n**Predict before Enter.** What?\n\n### Option 2, screen 2\n\nNo question.\n\n"
+        "## Goals\n\n**Predict** the rest.\n\n### Option 1, 5 samples, 10 points\n\n**Predict before Enter.** "
+        "What?\n");
+    EXPECT_EQ(check.Predicted(), (std::vector<std::string>{"2/1", "1/5/10"}));
+}
 
 }  // namespace
