@@ -1,0 +1,466 @@
+// What the teacher's guide (doc/teaching.md) and the README say about the
+// physics of the screens, held to the program: each row finds a sentence in
+// the text and checks what it says against what the program shows, computed
+// by running the demonstrations through the in-memory devices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "demos/parameters.h"
+#include "graph/readout.h"
+#include "graph/screen.h"
+#include "shell/menu.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/straight_runs.h"
+
+namespace {
+
+// A file of the source tree, its runs of blanks and line ends one blank.
+std::string Text(const std::string& name) {
+    std::ifstream in(std::string(FT_SOURCE_DIR) + "/" + name);
+    std::ostringstream all;
+    all << in.rdbuf();
+    std::string text;
+    for (const char c : all.str()) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!text.empty() && text.back() != ' ')) text += blank ? ' ' : c;
+    }
+    return text;
+}
+
+// A whole number in words, as the texts write it.
+std::string Words(int n) {
+    static const std::array<const char*, 17> words = {"zero",   "one",      "two",      "three",   "four",   "five",
+                                                      "six",    "seven",    "eight",    "nine",    "ten",    "eleven",
+                                                      "twelve", "thirteen", "fourteen", "fifteen", "sixteen"};
+    if (n < 0) return "minus " + Words(-n);
+    return n < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(n)] : std::to_string(n);
+}
+
+// "-2", "−2" (the README's minus), "0.5": the value as a number.
+double Number(std::string text) {
+    if (text.starts_with("−")) text = "-" + text.substr(std::string("−").size());
+    return std::stod(text);
+}
+
+// ---- The program -----------------------------------------------------------
+
+// A run of option '2' ... '5' from the values, every screen; kept for reuse.
+const support::OptionScreens& Run(char option, LessonValues values) {
+    static std::map<std::pair<char, std::pair<int, int>>, support::OptionScreens> runs;
+    const auto key = std::make_pair(option, std::make_pair(values.first, values.second));
+    if (!runs.contains(key)) runs[key] = support::StraightRun(option, values);
+    return runs[key];
+}
+
+LessonValues Periods(int m) { return {m, 0}; }
+// Option 4's value in half steps, from the constant as the texts write it.
+LessonValues Added(const std::string& c) { return {static_cast<int>(std::lround(2 * Number(c))), 0}; }
+
+const graph::Readout& Screen(char option, LessonValues values, int screen) {
+    return Run(option, values).readouts.at(static_cast<std::size_t>(screen - 1));
+}
+const std::string& Caption(char option, LessonValues values, int screen) {
+    return Run(option, values).captions.at(static_cast<std::size_t>(screen - 1));
+}
+
+const graph::ReadoutImage& Left(const graph::Readout& r) { return r.image[0]; }
+const graph::ReadoutImage& Right(const graph::Readout& r) { return r.image[1]; }
+double Value(const graph::ReadoutImage& image, int i, int j) {
+    return image.values[static_cast<std::size_t>(i * image.n + j)];
+}
+int Level(const graph::ReadoutImage& image, int i, int j) {
+    return image.levels[static_cast<std::size_t>(i * image.n + j)];
+}
+std::string Label(const graph::ReadoutImage& image, int m) {
+    std::string text = image.labels[static_cast<std::size_t>(m)].data();
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+// The cells of an image with their values.
+struct Cell {
+    int i, j;
+    double value;
+};
+std::vector<Cell> Cells(const graph::ReadoutImage& image) {
+    std::vector<Cell> cells;
+    for (int i = 0; i < image.n; ++i)
+        for (int j = 0; j < image.n; ++j) cells.push_back({i, j, Value(image, i, j)});
+    return cells;
+}
+
+// The colour levels a screen uses, in both images.
+int LevelsUsed(const graph::Readout& r) {
+    std::set<int> levels;
+    for (int m = 0; m < r.images; ++m) {
+        const graph::ReadoutImage& image = r.image[static_cast<std::size_t>(m)];
+        for (const Cell& c : Cells(image)) levels.insert(Level(image, c.i, c.j));
+    }
+    return static_cast<int>(levels.size());
+}
+
+// The largest and the smallest value of an image, as the readout writes them.
+std::string Largest(const graph::ReadoutImage& image) {
+    const auto cells = Cells(image);
+    return graph::ValueText(
+        std::max_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.value < b.value; })->value);
+}
+std::string Smallest(const graph::ReadoutImage& image) {
+    const auto cells = Cells(image);
+    return graph::ValueText(
+        std::min_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.value < b.value; })->value);
+}
+
+// Option 4: the cell of the phase object whose real and imaginary parts on
+// screen 1 are re and im, and its magnitude on screen 4 at the constant c.
+double PhaseObjectMagnitude(double re, double im, const std::string& c) {
+    const graph::Readout& parts = Screen('4', Added(c), 1);
+    for (const Cell& cell : Cells(Left(parts)))
+        if (cell.value == re && Value(Right(parts), cell.i, cell.j) == im)
+            return Value(Right(Screen('4', Added(c), 4)), cell.i, cell.j);
+    return -1;
+}
+
+// Option 4, screen 4 at the constant c: the square's two magnitudes (its
+// cells are those that screen 2 shows above zero).
+std::pair<Cell, Cell> RowsOfTheSquare(const std::string& c) {
+    const graph::ReadoutImage& square = Left(Screen('4', Added(c), 2));
+    const graph::ReadoutImage& shown = Right(Screen('4', Added(c), 4));
+    std::vector<Cell> cells;
+    for (const Cell& cell : Cells(square))
+        if (cell.value > 0) cells.push_back({cell.i, cell.j, Value(shown, cell.i, cell.j)});
+    const auto [low, high] =
+        std::minmax_element(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.value < b.value; });
+    return {*low, *high};
+}
+
+// The constants, of those the keys reach, at which the rows' intensity
+// contrast is largest and most reversed, as option 4's captions write them:
+// the contrast (I - J) / (I + J) of the rows I brighter at the first values
+// against the rows J.
+std::pair<std::string, std::string> LargestContrasts() {
+    static const std::regex added("(-?[0-9.]+)i added");
+    const auto first = RowsOfTheSquare("2");
+    std::pair<std::string, std::string> best;
+    double largest = -2, lowest = 2;
+    const ValueRange range = FirstRange(Demonstration::PhaseContrast);
+    for (int halves = range.lowest; halves <= range.highest; ++halves) {
+        std::smatch m;
+        const std::string& caption = Caption('4', {halves, 0}, 4);
+        if (!std::regex_search(caption, m, added)) return {"no constant in " + caption, ""};
+        const auto& image = Right(Screen('4', {halves, 0}, 4));
+        const double i = std::pow(Value(image, first.second.i, first.second.j), 2);
+        const double j = std::pow(Value(image, first.first.i, first.first.j), 2);
+        const double contrast = (i - j) / (i + j);
+        if (contrast > largest) {
+            largest = contrast;
+            best.first = m[1].str();
+        }
+        if (contrast < lowest) {
+            lowest = contrast;
+            best.second = m[1].str();
+        }
+    }
+    return best;
+}
+
+// Option 5's grating at a cell: screen 2's value less the amount its caption
+// says the grating is raised by (NaN without one).
+double Grating(int i, int j) {
+    static const std::regex raised("raised by ([0-9]+)");
+    const LessonValues values = StartingValues(Demonstration::AmplitudeFilter);
+    std::smatch m;
+    if (!std::regex_search(Caption('5', values, 2), m, raised)) return std::nan("");
+    return Value(Left(Screen('5', values, 2)), i, j) - std::stod(m[1].str());
+}
+
+// The grating's values, largest first, in words.
+std::vector<std::string> GratingValues() {
+    std::set<double, std::greater<>> values;
+    for (const Cell& c : Cells(Left(Screen('5', StartingValues(Demonstration::AmplitudeFilter), 1))))
+        values.insert(Grating(c.i, c.j));
+    std::vector<std::string> words;
+    words.reserve(values.size());
+    for (const double v : values) words.push_back(v == std::round(v) ? Words(static_cast<int>(v)) : "not whole");
+    return words;
+}
+
+// Option 1's three lists for the counts, as printed.
+struct Lists {
+    std::vector<std::string> sampled, actual, retrieved;
+};
+Lists OptionOne(int samples, int points) {
+    support::MemoryConsole con(false);
+    con.Keys().Batch("1\r" + std::to_string(samples) + "\r" + std::to_string(points) + "\r\r0\r");
+    con.Run([] { MainMenu(); });
+    graph::ResetDetection();
+    const std::string& text = con.Out().text;
+    auto after = [&](const std::string& heading) {
+        std::vector<std::string> list;
+        const auto at = text.find(heading);
+        if (at == std::string::npos) return list;
+        const auto start = text.find('\n', at) + 1;
+        std::istringstream line(text.substr(start, text.find('\n', start) - start));
+        for (std::string v; line >> v;) list.push_back(v);
+        return list;
+    };
+    return {after("Sampled sine wave data:"), after("Actual intermediate values for sine wave:"),
+            after("Intermediate values retrieved using the Sampling Theorem:")};
+}
+double Error(const Lists& l, std::size_t k) { return std::abs(std::stod(l.retrieved[k]) - std::stod(l.actual[k])); }
+
+// ---- The statements ----------------------------------------------------------
+
+using Said = std::vector<std::string>;
+
+// Option 1: the worst error at the start of the period, the same at its end.
+Said WorstError(const std::smatch& m) {
+    const Lists l = OptionOne(std::stoi(m[1]), std::stoi(m[2]));
+    if (l.retrieved.empty() || l.retrieved.size() != l.actual.size()) return {"no lists"};
+    std::size_t worst = 0;
+    const std::size_t last = l.actual.size() - 1;
+    for (std::size_t k = 0; k < l.actual.size(); ++k)
+        if (Error(l, k) > Error(l, worst) + 1e-9) worst = k;
+    const bool start = 2 * worst + 1 < l.actual.size();  // point k lies at (k + 1/2) / points of the period
+    const std::array<const char*, 3> ordinals = {"first", "second", "third"};
+    return {m[1],
+            m[2],
+            worst < ordinals.size() ? ordinals[worst] : "a later",
+            start ? "start" : "end",
+            l.retrieved[worst],
+            l.actual[worst],
+            std::abs(Error(l, last) - Error(l, worst)) < 1e-9 ? "the same" : "another",
+            l.retrieved[last],
+            l.actual[last]};
+}
+
+// Option 2, screen 3 shows magnitudes: the trough is the crest's colour.
+Said TroughAsBrightAsTheCrest(const std::smatch& m) {
+    const auto& pattern = Left(Screen('2', Periods(1), 1));
+    const auto& enlarged = Left(Screen('2', Periods(1), 3));
+    const int i = std::stoi(m[1]), j = std::stoi(m[2]), i2 = std::stoi(m[4]), j2 = std::stoi(m[5]);
+    const int i3 = std::stoi(m[7]), j3 = std::stoi(m[8]);
+    const bool block = i2 / 2 == i && j2 / 2 == j;
+    const bool crest = Value(pattern, i3 / 2, j3 / 2) == -Value(pattern, i, j);
+    const bool colour = Level(enlarged, i2, j2) == Level(enlarged, i3, j3);
+    return {m[1], m[2], graph::ValueText(Value(pattern, i, j)),
+            m[4], m[5], block ? graph::ValueText(Value(enlarged, i2, j2)) : "not its block",
+            m[7], m[8], crest && colour ? graph::ValueText(Value(enlarged, i3, j3)) : "not the crest's colour"};
+}
+
+// Option 2 with 4 periods: how many of the first labels read as the first.
+int LabelsLikeTheFirst() {
+    const auto& image = Left(Screen('2', Periods(4), 1));
+    int first = 0;
+    while (first < 16 && Label(image, first) == Label(image, 0)) ++first;
+    return first;
+}
+
+Said FourPeriodsLabels(const std::smatch&) {
+    const auto& image = Left(Screen('2', Periods(4), 1));
+    bool rest = true;
+    for (int m = LabelsLikeTheFirst(); m < 16; ++m) rest = rest && Label(image, m) == Label(image, 15);
+    return {Label(image, 0), Words(LabelsLikeTheFirst()), rest ? Label(image, 15) : "labels that differ"};
+}
+
+Said FourPeriodsLabelsReadme(const std::smatch&) {
+    return {Words(LabelsLikeTheFirst()), Label(Left(Screen('2', Periods(4), 1)), 0)};
+}
+
+Said FourPeriodsColours(const std::smatch&) { return {Words(LevelsUsed(Screen('2', Periods(4), 1)))}; }
+
+Said FourPeriodsColoursReadme(const std::smatch&) { return {std::to_string(LevelsUsed(Screen('2', Periods(4), 1)))}; }
+
+Said FourPeriodsResidues(const std::smatch&) {
+    const auto& image = Left(Screen('2', Periods(4), 1));
+    return {Largest(image), Smallest(image)};
+}
+
+Said ResiduesOfTheSum(const std::smatch&) { return {Largest(Left(Screen('3', Periods(4), 1)))}; }
+
+Said ResiduesReadme(const std::smatch&) {
+    return {Largest(Left(Screen('2', Periods(4), 1))), Largest(Left(Screen('3', Periods(4), 1)))};
+}
+
+// A range that is a power of two: its largest value one level short of the
+// last, whose label is the same text as the top of the largest value's level.
+Said TopOfTheRange(const std::smatch& m) {
+    const auto& image = Left(Screen('2', Periods(1), 1));
+    const int i = std::stoi(m[1]), j = std::stoi(m[2]);
+    const bool top = graph::ValueText(Value(image, i, j)) == Largest(image);
+    const int last = static_cast<int>(image.labels.size()) - 1;
+    return {m[1],
+            m[2],
+            top ? std::to_string(Level(image, i, j)) : "not the largest value",
+            Label(image, last),
+            std::to_string(last),
+            Label(image, last),
+            Label(image, last)};
+}
+
+// Option 4: the square of a row's magnitude at the constant, for the row
+// whose parts on screen 1 are re and im.
+std::string SquaredMagnitude(const std::string& re, const std::string& im, const std::string& c) {
+    const double v = PhaseObjectMagnitude(std::stod(re), im.empty() ? 1.0 : std::stod(im), c);
+    const double square = v * v;
+    return std::abs(square - std::round(square)) < 1e-6 ? std::to_string(std::lround(square))
+                                                        : graph::ValueText(square);
+}
+
+Said Roots(const std::smatch& m) {
+    return {m[1], m[2], m[3], SquaredMagnitude(m[2], m[3], m[1]), m[5], m[6], SquaredMagnitude(m[5], m[6], m[1])};
+}
+
+Said RootsReadme(const std::smatch& m) {
+    const std::string c = std::to_string(std::lround(Number(m[1])));
+    return {m[1], m[2], m[3], SquaredMagnitude(m[2], m[3], c), m[5], m[6], SquaredMagnitude(m[5], m[6], c)};
+}
+
+// The level of the darker rows at the constant.
+std::string DarkerRowsLevel(const std::string& c) {
+    const Cell low = RowsOfTheSquare(c).first;
+    return std::to_string(Level(Right(Screen('4', Added(c), 4)), low.i, low.j));
+}
+
+Said OtherRowsDrop(const std::smatch& m) { return {DarkerRowsLevel(m[2]), m[2], DarkerRowsLevel(m[4]), m[4]}; }
+
+Said SurroundIsTheMinimum(const std::smatch& m) {
+    const auto& image = Right(Screen('4', Added(m[1]), 4));
+    const int i = std::stoi(m[2]), j = std::stoi(m[3]);
+    const bool minimum = graph::ValueText(Value(image, i, j)) == Smallest(image);
+    return {m[1], m[2], m[3], minimum ? Smallest(image) : "not the minimum", std::to_string(Level(image, i, j))};
+}
+
+Said LargestContrast(const std::smatch&) {
+    const auto [largest, reversed] = LargestContrasts();
+    return {largest, reversed};
+}
+
+Said LargestContrastReadme(const std::smatch&) {
+    const auto [largest, reversed] = LargestContrasts();
+    return {largest, reversed.starts_with("-") ? "−" + reversed.substr(1) : reversed};
+}
+
+// Option 5: the grating's values, and how its magnitude hides the negative ones.
+Said GratingValuesSaid(const std::smatch&) { return GratingValues(); }
+
+Said GratingValuesReadme(const std::smatch&) {
+    Said values;
+    for (const auto& w : GratingValues())
+        for (int n = -16; n <= 16; ++n)
+            if (w == Words(n)) values.push_back(n < 0 ? "−" + std::to_string(-n) : std::to_string(n));
+    return values;
+}
+
+Said NegativeCellsLookTheSame(const std::smatch& m) {
+    const int i = std::stoi(m[2]), j = std::stoi(m[3]);
+    const double g = Grating(i, j);
+    const auto& shown = Left(Screen('5', StartingValues(Demonstration::AmplitudeFilter), 1));
+    return {g < 0 ? Words(static_cast<int>(-g)) : "not a negative cell", m[2], m[3],
+            graph::ValueText(Value(shown, i, j)), GratingValues().front()};
+}
+
+// A sentence of a text, and what the program shows for each of its captures
+// (given the match, in the order of the captures).
+struct Statement {
+    const char* name;
+    const char* file;
+    const char* sentence;
+    Said (*shown)(const std::smatch&);
+};
+
+constexpr const char* Guide = "doc/teaching.md";
+constexpr const char* Readme = "README.md";
+
+const Statement Statements[] = {
+    {"WorstErrorAtTheStart", Guide,
+     R"(`([0-9]+) samples, ([0-9]+) points: largest error [0-9.]+ at point [0-9]+`\. Point at: the rebuilt value )"
+     R"(`[^`]+` overshoots the true `[^`]+`, and the worst error is at the (\w+) point, at the (start|end) of the )"
+     R"(period: the rebuilt `([^`]+)` against the true `([^`]+)`\. The last point, at the end of the period, has )"
+     R"((the same) error with the sign reversed, `([^`]+)` against `([^`]+)`)",
+     WorstError},
+    {"TroughAsBrightAsTheCrest", Guide,
+     R"(The trough of the sine, `left \[([0-9]+)\]\[([0-9]+)\] = ([^`]+)` on option 2, screen 1, reads )"
+     R"(`left \[([0-9]+)\]\[([0-9]+)\] = ([^`]+)`, the same colour as the crest )"
+     R"(`left \[([0-9]+)\]\[([0-9]+)\] = ([^`]+)`)",
+     TroughAsBrightAsTheCrest},
+    {"FourPeriodsLabels", Guide,
+     R"(The legend's upper row reads `([^`]+)` under its first (\w+) swatches and `([^`]+)` under the rest)",
+     FourPeriodsLabels},
+    {"FourPeriodsLabelsReadme", Readme, R"(the legend's first (\w+) labels read (-[0-9.]+))", FourPeriodsLabelsReadme},
+    {"FourPeriodsColours", Guide, R"(The rounding residue takes (\w+) of the sixteen colours)", FourPeriodsColours},
+    {"FourPeriodsColoursReadme", Readme, R"(option 2's pattern in ([0-9]+) of the 16 colours)",
+     FourPeriodsColoursReadme},
+    {"FourPeriodsResidues", Guide, R"(brightest column: `([^`]+)`, the largest residue; the darkest reads `([^`]+)`)",
+     FourPeriodsResidues},
+    {"FourPeriodsResiduesOfTheSum", Guide, R"(the largest residue reaches `([^`]+)`)", ResiduesOfTheSum},
+    {"FourPeriodsResiduesReadme", Readme,
+     R"(at most ([0-9.e-]+) in option 2's pattern and ([0-9.e-]+) in option 3's sum)", ResiduesReadme},
+    {"TopOfTheRange", Guide,
+     R"(`left \[([0-9]+)\]\[([0-9]+)\] = [^`]*, level ([0-9]+) \([^`)]* to ([^`)]+)\), the top of the range: )"
+     R"(level ([0-9]+)'s label rounds to the same ([^`]+)`, and the legend's last label is `([^`]+)`)",
+     TopOfTheRange},
+    {"RootsAtMinusTwo", Guide,
+     R"(At `(-?[0-9.]+)i added` the rows of <var>([0-9]+) \+ ([0-9]*)i</var> become √([0-9]+) \(`[^`]+`\) and )"
+     R"(those of <var>([0-9]+) \+ ([0-9]*)i</var> √([0-9]+))",
+     Roots},
+    {"RootsAtMinusTwoReadme", Readme,
+     R"(at (−?[0-9]+) the rows of ([0-9]+) \+ ([0-9]+)i become √([0-9]+), those of ([0-9]+) \+ ([0-9]+)i √([0-9]+))",
+     RootsReadme},
+    {"OtherRowsDrop", Guide,
+     R"(the other rows drop from `level ([0-9]+)` at `(-?[0-9.]+)i added` to `level ([0-9]+)` at `(-?[0-9.]+)i added`)",
+     OtherRowsDrop},
+    {"OtherRowsDropReadme", Readme,
+     R"(the other rows drop from level ([0-9]+) at c = ([0-9.]+) to level ([0-9]+) at c = ([0-9.]+))", OtherRowsDrop},
+    {"SurroundIsTheMinimum", Guide,
+     R"(at `(-?[0-9.]+)i added` it is the image's minimum, `right \[([0-9]+)\]\[([0-9]+)\] = ([^`,]+), )"
+     R"(level ([0-9]+)`, drawn black)",
+     SurroundIsTheMinimum},
+    {"LargestContrast", Guide,
+     R"(of the values the keys reach, option 4, screen 4 with `(-?[0-9.]+)i added` shows the largest\. [^`]*)"
+     R"(option 4, screen 4 with `(-?[0-9.]+)i added` shows the largest reversed contrast)",
+     LargestContrast},
+    {"LargestContrastReadme", Readme,
+     R"(largest at ([0-9.]+) of the values the keys reach; reversed, it is largest at (−[0-9.]+),)",
+     LargestContrastReadme},
+    {"GratingValues", Guide, R"(It takes the values (\w+), (\w+) and (minus \w+)\.)", GratingValuesSaid},
+    {"GratingValuesReadme", Readme, R"(cos πi \+ cos πj \(the values ([0-9]+), ([0-9]+) and (−[0-9]+),)",
+     GratingValuesReadme},
+    {"NegativeCellsLookTheSame", Guide,
+     R"(the cells of minus (\w+), such as `left \[([0-9]+)\]\[([0-9]+)\] = ([^`]+)`, look the same as those )"
+     R"(of (\w+))",
+     NegativeCellsLookTheSame},
+};
+
+void PrintTo(const Statement& s, std::ostream* out) { *out << s.name; }
+
+class GuideStatement : public testing::TestWithParam<Statement> {};
+
+TEST_P(GuideStatement, SaysWhatTheProgramShows) {
+    const Statement& s = GetParam();
+    const std::string text = Text(s.file);
+    ASSERT_FALSE(text.empty()) << s.file << " not read";
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(s.sentence))) << s.file << " lacks: " << s.sentence;
+    Said said;
+    for (std::size_t k = 1; k < m.size(); ++k) said.push_back(m[k].str());
+    EXPECT_EQ(said, s.shown(m)) << "in " << s.file << ": " << m[0].str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, GuideStatement, testing::ValuesIn(Statements),
+                         [](const testing::TestParamInfo<Statement>& info) { return std::string(info.param.name); });
+
+}  // namespace
