@@ -11,9 +11,13 @@
 //       the lists), then its caption and a line feed.
 //   ft-screens-dump --readout <option> <screen> [<x> <y>]...
 //       instead, as one line of JSON, what that screen (1-based) of option 2
-//       to 5 reads out: its caption, where its images and swatches lie, the
-//       first, second and last cells of the keyboard's walk (text and
-//       pixels), and the text read out at each point given.
+//       to 5 reads out: its caption, where its images and swatches lie and
+//       the level of each cell ([i][j] at i * n + j), the first, second and
+//       last cells of the keyboard's walk (text and pixels), and the text
+//       read out at each point given.
+//   ft-screens-dump --colours
+//       instead, as one line of JSON, the colour sets the screens can be
+//       shown in: each one's name, caption and the colour of each level.
 #include <unistd.h>
 
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/palettes.h"
 #include "graph/screen.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
@@ -128,7 +133,10 @@ int PutReadout(char option, int screen, const std::vector<int>& points) {
         const graph::ReadoutImage& image = r.image[static_cast<std::size_t>(k)];
         out += std::string(k ? "," : "") + "{\"name\":" + Json(image.name) + ",\"n\":" + std::to_string(image.n) +
                ",\"left\":" + std::to_string(image.left) + ",\"top\":" + std::to_string(image.top) +
-               ",\"cell\":" + std::to_string(image.cell) + "}";
+               ",\"cell\":" + std::to_string(image.cell) + ",\"levels\":[";
+        for (int c = 0; c < image.n * image.n; ++c)
+            out += std::string(c ? "," : "") + std::to_string(image.levels[static_cast<std::size_t>(c)]);
+        out += "]}";
     }
     out += "],\"swatches\":[";
     for (std::size_t m = 0; m < r.swatch.size(); ++m) out += std::string(m ? "," : "") + Json(r.swatch[m]);
@@ -142,11 +150,30 @@ int PutReadout(char option, int screen, const std::vector<int>& points) {
     return std::fflush(stdout) == 0 ? 0 : 3;
 }
 
+// The colour sets, level by level.
+int PutColours() {
+    std::string out = "[";
+    for (const palettes::NamedColours& set : palettes::All) {
+        out += std::string(out.size() > 1 ? "," : "") + "{\"name\":" + Json(set.name) +
+               ",\"caption\":" + Json(set.caption) + ",\"levels\":[";
+        for (std::size_t m = 0; m < set.levels.size(); ++m) {
+            const pc_colours::Rgb& c = set.levels[m];
+            out += std::string(m ? "," : "") + "[" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                   std::to_string(c.b) + "]";
+        }
+        out += "]}";
+    }
+    out += "]\n";
+    if (!Put(out.data(), out.size())) return 3;
+    return std::fflush(stdout) == 0 ? 0 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--parameters") return PutParameterTable();
+    if (args.size() == 1 && args[0] == "--colours") return PutColours();
     if (args.size() == 3 && args[0] == "--picture") return PutPicture(args[1], args[2]);
     if (args.size() >= 3 && args.size() % 2 == 1 && args[0] == "--readout" && args[1].size() == 1) {
         std::vector<int> points;
@@ -156,7 +183,7 @@ int main(int argc, char** argv) {
     if (!args.empty()) {
         std::fputs(
             "usage: ft-screens-dump [--parameters | --picture <samples> <points> |"
-            " --readout <option> <screen> [<x> <y>]...]\n",
+            " --readout <option> <screen> [<x> <y>]... | --colours]\n",
             stderr);
         return 2;
     }
