@@ -1,7 +1,8 @@
 // The built program on a pseudo-terminal answering as one that shows sixel
 // images: P at a screen's pause sends the same picture again with the next
-// set of colours in its registers, the legend's swatches in them, the caption
-// naming them; --palette chooses the set the run starts in.
+// set of colours in its registers, the legend's swatches and the cells in the
+// set's colours of their levels, the caption naming them; --palette chooses
+// the set the run starts in.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,8 +12,9 @@
 
 #include "common/palettes.h"
 #include "demos/captions.h"
-#include "display/layout.h"
 #include "tests/support/child_process.h"
+#include "tests/support/level_colours.h"
+#include "tests/support/pane_capture.h"
 #include "tests/support/sixel_decoder.h"
 #include "tests/support/straight_runs.h"
 
@@ -20,16 +22,23 @@ namespace {
 
 const graph::Colours& Set(int set) { return palettes::All[static_cast<std::size_t>(set)].colours; }
 
-// The picture's colour at (x, y), as the terminal shows it (percent per channel).
-std::array<int, 3> ColourAt(const support::SixelImage& image, int x, int y) {
-    return image.registers.at(image.At(x, y));
-}
 std::array<int, 3> Percent(const graph::Rgb& c) {
     return {(c.r * 100 + 127) / 255, (c.g * 100 + 127) / 255, (c.b * 100 + 127) / 255};
 }
 
+// The picture's colour at a pixel, as the terminal shows it: its register's
+// percent per channel, in 8 bits.
+support::ShownAt ShownBy(const support::SixelImage& image) {
+    return [&image](support::FramePoint p) -> std::optional<graph::Rgb> {
+        const auto& percent = image.registers.at(image.At(p.x, p.y));
+        const auto eight = [](int v) { return static_cast<std::uint8_t>((v * 255 + 50) / 100); };
+        return graph::Rgb{eight(percent[0]), eight(percent[1]), eight(percent[2])};
+    };
+}
+
 // The one image sent since `from`, checked against screen k (from 0) of a run
-// in the set's colours: its registers, its pixels, its swatches and caption.
+// in the set's colours: its registers, its pixels, its levels read at the
+// swatches and the cells (in the ramps, lighter level by level) and caption.
 testing::AssertionResult ShowsIn(support::PtyChild& p, std::size_t from, const support::OptionScreens& run,
                                  Demonstration d, std::size_t k, int set) {
     if (!p.Expect("\x1b\\", std::chrono::seconds(40)) || !p.Idle(std::chrono::seconds(40)))
@@ -48,13 +57,11 @@ testing::AssertionResult ShowsIn(support::PtyChild& p, std::size_t from, const s
         for (int x = 0; x < graph::Width; ++x)
             if (image.At(x, y) != run.frames[k][static_cast<std::size_t>(y) * graph::Width + x])
                 return testing::AssertionFailure() << "pixel " << x << "," << y;
-    // The legend's swatches, level m in the set's colour of its index.
-    for (int m = 0; m < 16; ++m) {
-        const layout::Rect r = layout::Swatch(m);
-        const std::size_t index = run.frames[k][static_cast<std::size_t>(r.top) * graph::Width + r.left];
-        if (ColourAt(image, (r.left + r.right) / 2, (r.top + r.bottom) / 2) != Percent(Set(set)[index]))
-            return testing::AssertionFailure() << "swatch " << m;
-    }
+    // Lightness rising in the ramps, every set but the first.
+    const std::string levels =
+        support::LevelsWrong(ShownBy(image), run.readouts[k], palettes::All[static_cast<std::size_t>(set)],
+                             {support::Fidelity::Percent, set != 0});
+    if (!levels.empty()) return testing::AssertionFailure() << levels;
     // The whole caption: the terminal is wide enough for it.
     const std::string caption = CaptionText(d, static_cast<int>(k) + 1, StartingValues(d),
                                             palettes::All[static_cast<std::size_t>(set)].caption);
@@ -112,25 +119,53 @@ TEST(PalettesOnASixelPty, PaletteArgumentChoosesTheFirstColours) {
 
 }  // namespace
 
-// In a tmux pane (text cells): P draws the cells again in other colours, the
-// caption naming them (the pane wide enough for the whole caption); back at
-// the standard set the pane is as it was.
-TEST(PalettesInTmux, TextCellsInTheNextColoursAndBack) {
+// In a tmux pane (text cells), in 24-bit colour and in 256 colours: P draws
+// the cells again in other colours, the caption naming them (the pane wide
+// enough for the whole caption), the legend's swatches and the cells in the
+// ramps' levels in order, lighter level by level (in 24-bit the ramps' own
+// colours); back at the standard set the pane is as it was.
+struct PaneCase {
+    const char* name;
+    const char* environment;  // for env: 24-bit colour announced or not
+    support::Fidelity fidelity;
+};
+void PrintTo(const PaneCase& c, std::ostream* os) { *os << c.name; }
+
+class PalettesInTmux : public testing::TestWithParam<PaneCase> {};
+
+TEST_P(PalettesInTmux, TextCellsInTheNextColoursAndBack) {
     if (support::CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    constexpr int Columns = 250, Rows = 60;
+    const support::OptionScreens run = support::StraightRun('2');
     const std::string tmux = "tmux -L fourier-tutor-colours-" + std::to_string(::getpid()) + " -f /dev/null ";
-    support::CommandOutput(tmux + "new-session -d -x 250 -y 60 'env -u DISPLAY -u WAYLAND_DISPLAY " +
+    support::CommandOutput(tmux + "new-session -d -x " + std::to_string(Columns) + " -y " + std::to_string(Rows) +
+                           " 'env -u DISPLAY -u WAYLAND_DISPLAY " + GetParam().environment + " " +
                            support::ProgramPath() + "'");
     const auto plain = [&] { return support::CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
+    const auto capture = [&] { return support::CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"); };
     // The picture's cells with their colours, the caption's row left out.
     const auto coloured = [&] {
         std::string cells;
-        std::istringstream in(support::CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"));
+        std::istringstream in(capture());
         for (std::string line; std::getline(in, line);)
             if (line.find("screen 1 of 4") == std::string::npos) cells += line + "\n";
         return cells;
     };
     const auto shows = [&](const std::string& text) {
         return support::Eventually([&] { return plain().find(text) != std::string::npos; }, std::chrono::seconds(40));
+    };
+    // What is wrong with the levels the pane shows in the set, once it settles.
+    const auto levelsWrong = [&](const char* set) {
+        std::string wrong;
+        support::Eventually(
+            [&] {
+                const support::Pane pane = support::ParsePane(capture());
+                wrong = support::LevelsWrong(support::PaneShownAt(pane, Columns, Rows - 1), run.readouts[0],
+                                             support::SetNamed(set), {GetParam().fidelity});
+                return wrong.empty();
+            },
+            std::chrono::seconds(40));
+        return wrong;
     };
     EXPECT_TRUE(shows("Option:"));
     support::CommandOutput(tmux + "send-keys 2 Enter");
@@ -140,8 +175,10 @@ TEST(PalettesInTmux, TextCellsInTheNextColoursAndBack) {
     support::CommandOutput(tmux + "send-keys p");
     EXPECT_TRUE(shows("Grey colours.")) << plain();
     EXPECT_TRUE(support::Eventually([&] { return coloured() != standard; }, std::chrono::seconds(40)));
+    EXPECT_EQ(levelsWrong("grey"), "");
     support::CommandOutput(tmux + "send-keys p");
     EXPECT_TRUE(shows("Ordered colours.")) << plain();
+    EXPECT_EQ(levelsWrong("ordered"), "");
     support::CommandOutput(tmux + "send-keys p");
     EXPECT_TRUE(support::Eventually([&] { return coloured() == standard; }, std::chrono::seconds(40))) << plain();
     support::CommandOutput(tmux + "send-keys Escape");
@@ -149,3 +186,8 @@ TEST(PalettesInTmux, TextCellsInTheNextColoursAndBack) {
     support::CommandOutput(tmux + "send-keys 0 Enter");
     support::CommandOutput(tmux + "kill-server 2>/dev/null");
 }
+
+INSTANTIATE_TEST_SUITE_P(Colours, PalettesInTmux,
+                         testing::Values(PaneCase{"TrueColour", "COLORTERM=truecolor", support::Fidelity::Exact},
+                                         PaneCase{"Colours256", "-u COLORTERM", support::Fidelity::OwnChoice}),
+                         [](const auto& info) { return std::string(info.param.name); });
