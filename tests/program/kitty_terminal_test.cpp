@@ -1,6 +1,7 @@
-// The program in a real kitty terminal on an X server of the test's own: every
-// screen of option 4, read back from a screenshot of the server's root window,
-// is the program's frame pixel for pixel at a whole scale.
+// The program in a real kitty terminal on an X server of the test's own, read
+// back from screenshots of the server's root window: every screen of option 4
+// is the program's frame pixel for pixel at a whole scale, and in the ramps
+// the legend and the cells show the levels in order.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,15 +13,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/palettes.h"
 #include "graph/screen.h"
 #include "shell/menu.h"
 #include "tests/support/child_process.h"
+#include "tests/support/level_colours.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/straight_runs.h"
 
 namespace {
 
@@ -83,10 +88,171 @@ long Differing(const Shot& shot, int left, int top, const graph::Frame& frame, i
     return wrong;
 }
 
-TEST(KittyTerminal, EveryScreenOfOption4IsTheFrameAtAWholeScale) {
-    if (!Have("kitty")) GTEST_SKIP() << "kitty is not installed (scripts/setup.sh --test installs it)";
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) ASSERT_TRUE(Have(tool)) << tool << " is needed";
+// The colour a shot shows at a pixel of the frame drawn at (left, top), every
+// pixel as scale x scale screen pixels: the middle of them.
+support::ShownAt ShownAt(const Shot& shot, int left, int top, int scale) {
+    return [&shot, left, top, scale](support::FramePoint p) -> std::optional<graph::Rgb> {
+        const int x = left + p.x * scale + scale / 2, y = top + p.y * scale + scale / 2;
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return std::nullopt;
+        const unsigned char* c = shot.At(x, y);
+        return graph::Rgb{c[0], c[1], c[2]};
+    };
+}
 
+// A kitty of 1400 x 1000 pixels on an X server of the test's own, running
+// the program, its menu on view (Open); the servers ended at the test's end,
+// their logs kept where it failed.
+class KittyTerminal : public testing::Test {
+protected:
+    // 1280 x 960 fits 1400 x 1000 above the caption's row, 1920 x 1440 does not.
+    static constexpr int Scale = 2;
+
+    void SetUp() override {
+        if (!Have("kitty")) GTEST_SKIP() << "kitty is not installed (scripts/setup.sh --test installs it)";
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) ASSERT_TRUE(Have(tool)) << tool << " is needed";
+    }
+
+    // The program started with these arguments.
+    void Open(const std::vector<std::string>& programArguments = {}) {
+        ASSERT_NO_FATAL_FAILURE(StartServer());
+        ASSERT_NO_FATAL_FAILURE(StartKitty(programArguments));
+        ASSERT_NO_FATAL_FAILURE(AwaitMenu());
+    }
+
+    void TearDown() override {
+        End(kitty_);
+        End(server_);
+        // The servers' logs are kept where the test failed.
+        if (!HasFailure())
+            for (const char* log : {"-xvfb.log", "-kitty.log"}) std::remove((scratch_ + log).c_str());
+    }
+
+    void Keys(const std::string& what) {
+        CommandOutput(x_ + "xdotool windowfocus --sync " + window_ + " key " + what + " 2>&1");
+    }
+
+    Shot Screenshot() const { return ReadPpm(CommandOutput(x_ + "import -window root -depth 8 ppm:- 2>/dev/null")); }
+
+    // Keeps the shot beside the logs; its path.
+    std::string Keep(const Shot& shot, const std::string& name) const {
+        const std::string kept = scratch_ + "-" + name + ".ppm";
+        if (shot.width == 0) return "no screenshot";
+        if (FILE* f = std::fopen(kept.c_str(), "wb")) {
+            std::fprintf(f, "P6\n%d %d\n255\n", shot.width, shot.height);
+            std::fwrite(shot.rgb.data(), 1, shot.rgb.size(), f);
+            std::fclose(f);
+        }
+        return kept;
+    }
+
+    // Back at the menu, 0 ends the program and kitty with it.
+    void Quit() {
+        Keys("0 Return");
+        const bool ended =
+            Eventually([&] { return ::waitpid(kitty_, nullptr, WNOHANG) == kitty_; }, std::chrono::seconds(60));
+        EXPECT_TRUE(ended) << "kitty still runs after option 0";
+        if (ended) kitty_ = 0;
+    }
+
+    int left_ = -1, top_ = -1;  // the window's corner on the screen
+
+private:
+    // A server that keeps its state between clients, on a display it picks.
+    void StartServer() {
+        int serverOut = -1;
+        server_ = Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1600x1200x24"}, {},
+                        &serverOut, scratch_ + "-xvfb.log");
+        ASSERT_GT(server_, 0);
+        const std::string number = ReadLine(serverOut, std::chrono::seconds(30));
+        ::close(serverOut);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << CommandOutput("cat " + scratch_ + "-xvfb.log");
+        display_ = "DISPLAY=:" + number;
+        // Every X client the test runs has a bound of its own.
+        x_ = display_ + " timeout 20 ";
+    }
+
+    // kitty drawn in software, its settings its defaults and these alone: the
+    // text area from the window's corner (no padding, the cells not centred),
+    // no blinking, no question on closing.
+    void StartKitty(const std::vector<std::string>& programArguments) {
+        std::vector<std::string> command = {"kitty",
+                                            "--config",
+                                            "NONE",
+                                            "--class",
+                                            "fourier-tutor-kitty-test",
+                                            "-o",
+                                            "linux_display_server=x11",
+                                            "-o",
+                                            "font_size=11",
+                                            "-o",
+                                            "initial_window_width=1400",
+                                            "-o",
+                                            "initial_window_height=1000",
+                                            "-o",
+                                            "remember_window_size=no",
+                                            "-o",
+                                            "window_padding_width=0",
+                                            "-o",
+                                            "placement_strategy=top-left",
+                                            "-o",
+                                            "cursor_blink_interval=0",
+                                            "-o",
+                                            "confirm_os_window_close=0",
+                                            "-o",
+                                            "enable_audio_bell=no",
+                                            "-o",
+                                            "allow_remote_control=no",
+                                            "env",
+                                            "-u",
+                                            "DISPLAY",
+                                            "-u",
+                                            "WAYLAND_DISPLAY",
+                                            support::ProgramPath()};
+        command.insert(command.end(), programArguments.begin(), programArguments.end());
+        kitty_ = Start(command, {display_, "LIBGL_ALWAYS_SOFTWARE=1"}, nullptr, scratch_ + "-kitty.log");
+        ASSERT_GT(kitty_, 0);
+        ASSERT_TRUE(Eventually(
+            [&] {
+                window_ =
+                    CommandOutput(x_ + "xdotool search --onlyvisible --pid " + std::to_string(kitty_) + " 2>/dev/null");
+                window_ = window_.substr(0, window_.find('\n'));
+                return !window_.empty();
+            },
+            std::chrono::seconds(60)))
+            << "no kitty window: " << CommandOutput("cat " + scratch_ + "-kitty.log");
+        // Where the window is on the screen, and its size.
+        int width = 0, height = 0;
+        const std::string geometry = CommandOutput(x_ + "xdotool getwindowgeometry --shell " + window_);
+        std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &left_, &top_, &width,
+                    &height);
+        ASSERT_EQ(width, 1400) << geometry;
+        ASSERT_EQ(height, 1000) << geometry;
+    }
+
+    // The keys go in once the program's menu is on view (typed earlier, the
+    // terminal would echo them): more lit pixels than kitty's cursor alone.
+    void AwaitMenu() {
+        ASSERT_TRUE(Eventually(
+            [&] {
+                const Shot s = Screenshot();
+                long lit = 0;
+                for (int y = top_; y < top_ + 1000 && y < s.height; ++y)
+                    for (int column = left_; column < left_ + 1400 && column < s.width; ++column) {
+                        const unsigned char* p = s.At(column, y);
+                        lit += p[0] != 0 || p[1] != 0 || p[2] != 0;
+                    }
+                return lit > 3000;
+            },
+            std::chrono::seconds(60)))
+            << "the menu never showed";
+    }
+
+    const std::string scratch_ = ::testing::TempDir() + "kitty-terminal-" + std::to_string(::getpid());
+    pid_t server_ = 0, kitty_ = 0;
+    std::string display_, x_, window_;
+};
+
+TEST_F(KittyTerminal, EveryScreenOfOption4IsTheFrameAtAWholeScale) {
     // The frames the program draws, from its own code.
     auto screen = support::InstallMemoryScreen();
     {
@@ -98,136 +264,49 @@ TEST(KittyTerminal, EveryScreenOfOption4IsTheFrameAtAWholeScale) {
     graph::ResetDetection();
     ASSERT_EQ(frames.size(), 4u);
 
-    const std::string scratch = ::testing::TempDir() + "kitty-terminal-" + std::to_string(::getpid());
-    // A server that keeps its state between clients, on a display it picks.
-    int serverOut = -1;
-    const pid_t server =
-        Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1600x1200x24"}, {},
-              &serverOut, scratch + "-xvfb.log");
-    ASSERT_GT(server, 0);
-    const std::string number = ReadLine(serverOut, std::chrono::seconds(30));
-    ::close(serverOut);
-    if (number.empty()) End(server);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << CommandOutput("cat " + scratch + "-xvfb.log");
-    const std::string display = "DISPLAY=:" + number;
-    // Every X client the test runs has a bound of its own.
-    const std::string x = display + " timeout 20 ";
-
-    // A kitty of 1400 x 1000 pixels, drawn in software, its settings its
-    // defaults and these alone: the text area from the window's corner (no
-    // padding, the cells not centred), no blinking, no question on closing.
-    const pid_t kitty = Start({"kitty",
-                               "--config",
-                               "NONE",
-                               "--class",
-                               "fourier-tutor-kitty-test",
-                               "-o",
-                               "linux_display_server=x11",
-                               "-o",
-                               "font_size=11",
-                               "-o",
-                               "initial_window_width=1400",
-                               "-o",
-                               "initial_window_height=1000",
-                               "-o",
-                               "remember_window_size=no",
-                               "-o",
-                               "window_padding_width=0",
-                               "-o",
-                               "placement_strategy=top-left",
-                               "-o",
-                               "cursor_blink_interval=0",
-                               "-o",
-                               "confirm_os_window_close=0",
-                               "-o",
-                               "enable_audio_bell=no",
-                               "-o",
-                               "allow_remote_control=no",
-                               "env",
-                               "-u",
-                               "DISPLAY",
-                               "-u",
-                               "WAYLAND_DISPLAY",
-                               support::ProgramPath()},
-                              {display, "LIBGL_ALWAYS_SOFTWARE=1"}, nullptr, scratch + "-kitty.log");
-    ASSERT_GT(kitty, 0);
-    struct Ending {
-        pid_t kitty, server;
-        ~Ending() {
-            End(kitty);
-            End(server);
-        }
-    } ending{kitty, server};
-
-    std::string window;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            window = CommandOutput(x + "xdotool search --onlyvisible --pid " + std::to_string(kitty) + " 2>/dev/null");
-            window = window.substr(0, window.find('\n'));
-            return !window.empty();
-        },
-        std::chrono::seconds(60)))
-        << "no kitty window: " << CommandOutput("cat " + scratch + "-kitty.log");
-    // Where the window is on the screen, and its size.
-    int left = -1, top = -1, width = 0, height = 0;
-    const std::string geometry = CommandOutput(x + "xdotool getwindowgeometry --shell " + window);
-    std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &left, &top, &width,
-                &height);
-    ASSERT_EQ(width, 1400) << geometry;
-    ASSERT_EQ(height, 1000) << geometry;
-    // 1280 x 960 fits 1400 x 1000 above the caption's row, 1920 x 1440 does not.
-    constexpr int Scale = 2;
-
-    const auto keys = [&](const std::string& what) {
-        CommandOutput(x + "xdotool windowfocus --sync " + window + " key " + what + " 2>&1");
-    };
-    Shot shot;
-    const auto shows = [&](const graph::Frame& frame) {
-        shot = ReadPpm(CommandOutput(x + "import -window root -depth 8 ppm:- 2>/dev/null"));
-        return Differing(shot, left, top, frame, Scale) == 0;
-    };
-    // The keys go in once the program's menu is on view (typed earlier, the
-    // terminal would echo them): more lit pixels than kitty's cursor alone.
-    ASSERT_TRUE(Eventually(
-        [&] {
-            const Shot s = ReadPpm(CommandOutput(x + "import -window root -depth 8 ppm:- 2>/dev/null"));
-            long lit = 0;
-            for (int y = top; y < top + height && y < s.height; ++y)
-                for (int column = left; column < left + width && column < s.width; ++column) {
-                    const unsigned char* p = s.At(column, y);
-                    lit += p[0] != 0 || p[1] != 0 || p[2] != 0;
-                }
-            return lit > 3000;
-        },
-        std::chrono::seconds(60)))
-        << "the menu never showed";
-    keys("4 Return");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Keys("4 Return");
     for (std::size_t k = 0; k < frames.size(); ++k) {
-        const bool shown = Eventually([&] { return shows(frames[k]); }, std::chrono::seconds(60));
-        const std::string kept = scratch + "-screen" + std::to_string(k + 1) + ".ppm";
-        if (!shown && shot.width > 0) {
-            if (FILE* f = std::fopen(kept.c_str(), "wb")) {
-                std::fprintf(f, "P6\n%d %d\n255\n", shot.width, shot.height);
-                std::fwrite(shot.rgb.data(), 1, shot.rgb.size(), f);
-                std::fclose(f);
-            }
-        }
-        ASSERT_TRUE(shown) << "screen " << k + 1 << " (the last screenshot: " << kept << "): "
-                           << (shot.width == 0
-                                   ? std::string("no screenshot")
-                                   : std::to_string(Differing(shot, left, top, frames[k], Scale)) +
-                                         " pixels differ from the frame at " + std::to_string(Scale) + " x");
-        keys("Return");
+        Shot shot;
+        const bool shown =
+            Eventually([&] { return Differing(shot = Screenshot(), left_, top_, frames[k], Scale) == 0; },
+                       std::chrono::seconds(60));
+        ASSERT_TRUE(shown) << "screen " << k + 1
+                           << " (the last screenshot: " << Keep(shot, "screen" + std::to_string(k + 1))
+                           << "): " << std::to_string(Differing(shot, left_, top_, frames[k], Scale))
+                           << " pixels differ from the frame at " << Scale << " x";
+        Keys("Return");
     }
-    // Back at the menu, 0 ends the program and kitty with it.
-    keys("0 Return");
-    const bool ended =
-        Eventually([&] { return ::waitpid(kitty, nullptr, WNOHANG) == kitty; }, std::chrono::seconds(60));
-    EXPECT_TRUE(ended) << "kitty still runs after option 0";
-    if (ended) ending.kitty = 0;
-    // The servers' logs are kept where the test failed.
-    if (!HasFailure())
-        for (const char* log : {"-xvfb.log", "-kitty.log"}) std::remove((scratch + log).c_str());
+    Quit();
+}
+
+// P in kitty, and --palette: the picture's palette, read from the screen at
+// the legend's swatches, gives the set's colours of levels 0 to 15 in turn,
+// each lighter than the last, and every cell of the images its level's
+// colour.
+TEST_F(KittyTerminal, TheRampsShowTheLevelsInOrder) {
+    const support::OptionScreens run = support::StraightRun('2');
+    ASSERT_NO_FATAL_FAILURE(Open({"--palette", "ordered"}));
+    Keys("2 Return");
+    // --palette's set, then P's: the standard colours, then grey.
+    for (const char* name : {"ordered", "standard", "grey"}) {
+        SCOPED_TRACE(name);
+        const palettes::NamedColours& set = support::SetNamed(name);
+        if (std::string(name) != "ordered") Keys("p");
+        Shot shot;
+        std::string wrong;
+        const bool shown = Eventually(
+            [&] {
+                shot = Screenshot();
+                wrong = support::LevelsWrong(ShownAt(shot, left_, top_, Scale), run.readouts[0], set,
+                                             {support::Fidelity::Exact, set.name != "standard"});
+                return wrong.empty();
+            },
+            std::chrono::seconds(60));
+        ASSERT_TRUE(shown) << wrong << " (the last screenshot: " << Keep(shot, name) << ")";
+    }
+    Keys("Escape");
+    Quit();
 }
 
 }  // namespace
