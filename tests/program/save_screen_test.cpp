@@ -17,12 +17,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/palettes.h"
 #include "graph/screen.h"
 #include "tests/support/child_process.h"
 #include "tests/support/kitty_reader.h"
+#include "tests/support/level_colours.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/straight_runs.h"
 
@@ -171,14 +174,16 @@ INSTANTIATE_TEST_SUITE_P(Program, SaveScreenWindow,
 const std::string SixelReply = "\x1b[4;600;1000t\x1b[?62;4c";
 std::string CaptionRow(const std::string& text) { return "\x1b[0m\x1b[21;1H\x1b[K" + text.substr(0, 80); }
 
-// The program on a sixel terminal in the directory, at screen `screen` of
-// the option (its caption row written).
-std::unique_ptr<PtyChild> SixelAt(const std::string& dir, const OptionScreens& run, char option, int screen) {
+// The program (started by `command`, where given) on a sixel terminal in the
+// directory, at screen `screen` of the option (its caption row written).
+std::unique_ptr<PtyChild> SixelAt(const std::string& dir, const OptionScreens& run, char option, int screen,
+                                  const std::vector<std::string>& command = {}) {
     std::unique_ptr<PtyChild> child;
     {
         const StartedIn in(dir);
         if (!in.Changed()) return nullptr;
-        child = std::make_unique<PtyChild>();
+        child = std::make_unique<PtyChild>(std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY"},
+                                           std::vector<std::string>{}, command);
     }
     PtyChild& p = *child;
     if (!p.Expect("Option:  ")) return nullptr;
@@ -219,6 +224,72 @@ TEST_P(SaveScreenSixel, STwiceGivesTwoFilesOfTheFrameAndTheCaptionRowSaysWhere) 
 
 INSTANTIATE_TEST_SUITE_P(Program, SaveScreenSixel,
                          testing::Values(SaveCase{"Option3Screen1", '3', 1}, SaveCase{"Option5Screen3", '5', 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// S at a screen shown in a ramp, chosen by P or by --palette: the file holds
+// the frame, and its palette, looked up at the legend's swatches, gives the
+// ramp's colours of levels 0 to 15 in turn, each lighter than the last, and
+// at the middle of every cell its level's colour.
+struct RampCase {
+    const char* name;
+    const char* palette;  // --palette's set, or none
+    const char* keys;     // typed at the screen before S
+    const char* set;      // the set the screen is shown in then
+};
+void PrintTo(const RampCase& c, std::ostream* os) { *os << c.name; }
+
+// Empty where the file is the frame with the levels in order in the set.
+std::string LevelsWrongIn(const std::string& path, const graph::Frame& frame, const graph::Readout& readout,
+                          const palettes::NamedColours& set) {
+    const std::vector<unsigned char> bytes = Bytes(path);
+    if (bytes.empty()) return path + " is empty or missing";
+    PngImage png;
+    try {
+        png = ReadIndexedPng(bytes);
+    } catch (const std::exception& e) {
+        return path + ": " + e.what();
+    }
+    if (png.width != graph::Width || png.height != graph::Height ||
+        !std::equal(frame.begin(), frame.end(), png.indices.begin(), png.indices.end()))
+        return "the indices are not the frame's";
+    const auto inPalette = [&png](FramePoint p) -> std::optional<graph::Rgb> {
+        const std::size_t k = 3 * png.indices[static_cast<std::size_t>(p.y) * graph::Width + p.x];
+        if (k + 2 >= png.palette.size()) return std::nullopt;
+        return graph::Rgb{png.palette[k], png.palette[k + 1], png.palette[k + 2]};
+    };
+    return LevelsWrong(inPalette, readout, set, {Fidelity::Exact, true});
+}
+
+class SaveScreenRamp : public testing::TestWithParam<RampCase> {};
+
+TEST_P(SaveScreenRamp, TheFilesPaletteGivesTheLevelsInOrder) {
+    const RampCase& c = GetParam();
+    const OptionScreens run = StraightRun('3');
+    Scratch dir;
+    std::vector<std::string> command;
+    if (c.palette) command = {ProgramPath(), "--palette", c.palette};
+    auto child = SixelAt(dir.Path(), run, '3', 2, command);
+    ASSERT_TRUE(child);
+    PtyChild& p = *child;
+    if (*c.keys) {
+        p.Type(c.keys);
+        ASSERT_TRUE(p.Expect("\x1b\\")) << "no picture after " << c.keys;
+    }
+    const std::string name = SavedName('3', 2, 1);
+    p.Type("s");
+    ASSERT_TRUE(p.Expect("Saved " + name));
+    EXPECT_EQ(LevelsWrongIn(dir.Path() + "/" + name, run.frames[1], run.readouts[1], SetNamed(c.set)), "");
+    p.Type("\x1b");
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, SaveScreenRamp,
+                         testing::Values(RampCase{"GreyByP", nullptr, "p", "grey"},
+                                         RampCase{"OrderedByPTwice", nullptr, "pP", "ordered"},
+                                         RampCase{"OrderedByArgument", "ordered", "", "ordered"},
+                                         RampCase{"GreyAfterTheOrderedArgument", "ordered", "pp", "grey"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A directory that cannot take the file: the caption row says why, nothing is
