@@ -1,16 +1,22 @@
 // P on the page's picture: the same frame in other colours, the caption naming
-// them, and back to the standard ones.
+// them, the legend's swatches and the cells in the set's colours of their
+// levels, lighter level by level, and back to the standard ones.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { canvasIndices, launch, nativeBuild, openPage, settled, type } from './browser.mjs';
+import { colourSets, levelsWrong, readout } from './levels.mjs';
 
 let browser;
 let firstFrame;
+let sets;
+let shown;
 before(async () => {
   browser = await launch();
+  sets = colourSets();
+  shown = readout(2, 1);
   // Option 2's first screen as the native build draws it.
   const dump = execFileSync(join(nativeBuild, 'ft-screens-dump'), { maxBuffer: 64 << 20 });
   firstFrame = dump.subarray(0, 640 * 480);
@@ -43,6 +49,12 @@ function coloursByIndex(colours) {
 
 const grey = (v) => (v << 16) | (v << 8) | v;
 
+// The colour at a pixel of the frame, as [r, g, b], of the canvas's colours.
+const at = (colours) => (x, y) => {
+  const c = colours[y * 640 + x];
+  return [c >> 16, (c >> 8) & 0xff, c & 0xff];
+};
+
 test('P shows the screen in grey, then ordered, then the standard colours again', async () => {
   const { page, errors } = await openPage(browser);
   try {
@@ -53,21 +65,23 @@ test('P shows the screen in grey, then ordered, then the standard colours again'
     await settled(page);
     let state = await page.evaluate(() => ({ caption: fourierTutor.state.caption }));
     assert.match(state.caption, /^2-D Sampling Theorem Demo 1 - screen 1 of 4: .*\. Grey colours\. .*Enter: next, Esc: back to the menu$/);
-    const greys = coloursByIndex(await canvasColours(page));
+    let colours = await canvasColours(page);
+    const greys = coloursByIndex(colours);
     assert.ok(greys instanceof Map, greys);
     assert.equal(greys.get(0), grey(0));
     assert.equal(greys.get(15), grey(255));
     for (const [k, c] of greys) assert.equal(c >> 16, c & 0xff, `index ${k} is a grey`);
-    const levels = [...greys.entries()].sort((a, b) => a[0] - b[0]).map(([, c]) => c & 0xff);
-    for (let k = 1; k < levels.length; k++) assert.ok(levels[k] > levels[k - 1], 'lighter with the index');
+    assert.equal(levelsWrong(at(colours), shown, sets.get('grey')), '');
 
     await page.keyboard.press('P');
     await settled(page);
     state = await page.evaluate(() => ({ caption: fourierTutor.state.caption }));
     assert.match(state.caption, /\. Ordered colours\. /);
-    const ordered = coloursByIndex(await canvasColours(page));
+    colours = await canvasColours(page);
+    const ordered = coloursByIndex(colours);
     assert.ok(ordered instanceof Map, ordered);
     assert.notEqual(ordered.get(5), greys.get(5));
+    assert.equal(levelsWrong(at(colours), shown, sets.get('ordered')), '');
 
     await page.keyboard.press('p');
     await settled(page);
