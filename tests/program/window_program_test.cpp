@@ -34,6 +34,7 @@
 #include "shell/menu.h"
 #include "tests/helpers/x_client.h"
 #include "tests/support/child_process.h"
+#include "tests/support/level_colours.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -1039,35 +1040,100 @@ TEST(WindowFullScreen, OptionOnesPictureToo) {
     EXPECT_EQ(p.Wait().status, 0);
 }
 
+// The screen as the X server shows it: a screenshot of the root window.
+Shot RootScreenshot() {
+    Shot s;
+    const std::string ppm = CommandOutput("import -silent -window root -depth 8 ppm:- 2>/dev/null");
+    int maxValue = 0, used = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &s.width, &s.height, &maxValue, &used) != 3 || maxValue != 255)
+        return {};
+    s.rgb = ppm.substr(static_cast<std::size_t>(used) + 1);
+    if (s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) return {};
+    return s;
+}
+
+// The part of the root window's screenshot that the window covers.
+Shot OnScreen(const std::string& id) {
+    const Geometry g = GeometryOf(id);
+    const Shot root = RootScreenshot();
+    if (root.rgb.empty() || g.width <= 0 || g.height <= 0 || g.x < 0 || g.y < 0 || g.x + g.width > root.width ||
+        g.y + g.height > root.height)
+        return {};
+    Shot s{g.width, g.height, ""};
+    for (int y = g.y; y < g.y + g.height; ++y)
+        s.rgb += root.rgb.substr((static_cast<std::size_t>(y) * root.width + g.x) * 3,
+                                 static_cast<std::size_t>(g.width) * 3);
+    return s;
+}
+
+// The colour a shot of the window shows at a pixel of the frame: the middle
+// of the screen pixels over it.
+support::ShownAt ShownIn(const Shot& s) {
+    return [&s, at = PlacementOf(s)](support::FramePoint p) -> std::optional<graph::Rgb> {
+        if (s.rgb.empty() || at.scale < 1) return std::nullopt;
+        const std::size_t k =
+            (static_cast<std::size_t>(at.FirstY(p.y) + at.scale / 2) * s.width + at.FirstX(p.x) + at.scale / 2) * 3;
+        return graph::Rgb{static_cast<std::uint8_t>(s.rgb[k]), static_cast<std::uint8_t>(s.rgb[k + 1]),
+                          static_cast<std::uint8_t>(s.rgb[k + 2])};
+    };
+}
+
+// A run in the window through colour sets: the one it starts in (chosen by
+// --palette, or the standard colours), then each P's.
+struct ColoursCase {
+    const char* name;
+    const char* palette;            // --palette's set; none for the standard colours
+    std::vector<const char*> sets;  // the set on view at first, then after each P
+};
+void PrintTo(const ColoursCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowColours : public testing::TestWithParam<ColoursCase> {};
+
 }  // namespace
 
-// P in the window: the same frame in the grey ramp, then the ordered one, then
-// the standard colours again, the title naming them.
-TEST(WindowColours, PShowsTheSameFrameInTheNextColours) {
+// P in the window: the same frame in the next colour set, the title naming it;
+// on the screen (a screenshot of the root window) the legend's swatches show
+// the set's colours of levels 0 to 15 in turn, in the ramps each lighter than
+// the last, and every cell of the images its level's swatch colour.
+TEST_P(WindowColours, PShowsTheSameFrameInTheNextColours) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    const ColoursCase& c = GetParam();
     const OptionScreens run = StraightRun('2');
     graph::SetProbes({screens::WindowProbe()});
     ParkPointer();
-    PtyChild p({"WAYLAND_DISPLAY"});
-    const std::string id = WindowAtScreen(p, '2', run, 1);
+    std::vector<std::string> command;
+    if (c.palette) command = {ProgramPath(), "--palette", c.palette};
+    PtyChild p({"WAYLAND_DISPLAY"}, {}, command);
+    const std::string id = WindowOfOption(p, '2');
     ASSERT_FALSE(id.empty()) << NoWindow(p);
-    const graph::Frame& frame = run.frames[0];
-    for (const auto* name : {"grey", "ordered", "standard"}) {
-        SCOPED_TRACE(name);
-        const auto& set = palettes::All[static_cast<std::size_t>(*palettes::Find(name))];
-        CommandOutput("xdotool windowfocus --sync " + id + " key p 2>/dev/null");
+    for (std::size_t k = 0; k < c.sets.size(); ++k) {
+        const palettes::NamedColours& set = SetNamed(c.sets[k]);
+        SCOPED_TRACE(set.name);
+        if (k > 0) CommandOutput("xdotool windowfocus --sync " + id + (k % 2 ? " key p" : " key P") + " 2>/dev/null");
         const std::string said = set.caption.empty() ? "" : std::string(". ") + std::string(set.caption) + ". ";
+        const bool ramp = set.name != "standard";
+        std::string wrong;
         ASSERT_TRUE(Eventually(
             [&] {
                 const std::string title = WindowName(id);
-                const bool named = said.empty() ? title == run.captions[0] : title.find(said) != std::string::npos;
-                return named && Shows(Screenshot(id), frame, set.colours);
+                const Shot shot = OnScreen(id);
+                if (said.empty() ? title != run.captions[0] : title.find(said) == std::string::npos)
+                    wrong = "the title is " + title;
+                else if (!Shows(shot, run.frames[0], set.colours)) wrong = "not the frame in the set's colours";
+                else wrong = LevelsWrong(ShownIn(shot), run.readouts[0], set, {Fidelity::Exact, ramp});
+                return wrong.empty();
             },
             std::chrono::seconds(40)))
-            << WindowName(id);
+            << wrong;
     }
     LeaveAndQuit(p, id);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, WindowColours,
+                         testing::Values(ColoursCase{"ByP", nullptr, {"standard", "grey", "ordered", "standard"}},
+                                         ColoursCase{"PaletteGrey", "grey", {"grey", "ordered"}},
+                                         ColoursCase{"PaletteOrdered", "ordered", {"ordered", "standard", "grey"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A screen drawn anew under a pointer at rest has its caption for title,
 // whether it comes by Enter, by a value key or with the window shown under
