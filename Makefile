@@ -15,8 +15,10 @@
 # make test-web: the page's tests in headless Chromium, held to the native program.
 # make fuzz: the fuzzer of the program's input for FUZZ_SECONDS (clang, libFuzzer).
 # make lint: the format (.clang-format), clang-tidy (.clang-tidy) over the rooms'
-#   sources, the includes against the README's table of rooms, commit subjects.
+#   sources, the includes against the rules of rooms (rooms.toml), the README's
+#   table of rooms against rooms.toml, commit subjects.
 # make format: every C++ file rewritten as .clang-format has it.
+# make rooms: the README's table of rooms written from rooms.toml.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -30,7 +32,7 @@ FT_ARCH ?= $(shell uname -m)
 export FT_ARCH
 
 .PHONY: all run test test-arm64 test-web web native-program bench fuzz build build-all setup setup-test setup-fuzz setup-web\
-	clean install package lint format
+	clean install package lint format rooms
 
 all: build
 
@@ -64,6 +66,9 @@ lint: setup-test
 
 format:
 	@scripts/lint.sh --fix format
+
+rooms:
+	@scripts/lint.sh --fix rooms
 
 # The native program, for the comparison; an existing build keeps its options.
 native-program: setup
