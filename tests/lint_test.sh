@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make lint's checks on a small tree of their own (the repository's README,
-# .clang-format and .clang-tidy, a few files): each passes on good files and
-# fails, naming the fault, on one bad file.
+# rooms.toml, .clang-format and .clang-tidy, a few files): each passes on good
+# files and fails, naming the fault, on one bad file; the layers and the table
+# of rooms also pass on the repository itself.
 set -uo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 lint=$source_dir/scripts/lint.sh
@@ -11,14 +12,15 @@ done
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-cp "$source_dir/README.md" "$source_dir/.clang-format" "$source_dir/.clang-tidy" "$tree/"
+cp "$source_dir/README.md" "$source_dir/rooms.toml" "$source_dir/.clang-format" "$source_dir/.clang-tidy" "$tree/"
 mkdir -p "$tree/common" "$tree/display" "$tree/build"
 
 failures=0
-# expect NAME STATUS PATTERN CHECK: the check's status and a line of its output.
+# expect NAME STATUS PATTERN CHECK [ROOT]: the check's status and a line of its
+# output, in the small tree or in ROOT.
 expect() {
-  local name=$1 want=$2 pattern=$3 check=$4 out status
-  out=$("$lint" --root "$tree" --build "$tree/build" --jobs 2 "$check" 2>&1)
+  local name=$1 want=$2 pattern=$3 check=$4 root=${5:-$tree} out status
+  out=$("$lint" --root "$root" --build "$tree/build" --jobs 2 "$check" 2>&1)
   status=$?
   local right=0
   [[ $want == pass && $status -eq 0 ]] && right=1
@@ -95,10 +97,77 @@ expect "tidy: a function of cognitive complexity over 25 fails" fail \
 rm "$tree/common/tangled.cpp"
 compile_database
 
-expect "layers: includes down the table pass" pass "layers ok" layers
-printf '#pragma once\n#include "display/show.h"\n' >"$tree/common/up.h"
-expect "layers: an include up the table fails" fail "common/up.h:2: includes display/show.h" layers
-rm "$tree/common/up.h"
+# The layers: a file of each room that rooms.toml's rules name, including only
+# what the rules allow.
+mkdir -p "$tree/graph" "$tree/screens" "$tree/transform" "$tree/sampling"
+printf '#pragma once\n#include "common/sum.h"\n' >"$tree/graph/draw.h"
+printf '#pragma once\n#include "graph/draw.h"\n' >"$tree/screens/device.h"
+printf '#pragma once\n#include "common/sum.h"\n' >"$tree/transform/fft.h"
+printf '#pragma once\n#include "common/sum.h"\n' >"$tree/sampling/thin.h"
+printf '#pragma once\n#include "graph/draw.h"\n#include "transform/fft.h"\n' >"$tree/display/show.h"
+expect "layers: includes down the order, none a rule forbids, pass" pass "layers ok" layers
+expect "layers: the repository's own tree passes" pass "layers ok" layers "$source_dir"
+
+# One bad include for the order and for each rule of rooms.toml: the case, the
+# file, what it includes, the line the check prints.
+layer_cases=(
+  "an include up the order|common/up.h|display/show.h|common/up.h:2: includes display/show.h \(display/\), above its own room \(common/\)"
+  "transform/ using graph/|transform/bad.h|graph/draw.h|transform/bad.h:2: includes graph/draw.h: transform/ must not use graph/"
+  "sampling/ using graph/|sampling/bad.h|graph/draw.h|sampling/bad.h:2: includes graph/draw.h: sampling/ must not use graph/"
+  "sampling/ using transform/|sampling/bad.h|transform/fft.h|sampling/bad.h:2: includes transform/fft.h: sampling/ must not use transform/"
+  "display/ using screens/|display/bad.h|screens/device.h|display/bad.h:2: includes screens/device.h: display/ must not use screens/"
+  "transform/ reaching graph/ through screens/|transform/bad.h|screens/device.h|transform/bad.h:2: includes screens/device.h, which reaches graph/draw.h: transform/ must not use graph/"
+)
+for case in "${layer_cases[@]}"; do
+  IFS='|' read -r name file target pattern <<<"$case"
+  printf '#pragma once\n#include "%s"\n' "$target" >"$tree/$file"
+  expect "layers: $name fails" fail "$pattern" layers
+  rm "$tree/$file"
+done
+
+# The README's table of rooms, written from rooms.toml. Each case changes the
+# tree's copy of the README or of rooms.toml; the check names the table's line.
+job_changed() { sed -i 's/^\(| `transform\/` |\) .* |$/\1 another job |/' "$tree/README.md"; }
+rows_swapped() { sed -i '/^| `sampling\/` |/{h;d};/^| `transform\/` |/G' "$tree/README.md"; }
+row_missing() { sed -i '/^| `display\/` |/d' "$tree/README.md"; }
+room_added() { printf '\n[[room]]\npaths = ["pictures/"]\njob = "the pictures"\n' >>"$tree/rooms.toml"; }
+key_misspelt() { printf '\n[[room]]\npaths = ["pictures/"]\njob = "the pictures"\nmust_not_used = []\n' >>"$tree/rooms.toml"; }
+rule_misnamed() {
+  printf '\n[[room]]\npaths = ["pictures/"]\njob = "the pictures"\nmust_not_use = [{ room = "screen/" }]\n' >>"$tree/rooms.toml"
+}
+readme_line=$(grep -n '^| folder |' "$tree/README.md" | cut -d: -f1)
+table_fault="README.md:$readme_line: the table of rooms is not as rooms.toml has it"
+# The case, the change, the check, the line it prints.
+rooms_cases=(
+  "a job changed in the README only|job_changed|rooms|$table_fault"
+  "two rooms swapped in the README only|rows_swapped|rooms|$table_fault"
+  "a room missing from the README|row_missing|rooms|$table_fault"
+  "a room added to rooms.toml only|room_added|rooms|^\+\| \`pictures/\` \| the pictures \|$"
+  "a misspelt key in rooms.toml|key_misspelt|layers|rooms.toml: \[\[room\]\] [0-9]+: unknown key 'must_not_used'"
+  "a rule naming no room|rule_misnamed|layers|rooms.toml: \[\[room\]\] [0-9]+: must_not_use names 'screen/', which is not another room"
+)
+expect "rooms: the README's table as rooms.toml has it passes" pass "rooms ok" rooms
+expect "rooms: the repository's own README passes" pass "rooms ok" rooms "$source_dir"
+for case in "${rooms_cases[@]}"; do
+  IFS='|' read -r name change check pattern <<<"$case"
+  "$change"
+  expect "$check: $name fails" fail "$pattern" "$check"
+  cp "$source_dir/README.md" "$source_dir/rooms.toml" "$tree/"
+done
+# --fix (make rooms) writes the table again, and nothing else of the README.
+job_changed
+room_added
+"$lint" --root "$tree" --fix rooms >/dev/null
+expect "rooms: the table written by --fix passes" pass "rooms ok" rooms
+changed=$(diff "$source_dir/README.md" "$tree/README.md" | grep '^[<>]')
+if [[ $changed == '> | `pictures/` | the pictures |' ]]; then
+  echo "ok   rooms: --fix writes the new room's row and changes nothing else"
+else
+  echo "FAIL rooms: --fix changed the README's lines:"
+  sed 's/^/    /' <<<"$changed"
+  failures=$((failures + 1))
+fi
+cp "$source_dir/README.md" "$source_dir/rooms.toml" "$tree/"
 
 if ((failures)); then
   echo "lint_test: $failures failed"
