@@ -32,7 +32,7 @@ try {
   const open = [];
   for (let k = 0; k < 10; k++) {
     const { page } = await openPage(browser, { query: '' });
-    open.push(await page.evaluate(() => fourierTutor.state.firstWaitAt));
+    open.push(await page.evaluate(() => fourierTutor.probe.firstWaitAt));
     await page.close();
   }
   report('page opened -> menu shown', open, 300);
@@ -41,7 +41,7 @@ try {
   const openOnPhone = [];
   for (let k = 0; k < 10; k++) {
     const { page } = await openPage(browser, { query: '', viewport: phone });
-    openOnPhone.push(await page.evaluate(() => fourierTutor.state.firstWaitAt));
+    openOnPhone.push(await page.evaluate(() => fourierTutor.probe.firstWaitAt));
     await page.close();
   }
   report('page opened -> menu shown (390 x 844 phone)', openOnPhone, 300);
@@ -50,10 +50,10 @@ try {
   const { page } = await openPage(browser, { query: '' });
   for (const [option, screens] of [['2', 4], ['3', 4], ['4', 4], ['5', 8]]) {
     for (let k = 0; k <= screens; k++) {
-      const before = await page.evaluate(() => fourierTutor.state.presents);
+      const before = await page.evaluate(() => fourierTutor.probe.presents);
       const t = await typeAt(page, k === 0 ? `${option}\r` : '\r');
       await settled(page);
-      const s = await page.evaluate(() => fourierTutor.state);
+      const s = await page.evaluate(() => fourierTutor.probe);
       if (s.presents > before) next.push(s.presentedAt - t);
     }
   }
@@ -73,7 +73,7 @@ try {
     for (let k = 0; k < 20; k++) {
       const t = await typeAt(page, k % 2 ? '\x1b[D' : '\x1b[C');
       await settled(page);
-      changed.push(await page.evaluate(() => fourierTutor.state.presentedAt) - t);
+      changed.push(await page.evaluate(() => fourierTutor.probe.presentedAt) - t);
     }
     report(`value changed -> option ${option}, screen ${screens} anew`, changed, 16);
     await typeAt(page, '\x1b');
@@ -91,7 +91,7 @@ try {
       const t = performance.now();
       fourierTutor.type('200\r');
       await new Promise((resolve) => {
-        const check = () => (fourierTutor.state.waiting ? resolve() : setTimeout(check, 0));
+        const check = () => (fourierTutor.probe.waiting ? resolve() : setTimeout(check, 0));
         check();
       });
       await fourierTutor.flushed();
@@ -112,7 +112,7 @@ try {
     await settled(page);
     const t = await typeAt(page, '200\r');
     await settled(page);
-    const s = await page.evaluate(() => fourierTutor.state);
+    const s = await page.evaluate(() => fourierTutor.probe);
     if (s.beside) picture.push(s.presentedAt - t);
     await typeAt(page, '\r');
     await settled(page);
@@ -139,7 +139,7 @@ try {
       }
       out.push(((performance.now() - t) * 1000) / n);
     }
-    return { out, caption: fourierTutor.state.reading };
+    return { out, caption: fourierTutor.probe.reading };
   });
   if (!moves.caption) throw new Error('the pointer moves read nothing out');
   report('pointer moved -> a new caption', moves.out, 100, 'us');

@@ -1,10 +1,12 @@
 // Puts the web page together from its template: build/fourier-tutor.html with
 // every style, script and the WebAssembly inside it, and build/site/ with the
-// same as separate files for a web server.
+// same as separate files for a web server. The page's script is its modules
+// (page/*.js) and page.js, joined in one closure.
 // Usage: node assemble.mjs <web sources> <build folder> <node_modules>
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { Script } from 'node:vm';
 
 const [source, build, modules] = process.argv.slice(2);
 const read = (path) => readFileSync(path, 'utf8');
@@ -20,6 +22,32 @@ const template = read(join(source, 'page.html')).replace('<!-- guide -->', () =>
 if (template.includes('<!-- guide -->') || !template.includes('id="guide-title"'))
   throw new Error('page.html lacks <!-- guide -->');
 
+// A module keeps its state inside its factory: at its top level it declares
+// functions only (common.js: constants only), so that no module can reach
+// into another's variables; the modules' functions have names of their own.
+const names = new Set();
+function moduleText(name) {
+  const text = read(join(source, 'page', name));
+  text.split('\n').forEach((line, k) => {
+    if (/^(\s|\/\/|}|$)/.test(line)) return;  // inside a declaration, or a comment
+    const declared = name === 'common.js' ? /^const (\w+) =/.exec(line) : /^function (\w+)\(/.exec(line);
+    if (!declared) throw new Error(`web/page/${name}:${k + 1}: at the top level: ${line}`);
+    if (names.has(declared[1])) throw new Error(`web/page/${name}:${k + 1}: ${declared[1]} declared twice`);
+    names.add(declared[1]);
+  });
+  compiles(text, `web/page/${name}`);
+  return `// ---- web/page/${name}\n${text}`;
+}
+// A syntax error fails the build, not the page (and names the file's line).
+function compiles(text, filename) {
+  new Script(`'use strict'; ${text}`, { filename });
+}
+const pageModules = readdirSync(join(source, 'page')).filter((name) => name.endsWith('.js')).sort();
+const script = ["(function () {\n'use strict';", ...pageModules.map(moduleText), read(join(source, 'page.js')), '})();\n']
+  .join('\n');
+compiles(read(join(source, 'page.js')), 'web/page.js');
+compiles(script, 'page.js');
+
 // Inside a script element nothing may close it early.
 const inline = (text) => text.replace(/<\/(script)/gi, '<\\/$1');
 
@@ -33,8 +61,8 @@ function page(head, body) {
 const notice = `<!-- The terminal component, xterm.js:\n${read(join(xterm, 'LICENSE')).replace(/--/g, '- -')}-->\n`;
 const single = page(
   `${notice}<style>\n${styles.map(read).join('\n')}</style>`,
-  [join(xterm, 'lib', 'xterm.js'), join(build, 'fourier-tutor-inline.js'), join(source, 'page.js')]
-    .map((path) => `<script>\n${inline(read(path))}\n</script>`)
+  [read(join(xterm, 'lib', 'xterm.js')), read(join(build, 'fourier-tutor-inline.js')), script]
+    .map((text) => `<script>\n${inline(text)}\n</script>`)
     .join('\n'),
 );
 writeFileSync(join(build, 'fourier-tutor.html'), single);
@@ -46,7 +74,7 @@ copyFileSync(join(source, 'page.css'), join(site, 'page.css'));
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'xterm.js'));
 copyFileSync(join(build, 'fourier-tutor.js'), join(site, 'fourier-tutor.js'));
 copyFileSync(join(build, 'fourier-tutor.wasm'), join(site, 'fourier-tutor.wasm'));
-copyFileSync(join(source, 'page.js'), join(site, 'page.js'));
+writeFileSync(join(site, 'page.js'), script);
 copyFileSync(join(xterm, 'LICENSE'), join(site, 'xterm-LICENSE'));
 writeFileSync(
   join(site, 'index.html'),

@@ -114,7 +114,7 @@ export async function rendered(page, bytes) {
 // Waits until the program has taken every key and waits for more, or has ended.
 export async function settled(page, timeout = 30000) {
   await page.waitForFunction(
-    () => window.fourierTutor && (!fourierTutor.state.running || fourierTutor.state.waiting),
+    () => window.fourierTutor && (!fourierTutor.probe.running || fourierTutor.probe.waiting),
     { timeout, polling: 5 },
   );
   await page.evaluate(() => fourierTutor.flushed());

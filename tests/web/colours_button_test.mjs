@@ -37,7 +37,7 @@ function shown(page) {
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const colours = new Uint32Array(data.length / 4);
     for (let p = 0; p < colours.length; p++) colours[p] = (data[4 * p] << 16) | (data[4 * p + 1] << 8) | data[4 * p + 2];
-    return { caption: fourierTutor.state.caption, presents: fourierTutor.state.presents, colours: [...colours] };
+    return { caption: fourierTutor.probe.caption, presents: fourierTutor.probe.presents, colours: [...colours] };
   });
 }
 

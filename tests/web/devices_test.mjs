@@ -47,7 +47,7 @@ const terminalLayout = (page) => page.evaluate(() => {
   const bar = document.getElementById('bar').getBoundingClientRect();
   return {
     width: root.clientWidth, height: root.clientHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
-    grid: grid.toJSON(), firstRowLeft: firstRow.left, bar: bar.toJSON(), font: fourierTutor.state.fontSize,
+    grid: grid.toJSON(), firstRowLeft: firstRow.left, bar: bar.toJSON(), font: fourierTutor.probe.fontSize,
     firstLine: fourierTutor.lines()[0], keys: !document.getElementById('keys').hidden,
     status: document.getElementById('status').textContent,
   };
@@ -139,8 +139,8 @@ const tapCanvas = async (page) => {
   await settled(page);
 };
 const snapshot = (page) => page.evaluate(() => ({
-  canvas: fourierTutor.state.canvasShown, presents: fourierTutor.state.presents, running: fourierTutor.state.running,
-  lines: fourierTutor.state.running ? fourierTutor.lines() : fourierTutor.state.finalLines, caption: fourierTutor.state.caption,
+  canvas: fourierTutor.probe.canvasShown, presents: fourierTutor.probe.presents, running: fourierTutor.probe.running,
+  lines: fourierTutor.probe.running ? fourierTutor.lines() : fourierTutor.probe.finalLines, caption: fourierTutor.probe.caption,
 }));
 
 describe('by touch', () => {
@@ -278,7 +278,7 @@ describe('by touch', () => {
       await touch('touchStart', [[cx - 20, cy], [cx + 20, cy]]);
       for (let k = 1; k <= 10; k++) await touch('touchMove', [[cx - 20 - 6 * k, cy], [cx + 20 + 6 * k, cy]]);
       await touch('touchEnd', []);
-      const zoomed = await page.evaluate(() => ({ zoom: fourierTutor.state.zoom,
+      const zoomed = await page.evaluate(() => ({ zoom: fourierTutor.probe.zoom,
         fit: !document.getElementById('fit-picture').hidden, transform: document.getElementById('screen').style.transform }));
       assert.ok(zoomed.zoom > 3.5 && zoomed.zoom < 4.5, JSON.stringify(zoomed));
       assert.equal(zoomed.fit, true);
@@ -291,7 +291,7 @@ describe('by touch', () => {
       await settled(page);
       assert.equal((await snapshot(page)).presents, 1, 'no screen went by');
       await page.tap('#fit-picture');
-      const back = await page.evaluate(() => ({ zoom: fourierTutor.state.zoom, fit: !document.getElementById('fit-picture').hidden,
+      const back = await page.evaluate(() => ({ zoom: fourierTutor.probe.zoom, fit: !document.getElementById('fit-picture').hidden,
         transform: document.getElementById('screen').style.transform }));
       assert.deepEqual(back, { zoom: 1, fit: false, transform: '' });
       await tapCanvas(page);
@@ -411,7 +411,7 @@ describe('by keyboard, and for a screen reader', () => {
       await settled(page);
       const lines = await page.evaluate(() => fourierTutor.lines().filter((l) => l));
       assert.equal(lines.at(-2), 'fourier-tutor stopped with Ctrl-C (exit status 255).');
-      assert.equal(await page.evaluate(() => fourierTutor.state.status), 255);
+      assert.equal(await page.evaluate(() => fourierTutor.probe.status), 255);
     } finally {
       await page.close();
     }
@@ -423,7 +423,7 @@ describe('by keyboard, and for a screen reader', () => {
     try {
       await page.bringToFront();
       await type(page, '\r'.repeat(100));
-      const s = await until(page, () => !fourierTutor.state.bellPending && fourierTutor.state);
+      const s = await until(page, () => !fourierTutor.probe.bellPending && fourierTutor.probe);
       const bytes = await page.evaluate(() => fourierTutor.transcript());
       // The bell characters written (a title's string ends with one too).
       const rings = bytes.replace(/\x1b\][^\x07]*\x07/g, '').split('\x07').length - 1;
@@ -471,7 +471,7 @@ describe('by keyboard, and for a screen reader', () => {
       // The canvas, by its keys, which the program never sees.
       await type(page, '4\r');
       await page.focus('#screen');
-      const caption = await page.evaluate(() => fourierTutor.state.caption);
+      const caption = await page.evaluate(() => fourierTutor.probe.caption);
       const written = await page.evaluate(() => fourierTutor.transcript());
       for (const [on, off] of [['F11', 'F11'], ['Alt+Enter', 'Alt+Enter'], ['F11', 'Alt+Enter']]) {
         const what = `${on}, then ${off}`;
@@ -490,11 +490,11 @@ describe('by keyboard, and for a screen reader', () => {
       await until(page, () => document.fullscreenElement);
       await settled(page);
       assertCanvasFits(await canvasLayout(page), 'the button');
-      assert.equal(await page.evaluate(() => fourierTutor.state.caption), caption);
+      assert.equal(await page.evaluate(() => fourierTutor.probe.caption), caption);
       assert.equal(await page.evaluate(() => fourierTutor.transcript()), written, 'no key for the program');
       // Its keys still work: Enter goes on.
       await type(page, '\r');
-      assert.match(await page.evaluate(() => fourierTutor.state.caption), /screen 2 of 4/);
+      assert.match(await page.evaluate(() => fourierTutor.probe.caption), /screen 2 of 4/);
       assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'page');
     } finally {
       await page.close();

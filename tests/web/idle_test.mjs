@@ -25,7 +25,7 @@ const places = [
     next: '\x1b', then: (s) => !s.canvasShown },
 ];
 
-const look = (page) => page.evaluate(() => ({ ...fourierTutor.state, runs: undefined, lines: fourierTutor.lines() }));
+const look = (page) => page.evaluate(() => ({ ...fourierTutor.probe, runs: undefined, lines: fourierTutor.lines() }));
 
 let browser;
 before(async () => {
@@ -48,7 +48,7 @@ test(`waiting for a key, the page is not woken and its renderer idles (${WatchSe
   assert.equal(new Set(opened.map((o) => o.renderer)).size, places.length, 'a renderer process per page');
 
   const cpuBefore = await pageRenderers(browser);
-  const resumesBefore = await Promise.all(opened.map((o) => o.page.evaluate(() => fourierTutor.state.resumes)));
+  const resumesBefore = await Promise.all(opened.map((o) => o.page.evaluate(() => fourierTutor.probe.resumes)));
   const start = performance.now();
   await delay(WatchSeconds * 1000);  // the span watched, not a wait for something to happen
   const load = await rendererLoad(browser, cpuBefore, (performance.now() - start) / 1000);
@@ -72,7 +72,7 @@ test(`waiting for a key, the page is not woken and its renderer idles (${WatchSe
 
   // A key still wakes each of them at once.
   for (const o of opened) {
-    const resumes = await o.page.evaluate(() => fourierTutor.state.resumes);
+    const resumes = await o.page.evaluate(() => fourierTutor.probe.resumes);
     await type(o.page, o.next);
     const state = await look(o.page);
     assert.ok(state.resumes > resumes, `${o.name}: woken by the key`);

@@ -37,12 +37,12 @@ async function typed(page, keys) {
 // What the page shows now: the caption, the buttons' values and names, the
 // frames presented and the bells rung.
 const shown = (page) => page.evaluate(() => ({
-  caption: fourierTutor.state.caption,
+  caption: fourierTutor.probe.caption,
   values: [...document.querySelectorAll('#values output')].map((o) => o.textContent),
   names: [...document.querySelectorAll('#values button')].map((b) => b.getAttribute('aria-label')),
   hidden: document.getElementById('values').hidden,
-  presents: fourierTutor.state.presents,
-  bells: fourierTutor.state.bells,
+  presents: fourierTutor.probe.presents,
+  bells: fourierTutor.probe.bells,
 }));
 
 const press = async (page, name) => {

@@ -17,9 +17,9 @@ async function inPage(browser, steps) {
   for (const step of steps) await type(page, step);
   const result = await page.evaluate(() => ({
     bytes: fourierTutor.transcript(),
-    lines: fourierTutor.state.running ? fourierTutor.lines() : fourierTutor.state.finalLines,
-    running: fourierTutor.state.running,
-    status: fourierTutor.state.status,
+    lines: fourierTutor.probe.running ? fourierTutor.lines() : fourierTutor.probe.finalLines,
+    running: fourierTutor.probe.running,
+    status: fourierTutor.probe.status,
   }));
   return { page, requests, errors, ...result };
 }
@@ -101,12 +101,12 @@ describe('the canvas', () => {
       for (const option of Object.keys(screensPerOption)) {
         await type(page, `${option}\r`);
         for (let k = 0; k < screensPerOption[option]; k++) {
-          assert.equal(await page.evaluate(() => fourierTutor.state.canvasShown), true);
+          assert.equal(await page.evaluate(() => fourierTutor.probe.canvasShown), true);
           assertSameFrame(await canvasIndices(page), frames[option][k], `option ${option}, screen ${k + 1}`);
           await type(page, '\r');
         }
         // The menu again, in the terminal.
-        assert.equal(await page.evaluate(() => fourierTutor.state.canvasShown), false);
+        assert.equal(await page.evaluate(() => fourierTutor.probe.canvasShown), false);
         assert.equal((await page.evaluate(() => fourierTutor.lines())).includes('Option:  '), true);
       }
       assert.deepEqual(errors, []);
@@ -130,12 +130,12 @@ describe('the canvas', () => {
       assert.ok(shown.bottom <= shown.top, 'the caption stands above the canvas');
       await page.keyboard.press('Escape');
       await settled(page);
-      const after = await page.evaluate(() => ({ canvas: fourierTutor.state.canvasShown, presents: fourierTutor.state.presents,
+      const after = await page.evaluate(() => ({ canvas: fourierTutor.probe.canvasShown, presents: fourierTutor.probe.presents,
         caption: document.getElementById('caption').textContent, lines: fourierTutor.lines() }));
       assert.deepEqual([after.canvas, after.presents, after.caption], [false, 2, '']);
       assert.equal(after.lines[7], 'Option:  ');
       await type(page, '0\r');
-      assert.equal(await page.evaluate(() => fourierTutor.state.status), 0);
+      assert.equal(await page.evaluate(() => fourierTutor.probe.status), 0);
     } finally {
       await page.close();
     }
@@ -148,7 +148,7 @@ describe('the canvas', () => {
       // Three Enters at once: the first ends screen 1, the others were typed
       // ahead of screen 2 and go.
       await type(page, '\r\r\r');
-      assert.equal(await page.evaluate(() => fourierTutor.state.presents), 2);
+      assert.equal(await page.evaluate(() => fourierTutor.probe.presents), 2);
       assertSameFrame(await canvasIndices(page), frames[2][1], 'option 2, screen 2');
       await type(page, '\r');
       assertSameFrame(await canvasIndices(page), frames[2][2], 'option 2, screen 3');
@@ -170,11 +170,11 @@ describe('the canvas', () => {
       // The first Ctrl-C only asks; the second, at once, breaks.
       await page.keyboard.down('Control');
       await page.keyboard.press('c');
-      assert.equal(await page.evaluate(() => fourierTutor.state.running), true);
+      assert.equal(await page.evaluate(() => fourierTutor.probe.running), true);
       await page.keyboard.press('c');
       await page.keyboard.up('Control');
       await settled(page);
-      const state = await page.evaluate(() => ({ ...fourierTutor.state, runs: undefined, lines: fourierTutor.state.finalLines }));
+      const state = await page.evaluate(() => ({ ...fourierTutor.probe, runs: undefined, lines: fourierTutor.probe.finalLines }));
       assert.equal(state.running, false);
       assert.equal(state.status, 255);
       assert.equal(state.canvasShown, false);
@@ -190,7 +190,7 @@ describe('the page', () => {
     const { page } = await openPage(browser);
     try {
       await type(page, '9\r');
-      assert.equal(await page.evaluate(() => fourierTutor.state.bells), 1);
+      assert.equal(await page.evaluate(() => fourierTutor.probe.bells), 1);
       assert.equal(await page.evaluate(() => fourierTutor.lines()[7]), 'Option:  ');
     } finally {
       await page.close();
@@ -204,10 +204,10 @@ describe('the page', () => {
       const lines = await page.evaluate(() => fourierTutor.lines().filter((l) => l));
       assert.deepEqual(lines.slice(-2), ['fourier-tutor quit (exit status 0).', 'Press Enter to start it again.']);
       await type(page, 'x');  // anything but Enter leaves it ended
-      assert.equal(await page.evaluate(() => fourierTutor.state.started), 1);
+      assert.equal(await page.evaluate(() => fourierTutor.probe.started), 1);
       await page.keyboard.press('Enter');
       await settled(page);
-      const again = await page.evaluate(() => ({ started: fourierTutor.state.started, lines: fourierTutor.lines() }));
+      const again = await page.evaluate(() => ({ started: fourierTutor.probe.started, lines: fourierTutor.lines() }));
       assert.equal(again.started, 2);
       assert.equal(again.lines[7], 'Option:  ');
       // The new run works as the first did.
@@ -231,13 +231,13 @@ describe('the page', () => {
         window.ImageData = undefined;
       });
       await type(page, '2\r');
-      const state = await page.evaluate(() => ({ error: fourierTutor.state.error, running: fourierTutor.state.running,
+      const state = await page.evaluate(() => ({ error: fourierTutor.probe.error, running: fourierTutor.probe.running,
         lines: fourierTutor.lines().filter((l) => l) }));
       assert.equal(state.running, false);
       assert.match(state.error, /^fourier-tutor ran into an error: .*ImageData/);
       assert.equal(state.lines.at(-1), 'Press Enter to start it again.');
       await type(page, '\r');
-      assert.equal(await page.evaluate(() => fourierTutor.state.running), true);
+      assert.equal(await page.evaluate(() => fourierTutor.probe.running), true);
     } finally {
       await page.close();
     }

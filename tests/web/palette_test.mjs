@@ -63,7 +63,7 @@ test('P shows the screen in grey, then ordered, then the standard colours again'
     await page.focus('#screen');
     await page.keyboard.press('p');
     await settled(page);
-    let state = await page.evaluate(() => ({ caption: fourierTutor.state.caption }));
+    let state = await page.evaluate(() => ({ caption: fourierTutor.probe.caption }));
     assert.match(state.caption, /^2-D Sampling Theorem Demo 1 - screen 1 of 4: .*\. Grey colours\. .*Enter: next, Esc: back to the menu$/);
     let colours = await canvasColours(page);
     const greys = coloursByIndex(colours);
@@ -75,7 +75,7 @@ test('P shows the screen in grey, then ordered, then the standard colours again'
 
     await page.keyboard.press('P');
     await settled(page);
-    state = await page.evaluate(() => ({ caption: fourierTutor.state.caption }));
+    state = await page.evaluate(() => ({ caption: fourierTutor.probe.caption }));
     assert.match(state.caption, /\. Ordered colours\. /);
     colours = await canvasColours(page);
     const ordered = coloursByIndex(colours);
@@ -86,7 +86,7 @@ test('P shows the screen in grey, then ordered, then the standard colours again'
     await page.keyboard.press('p');
     await settled(page);
     assert.deepEqual(await canvasIndices(page), firstFrame, 'the standard colours, the same frame');
-    state = await page.evaluate(() => ({ caption: fourierTutor.state.caption }));
+    state = await page.evaluate(() => ({ caption: fourierTutor.probe.caption }));
     assert.doesNotMatch(state.caption, /colours\./);
     assert.deepEqual(errors, []);
   } finally {

@@ -40,9 +40,9 @@ const layout = (page) => page.evaluate(() => {
     firstRowLeft: document.querySelector('#terminal .xterm-rows > div').getBoundingClientRect().left,
     canvas: box(document.getElementById('screen')), caption: box(document.getElementById('caption')),
     status: box(document.getElementById('status')), bar: box(document.getElementById('bar')),
-    captionText: document.getElementById('caption').textContent, font: fourierTutor.state.fontSize,
-    state: { canvasShown: fourierTutor.state.canvasShown, beside: fourierTutor.state.beside, layout: fourierTutor.state.layout,
-      presents: fourierTutor.state.presents },
+    captionText: document.getElementById('caption').textContent, font: fourierTutor.probe.fontSize,
+    state: { canvasShown: fourierTutor.probe.canvasShown, beside: fourierTutor.probe.beside, layout: fourierTutor.probe.layout,
+      presents: fourierTutor.probe.presents },
     keyboard: document.activeElement === document.querySelector('#terminal textarea'),
   };
 });
@@ -149,14 +149,14 @@ describe("option 1's picture beside the terminal", () => {
     const { page } = await fresh({ width: 1024, height: 768 });
     try {
       await type(page, '1\r5\r10\r\r');
-      const s = await page.evaluate(() => ({ ...fourierTutor.state, runs: undefined, line: fourierTutor.lines()[7] }));
+      const s = await page.evaluate(() => ({ ...fourierTutor.probe, runs: undefined, line: fourierTutor.lines()[7] }));
       assert.deepEqual([s.shows, s.presents, s.canvasShown, s.beside, s.line], [0, 0, false, false, 'Option:  ']);
       // Typed one by one, the picture comes, and Esc ends it too.
       for (const step of ['1\r', '5\r', '10\r']) await type(page, step);
-      assert.deepEqual(await page.evaluate(() => [fourierTutor.state.beside, fourierTutor.state.shows]), [true, 1]);
+      assert.deepEqual(await page.evaluate(() => [fourierTutor.probe.beside, fourierTutor.probe.shows]), [true, 1]);
       await page.keyboard.press('Escape');
       await settled(page);
-      const after = await page.evaluate(() => ({ canvas: fourierTutor.state.canvasShown, presents: fourierTutor.state.presents,
+      const after = await page.evaluate(() => ({ canvas: fourierTutor.probe.canvasShown, presents: fourierTutor.probe.presents,
         caption: document.getElementById('caption').textContent, line: fourierTutor.lines()[7] }));
       assert.deepEqual([after.canvas, after.presents, after.caption, after.line], [false, 1, '', 'Option:  ']);
     } finally {
@@ -175,8 +175,8 @@ describe("option 1's picture beside the terminal", () => {
       await page.keyboard.press('c');
       await page.keyboard.up('Control');
       await settled(page);
-      const s = await page.evaluate(() => ({ running: fourierTutor.state.running, status: fourierTutor.state.status,
-        canvas: fourierTutor.state.canvasShown, beside: fourierTutor.state.beside, terminal: !document.getElementById('terminal').hidden,
+      const s = await page.evaluate(() => ({ running: fourierTutor.probe.running, status: fourierTutor.probe.status,
+        canvas: fourierTutor.probe.canvasShown, beside: fourierTutor.probe.beside, terminal: !document.getElementById('terminal').hidden,
         head: document.getElementById('head').parentNode.id }));
       assert.deepEqual(s, { running: false, status: 255, canvas: false, beside: false, terminal: true, head: 'page' });
     } finally {

@@ -72,7 +72,7 @@ const line = (page) => page.evaluate(() => {
   return { shown: reading.hidden ? document.getElementById('caption').textContent : reading.textContent,
     caption: document.getElementById('caption').textContent, said: document.getElementById('said').textContent,
     live: document.getElementById('caption').getAttribute('aria-live'), readingLive: reading.getAttribute('aria-live'),
-    presents: fourierTutor.state.presents };
+    presents: fourierTutor.probe.presents };
 });
 async function untilShown(page, text) {
   await page.waitForFunction((t) => {
@@ -220,7 +220,7 @@ describe('the value under the mouse', () => {
         await moveTo(points[rest]);
         if (texts) assert.equal(await untilShown(page, texts[rest]), texts[rest], `${key}, then a move`);
         else {
-          await page.waitForFunction(() => fourierTutor.state.reading !== '', { timeout: 10000, polling: 5 });
+          await page.waitForFunction(() => fourierTutor.probe.reading !== '', { timeout: 10000, polling: 5 });
           assert.match((await line(page)).shown, /^left \[\d\]\[\d\] = /, `${key}, then a move`);
         }
       }
