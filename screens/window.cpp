@@ -14,9 +14,11 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graph/screen.h"
+#include "screens/window_keys.h"
 #include "screens/window_view.h"
 #include "text/keyboard.h"
 #include "text/scan_codes.h"
@@ -140,6 +142,12 @@ struct Window {
     bool fullScreen = false;
     bool coveredByHand = false;  // where no window manager does it
     SDL_Rect windowed{};
+    // The keys the X server had down when the window got the keyboard; the
+    // SDL events made of a press of one of them (its key down and its text)
+    // are passed over.
+    window_keys::HeldKeys held;
+    bool focusCame = false;  // the last X event: the keyboard came to the window
+    bool skipKeyDown = false, skipText = false;
 };
 
 Window& W() {
@@ -323,6 +331,38 @@ bool Destroyed(const SDL_Event& e, const Window& w) {
     if (w.xid == 0 || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = e.syswm.msg->msg.x11.event;
     return x.type == DestroyNotify && x.xdestroywindow.window == w.xid;
+}
+
+// What an X event tells of the keys: the keyboard come to the window (the
+// KeymapNotify right after the FocusIn has the keys down at that moment), a
+// press or a release that the server made. Whether the SDL key events that
+// follow it, made of it, are passed over.
+void NoteKeys(const SDL_Event& e, Window& w) {
+    w.skipKeyDown = w.skipText = false;
+    const bool focusCame = std::exchange(w.focusCame, false);
+    if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    switch (x.type) {
+        case FocusIn:  // not the end of a grab: the keyboard was the window's all along then
+            w.focusCame =
+                w.xid != 0 && x.xfocus.window == w.xid && x.xfocus.mode != NotifyGrab && x.xfocus.mode != NotifyUngrab;
+            break;
+        case KeymapNotify:
+            if (focusCame) {
+                window_keys::KeyVector down{};
+                std::memcpy(down.data(), x.xkeymap.key_vector, down.size());
+                w.held.Focused(down);
+            }
+            break;
+        // Keys sent by other clients are keys as they come.
+        case KeyPress:
+            if (!x.xkey.send_event && !w.held.Press(x.xkey.keycode, x.xkey.time)) w.skipKeyDown = w.skipText = true;
+            break;
+        case KeyRelease:
+            if (!x.xkey.send_event) w.held.Release(x.xkey.keycode, x.xkey.time);
+            break;
+        default: break;
+    }
 }
 
 SDL_Rect Placement(int w, int h) {
@@ -667,8 +707,12 @@ public:
         SDL_Event e;
         while (Sdl().SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_KEYDOWN: TakeKeyDown(e.key, keyboard); break;
-                case SDL_TEXTINPUT: TakeText(e.text.text, keyboard); break;
+                case SDL_KEYDOWN:
+                    if (!std::exchange(w.skipKeyDown, false)) TakeKeyDown(e.key, keyboard);
+                    break;
+                case SDL_TEXTINPUT:
+                    if (!std::exchange(w.skipText, false)) TakeText(e.text.text, keyboard);
+                    break;
                 case SDL_MOUSEMOTION: {
                     // A report of the pointer where it is known to be (as SDL
                     // gives one when the window appears under it) is no move.
@@ -683,6 +727,7 @@ public:
                 case SDL_QUIT: break;
                 case SDL_SYSWMEVENT:
                     if (Destroyed(e, w)) w.gone = true;
+                    NoteKeys(e, w);
                     break;
                 case SDL_WINDOWEVENT: TakeWindowEvent(e.window, w, keyboard, exposed, moved, resized); break;
                 default: break;
@@ -719,6 +764,9 @@ private:
             w = Window{};  // the destroyed one is left alone for good
         }
         if (!w.window && !Make(w)) return false;
+        // No key is held for it until it has the keyboard.
+        w.held.Forget();
+        w.focusCame = false;
         // No trace of the previous screen when it reappears: the exposure
         // that follows the showing draws black until the first frame comes.
         w.shown.fill(0);
