@@ -21,10 +21,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "demos/captions.h"
 #include "demos/demos.h"
+#include "demos/parameters.h"
 #include "demos/sampling_picture.h"
 #include "common/palettes.h"
 #include "graph/graph.h"
@@ -36,6 +42,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/level_colours.h"
 #include "tests/support/own_processes.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/straight_runs.h"
@@ -1259,3 +1266,228 @@ TEST_P(WindowNewScreen, ShowsItsCaptionUntilThePointerMoves) {
 
 INSTANTIATE_TEST_SUITE_P(Program, WindowNewScreen, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WindowManager" : "NoWindowManager"; });
+
+// ---- Keys typed into the window, each taken once however it comes ----
+
+namespace {
+
+// How a key reaches the window.
+enum class Delivery {
+    // xdotool key --window: each event by XSendEvent, or by XTEST where the
+    // window has the keyboard at that moment (as here, for the press). A key
+    // that takes the window away has its release sent to the hidden window,
+    // and the X server keeps the key down.
+    SentToTheWindow,
+    SentAlone,  // press and release by XSendEvent only
+    Typed,      // by XTEST into the focused window, as from the keyboard
+};
+const char* NameOf(Delivery d) {
+    switch (d) {
+        case Delivery::SentToTheWindow: return "SentToTheWindow";
+        case Delivery::SentAlone: return "SentAlone";
+        case Delivery::Typed: return "Typed";
+    }
+    return "";
+}
+
+// What one key does on option 4's screen.
+enum class Effect { Leaves, NextScreen, NextValue, Saves, NextColours };
+struct OnceKey {
+    const char* name;
+    const char* key;  // the X keysym's name
+    int screen;       // of option 4 where it is typed (from 1)
+    Effect effect;
+};
+using OnceCase = std::tuple<OnceKey, Delivery>;
+void PrintTo(const OnceKey& c, std::ostream* os) { *os << c.name; }
+void PrintTo(Delivery d, std::ostream* os) { *os << NameOf(d); }
+
+const OnceKey OnceKeys[] = {
+    {"Escape", "Escape", 1, Effect::Leaves},
+    {"EnterOnTheLastScreen", "Return", 4, Effect::Leaves},
+    {"Enter", "Return", 1, Effect::NextScreen},
+    {"Right", "Right", 1, Effect::NextValue},
+    {"S", "s", 1, Effect::Saves},
+    {"P", "p", 1, Effect::NextColours},
+};
+
+// The X server's key released again (by XTEST) at the end of a case, also of
+// one that fails: one the key's delivery has left down would be held down
+// into the next case's window.
+class ReleasedAtTheEnd {
+public:
+    explicit ReleasedAtTheEnd(std::string key) : key_(std::move(key)) {}
+    ~ReleasedAtTheEnd() { Release(); }
+    ReleasedAtTheEnd(const ReleasedAtTheEnd&) = delete;
+    ReleasedAtTheEnd& operator=(const ReleasedAtTheEnd&) = delete;
+    void Release() const { CommandOutput("xdotool keyup " + key_ + " 2>/dev/null"); }
+
+private:
+    std::string key_;
+};
+
+// The names of the files in a directory.
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class WindowKeysOnce : public testing::TestWithParam<OnceCase> {
+protected:
+    void TearDown() override { ParkPointer(); }
+};
+
+}  // namespace
+
+// A key typed into the window once is taken once, however the X server
+// delivers it: Esc on a screen (and Enter on the last) leads back to the menu
+// once, Enter goes one screen on, Right moves the value by one step, S saves
+// one file, P shows the next set of colours; and the next option chosen in
+// the terminal shows its first screen and waits there for Enter (nothing of
+// the key is taken by its window). Up, which options 3 and 4 answer with the
+// bell alone, marks in the terminal that every key before it has been taken:
+// the second bell comes once what the first one's keys asked for is on view.
+TEST_P(WindowKeysOnce, TakenOnceAndNotByTheNextWindow) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    const auto& [c, delivery] = GetParam();
+    const OptionScreens run = StraightRun('4');
+    const OptionScreens changed = StraightRun('4', {5, 0});  // 2.5i added, one step on
+    const OptionScreens next = StraightRun('3');
+    graph::SetProbes({screens::WindowProbe()});
+    const auto k = static_cast<std::size_t>(c.screen - 1);
+    ASSERT_LT(k, run.frames.size());
+    ASSERT_GE(next.frames.size(), 2u);
+    const auto& grey = palettes::All[static_cast<std::size_t>(*palettes::Find("grey"))];
+    // Option 3's screens in the colours on view after the key (P's last for
+    // the run).
+    const bool greyAfter = c.effect == Effect::NextColours;
+    const graph::Colours& nextColours = greyAfter ? grey.colours : graph::Palette;
+    const auto nextTitle = [&](int screen) {
+        return CaptionText(Demonstration::SamplingDemo2, screen, StartingValues(Demonstration::SamplingDemo2),
+                           greyAfter ? grey.caption : std::string_view());
+    };
+    ASSERT_EQ(CaptionText(Demonstration::SamplingDemo2, 1, StartingValues(Demonstration::SamplingDemo2)),
+              next.captions[0]);
+    const std::string saved = "fourier-tutor-4-" + std::to_string(c.screen) + ".png";
+    Scratch dir;
+    ASSERT_FALSE(dir.Path().empty());
+    ParkPointer();
+    std::unique_ptr<PtyChild> child;
+    {
+        const StartedIn in(dir.Path());
+        ASSERT_TRUE(in.Changed());
+        child = std::make_unique<PtyChild>(std::vector<std::string>{"WAYLAND_DISPLAY"});
+    }
+    PtyChild& p = *child;
+    const ReleasedAtTheEnd released(c.key);
+    const std::string id = WindowAtScreen(p, '4', run, c.screen);
+    ASSERT_FALSE(id.empty()) << NoWindow(p);
+    const auto typed = [&](const std::string& window, const char* key) {
+        CommandOutput("xdotool windowfocus --sync " + window + " key " + key + " 2>/dev/null");
+    };
+    const auto marked = [&](const std::string& window) {
+        for (int bell = 0; bell < 2; ++bell) {
+            if (VisibleWindow(p.Pid()) != window) return false;
+            typed(window, "Up");
+            if (!p.Expect("\a", std::chrono::seconds(40))) return false;
+        }
+        return true;
+    };
+    // What the window shows after the key once, or why it is not that.
+    const auto wrongAfterOnce = [&]() -> std::string {
+        const std::string title = WindowName(id);
+        switch (c.effect) {
+            case Effect::Leaves: return VisibleWindow(p.Pid()).empty() ? "" : "the window stayed: " + title;
+            case Effect::NextScreen:
+                return title == run.captions[k + 1] && Shows(Screenshot(id), run.frames[k + 1]) ? "" : title;
+            case Effect::NextValue:
+                return title == changed.captions[k] && Shows(Screenshot(id), changed.frames[k]) ? "" : title;
+            case Effect::Saves:
+                return title.rfind("Saved " + saved + " in ", 0) == 0 && FilesIn(dir.Path()) == std::vector{saved}
+                           ? ""
+                           : title + "; files: " + testing::PrintToString(FilesIn(dir.Path()));
+            case Effect::NextColours:
+                return title.find(". Grey colours. ") != std::string::npos &&
+                               Shows(Screenshot(id), run.frames[k], grey.colours)
+                           ? ""
+                           : title;
+        }
+        return "";
+    };
+
+    if (delivery == Delivery::SentToTheWindow)  // the window has the keyboard
+        CommandOutput("xdotool windowfocus --sync " + id + " 2>/dev/null");
+    switch (delivery) {
+        case Delivery::SentToTheWindow:
+            CommandOutput("xdotool key --window " + id + " " + c.key + " 2>/dev/null");
+            break;
+        case Delivery::SentAlone: ASSERT_TRUE(SendKey(std::stoul(id), c.key)); break;
+        case Delivery::Typed: typed(id, c.key); break;
+    }
+    std::string wrong;
+    ASSERT_TRUE(Eventually([&] { return (wrong = wrongAfterOnce()).empty(); }, std::chrono::seconds(40))) << wrong;
+    if (c.effect == Effect::Leaves) {
+        ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));
+    } else {
+        ASSERT_TRUE(marked(id)) << "no bell for Up";
+        EXPECT_EQ(wrongAfterOnce(), "") << "after the marks";
+        typed(id, "Escape");
+        ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));
+        ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)));
+    }
+
+    // The next option, chosen in the terminal: its first screen, which stays.
+    const std::size_t chosen = p.Shown().size();
+    const auto terminal = [&] {  // what the terminal has shown since, once the program waits
+        (void)p.Idle(std::chrono::seconds(5));
+        return testing::PrintToString(p.Shown().substr(chosen));
+    };
+    p.Type("3\r");
+    std::string shown;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            shown = VisibleWindow(p.Pid());
+            return !shown.empty() && WindowName(shown) == nextTitle(1) &&
+                   Shows(Screenshot(shown), next.frames[0], nextColours);
+        },
+        std::chrono::seconds(40)))
+        << "option 3's first screen never shown; the terminal: " << terminal();
+    // A key its delivery has left down the X server repeats into the window
+    // that has the keyboard: into option 3's, which has it now.
+    KeyPressWatch watch(std::stoul(shown));
+    ASSERT_TRUE(watch.Watching());
+    const bool held = KeyDown(c.key);
+    if (delivery == Delivery::SentToTheWindow && c.effect == Effect::Leaves) {
+        ASSERT_TRUE(held) << "the key's release went to the hidden window: the X server should have it down";
+    }
+    if (held) {
+        ASSERT_TRUE(Eventually([&] { return watch.Pressed(c.key); }, std::chrono::seconds(40)))
+            << "the X server never repeated the key";
+    }
+    ASSERT_TRUE(marked(shown)) << "option 3's window went, or no bell for Up; the terminal: " << terminal();
+    EXPECT_EQ(VisibleWindow(p.Pid()), shown) << "option 3's window went";
+    EXPECT_EQ(WindowName(shown), nextTitle(1));
+    EXPECT_EQ(p.Shown().find("Option:  ", chosen), std::string::npos) << "the menu came back";
+    released.Release();  // a key left down by its delivery, before Esc is typed below
+    p.Type("\r");
+    EXPECT_TRUE(Eventually([&] { return WindowName(shown) == nextTitle(2); }, std::chrono::seconds(40)))
+        << "Enter in the terminal: " << WindowName(shown);
+    typed(shown, "Escape");
+    ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));
+    p.Type("0\r");
+    const auto f = p.Wait(std::chrono::seconds(40));
+    EXPECT_EQ(f.status, 0);
+    // The menu three times (at the start, after option 4, after option 3), and
+    // the bells of the marks alone.
+    EXPECT_EQ(Count(f.out, "Option:  "), 3u) << f.out;
+    EXPECT_EQ(Bells(f.out), c.effect == Effect::Leaves ? 2u : 4u);
+    EXPECT_EQ(FilesIn(dir.Path()), c.effect == Effect::Saves ? std::vector{saved} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, WindowKeysOnce,
+    testing::Combine(testing::ValuesIn(OnceKeys),
+                     testing::Values(Delivery::SentToTheWindow, Delivery::SentAlone, Delivery::Typed)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + NameOf(std::get<1>(info.param)); });
