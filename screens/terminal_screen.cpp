@@ -118,6 +118,9 @@ public:
         : graphics_(graphics), flow_(flow), reportedWidth_(pixelWidth), reportedHeight_(pixelHeight) {}
 
     bool Open() override {
+        // The alternate screen and the hooks that give it back come together:
+        // a stop that comes meanwhile is acted on once both are there.
+        const text::JobControlHold hold;
         if (!Write(EnterSequence)) return false;
         open_ = true;
         beside_ = false;
@@ -206,6 +209,9 @@ public:
 private:
     void Leave() {
         if (!open_) return;
+        // The hooks go and the text screen comes back together: a stop that
+        // comes meanwhile is acted on once the leaving is written whole.
+        const text::JobControlHold hold;
         open_ = false;
         haveFrame_ = false;
         text::StandardInputDecoder().SetMouseSink(nullptr);

@@ -25,6 +25,8 @@ std::vector<Entry>& Entries() {
 }
 int nextHandle = 1;
 bool handling = false;
+int holds = 0;
+sigset_t heldMask;  // the signal mask before the first hold
 
 void OnStop(int) {
     job_notes::stop = true;
@@ -87,8 +89,23 @@ Registration AddJobControl(std::function<void()> giveBack, std::function<void(bo
     return Registration([handle] { std::erase_if(Entries(), [&](const Entry& e) { return e.handle == handle; }); });
 }
 
+JobControlHold::JobControlHold() {
+    if (holds++ > 0) return;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTTOU);
+    sigaddset(&set, SIGTTIN);
+    ::sigprocmask(SIG_BLOCK, &set, &heldMask);
+}
+
+JobControlHold::~JobControlHold() {
+    if (--holds > 0) return;
+    ::sigprocmask(SIG_SETMASK, &heldMask, nullptr);
+    if (JobControlNoted()) WakeWaits();  // a held write may have drained the wake-up
+}
+
 bool HandleJobControl(const std::function<void()>& first) {
-    if (handling || !JobControlNoted()) return false;
+    if (handling || holds > 0 || !JobControlNoted()) return false;
     handling = true;
     if (first) first();
     bool taken = false;

@@ -30,6 +30,22 @@ void InstallJobControl();
 // it cannot see (SIGSTOP), and the shell may have reset the terminal since.
 Registration AddJobControl(std::function<void()> giveBack, std::function<void(bool gaveBack)> takeAgain);
 
+// While one lives, a stop is not acted on: HandleJobControl does nothing, and
+// a stop noted meanwhile waits for the program's next look after the last
+// hold has gone (the waits are woken then). For what must reach the terminal
+// whole together with the state that says it has: the alternate screen
+// entered and the hooks that give it back added, or the hooks removed and the
+// text screen given back. SIGTTOU and SIGTTIN are blocked meanwhile, so that
+// a job in the background writes those bytes whole rather than being stopped
+// among them by a stop it cannot handle.
+class JobControlHold {
+public:
+    JobControlHold();
+    ~JobControlHold();
+    JobControlHold(const JobControlHold&) = delete;
+    JobControlHold& operator=(const JobControlHold&) = delete;
+};
+
 // Whether a stop or a continue waits to be acted on.
 inline bool JobControlNoted() {
     return job_notes::stop.load(std::memory_order_relaxed) || job_notes::continued.load(std::memory_order_relaxed);
@@ -41,7 +57,7 @@ inline bool JobControlNoted() {
 // watches is not stopped); on a continue alone, takes it again. Returns whether
 // the terminal was taken again. `first` runs before anything else is written
 // (a write cut short closes what it was in). Does nothing while it runs
-// already (the hooks' own writes come back here).
+// already (the hooks' own writes come back here), or while a hold lives.
 bool HandleJobControl(const std::function<void()>& first = {});
 
 }  // namespace text

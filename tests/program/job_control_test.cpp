@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string>
 
@@ -201,6 +203,115 @@ TEST(JobControl, StopWhileAPictureWaitsForTheTerminal) {
     EXPECT_LT(again.find("\x1b\\"), again.find(Caption));
     p.Type("\x1b");
     ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+}
+
+// ---- A stop at the moment the picture is left -------------------------------
+
+// The state the private modes written so far leave a terminal in.
+struct ScreenModes {
+    bool alternate = false;  // the alternate screen
+    bool cursor = true;      // the cursor shown
+    bool mouse = false;      // the mouse reported (either of its modes)
+};
+
+ScreenModes ModesAfter(const std::string& bytes) {
+    ScreenModes m;
+    bool motion = false, sgr = false;
+    for (std::size_t at = bytes.find("\x1b[?"); at != std::string::npos; at = bytes.find("\x1b[?", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';')) ++end;
+        if (end == bytes.size() || (bytes[end] != 'h' && bytes[end] != 'l')) continue;
+        const bool on = bytes[end] == 'h';
+        for (std::size_t p = at + 3; p < end;) {
+            const std::size_t semicolon = std::min(bytes.find(';', p), end);
+            const std::string mode = bytes.substr(p, semicolon - p);
+            if (mode == "1049") m.alternate = on;
+            if (mode == "25") m.cursor = on;
+            if (mode == "1003") motion = on;
+            if (mode == "1006") sgr = on;
+            p = semicolon + 1;
+        }
+    }
+    m.mouse = motion || sgr;
+    return m;
+}
+
+// What the terminal was left in when the job stopped, from the bytes written before.
+std::string Described(const ScreenModes& m) {
+    return std::string(m.alternate ? "alternate screen" : "text screen") +
+           (m.cursor ? ", cursor shown" : ", cursor hidden") + (m.mouse ? ", mouse reported" : ", no mouse reports");
+}
+const std::string GivenBack = "text screen, cursor shown, no mouse reports";
+
+// The last screen of option 4 on view, in text cells: the next Enter leaves the picture.
+void ToTheLastScreen(PtyChild& p, bool detect) {
+    p.Type("4\r");
+    if (detect) {
+        ASSERT_TRUE(p.Expect("\x1b[c"));
+        p.Type("\x1b[?62;22c");
+    }
+    for (int screen = 1; screen <= 4; ++screen) {
+        ASSERT_TRUE(p.Expect("Phase Contrast - screen " + std::to_string(screen) + " of 4"));
+        ASSERT_TRUE(p.Idle());
+        if (screen < 4) p.Type("\r");
+    }
+}
+
+// The Enter that ends option 4 leaves the picture, and a stop comes at that
+// moment: as the Enter is typed (the program may still be on the picture),
+// the instant the program has read it, or while it is leaving, the terminal
+// having stopped taking bytes (its flow control) as the Enter was read, so
+// that the program waits in the middle of leaving until the stop is noted.
+// Wherever it falls the job stops with the text screen given back whole,
+// never with the picture's modes on, run after run.
+enum class Moment { Typed, Read, Leaving };
+
+void StopAt(PtyChild& p, Moment moment) {
+    const long long read = p.BytesRead();
+    if (moment == Moment::Leaving) p.HoldOutput(true);
+    p.Type("\r");
+    if (moment == Moment::Read) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (p.BytesRead() == read && std::chrono::steady_clock::now() < until) {}
+    }
+    if (moment == Moment::Leaving) {
+        // The Enter is read, and the program waits to write what follows it.
+        ASSERT_TRUE(Eventually([&] { return p.BytesRead() > read && p.Sleeping(); }));
+    }
+    const long long noted = p.BytesRead();
+    p.Signal(SIGTSTP);
+    if (moment == Moment::Leaving) {
+        // The stop is noted: the program has read its wake-up byte and waits again.
+        ASSERT_TRUE(Eventually([&] { return p.BytesRead() > noted && p.Sleeping(); }));
+        p.HoldOutput(false);
+    }
+}
+
+TEST(JobControl, AStopAtTheMomentThePictureIsLeft) {
+    PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {"COLORTERM=truecolor"}, {}, true);
+    ASSERT_TRUE(p.Expect("Option:  "));
+    constexpr Moment Moments[] = {Moment::Typed, Moment::Read, Moment::Leaving};
+    constexpr const char* Names[] = {"as the Enter is typed", "once it is read", "while the picture is left"};
+    for (int run = 0; run < 200; ++run) {
+        const int m = run % 3;
+        SCOPED_TRACE("run " + std::to_string(run) + ", the stop " + Names[m]);
+        ToTheLastScreen(p, run == 0);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::size_t typed = p.Shown().size();
+        StopAt(p, Moments[m]);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(p.Expect(ResetAttributes + GiveTitleBack));
+        ASSERT_TRUE(Eventually([&] { return p.Stopped(); }));
+        ASSERT_EQ(Described(ModesAfter(p.Shown())), GivenBack);
+        ASSERT_EQ(p.Modes().c_lflag & Cooked, Cooked);
+        // Continued, on the picture or at the menu (which may have come
+        // before the stop): the Enter brings the menu back.
+        p.Signal(SIGCONT);
+        ASSERT_TRUE(Eventually([&] { return p.Idle() && p.Shown().find("Option:  ", typed) != std::string::npos; }));
+        ASSERT_EQ(Described(ModesAfter(p.Shown())), GivenBack);
+    }
     p.Type("0\r");
     EXPECT_EQ(p.Wait().status, 0);
 }

@@ -409,6 +409,17 @@ int PtyChild::Unread() const {
     return ::ioctl(master_, FIONREAD, &pending) == 0 ? pending : 0;
 }
 
+void PtyChild::HoldOutput(bool held) { ::tcflow(slave_, held ? TCOOFF : TCOON); }
+
+long long PtyChild::BytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(program_) + "/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    return -1;
+}
+
 bool PtyChild::Stopped() const {
     std::ifstream statFile("/proc/" + std::to_string(program_) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());

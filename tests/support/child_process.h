@@ -99,6 +99,12 @@ public:
     // The bytes the program has written that the test has not read yet (a
     // terminal that stops reading: the program's writes wait once it is full).
     int Unread() const;
+    // Stops the program's output as a terminal's flow control does (its
+    // writes wait, however little they write), or lets it go on.
+    void HoldOutput(bool held);
+    // The bytes the program has read so far (its /proc io counter), keys and
+    // its own descriptors alike.
+    long long BytesRead() const;
 
 private:
     bool ReadSome(int timeoutMs);
