@@ -30,9 +30,13 @@ int Number(std::string_view s) { return std::atoi(std::string(s).c_str()); }
 
 }  // namespace
 
+// The program's title follows the kitty query at once: a terminal that does
+// not know the query may take its string for something else, and tmux takes
+// every such string (an application program command) for the pane's title.
+// Elsewhere it sets the title the terminal shows already.
 std::string Queries() {
-    return std::string(text::QueryKittyGraphics) + std::string(text::QueryTextAreaPixels) +
-           std::string(text::QueryDeviceAttributes);
+    return std::string(text::QueryKittyGraphics) + std::string(text::QuietProgramTitle) +
+           std::string(text::QueryTextAreaPixels) + std::string(text::QueryDeviceAttributes);
 }
 
 ReplyReader::ReplyReader(text::TerminalKeyDecoder& decoder, Clock::time_point sent) : decoder_(decoder) {

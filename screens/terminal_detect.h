@@ -22,8 +22,9 @@ struct Answer {
     int pixelHeight = 0;
 };
 
-// The queries: the kitty graphics protocol's query, the text area's size in
-// pixels, and the primary device attributes, whose reply comes last.
+// The queries: the kitty graphics protocol's query (and the program's title
+// set again after it), the text area's size in pixels, and the primary device
+// attributes, whose reply comes last.
 std::string Queries();
 
 // Reads the replies to the queries out of the terminal's bytes while it lives:

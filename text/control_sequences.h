@@ -26,6 +26,10 @@ inline constexpr std::string_view TakeTitle = "\x1b[22;0t\x1b]0;fourier-tutor\x0
 inline constexpr std::string_view GiveTitleBack = "\x1b[23;0t";
 // The program's title alone, the saved one left on the stack.
 inline constexpr std::string_view ProgramTitle = "\x1b]0;fourier-tutor\x07";
+// The same ended by the string terminator, with no bell character that a
+// terminal could ring where it has not taken the strings before it whole
+// (sent among the graphics queries).
+inline constexpr std::string_view QuietProgramTitle = "\x1b]0;fourier-tutor\x1b\\";
 
 // The alternate screen, which keeps the text screen as it was underneath, and
 // the cursor hidden and shown.

@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         EscCase{"AtTheFinalEnter",
                 {{"1\r", "take?  "},
                  {"5\r", "estimate?  "},
-                 {"10\r", "-0.757 -0.219 \r\n\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c"},
+                 {"10\r",
+                  "-0.757 -0.219 \r\n\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b]0;fourier-tutor\x1b\\"
+                  "\x1b[14t\x1b[c"},
                  {"\x1b[?62;22c", "\x1b[0m5 samples, 10 points: largest error 0.090 at point 1\r\n"}},
                 "\x1b[0m5 samples, 10 points: largest error 0.090 at point 1\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -111,10 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The three questions, byte for byte: the kitty graphics query with its id
-// (which the reply must repeat), the text area's pixels, the attributes.
+// (which the reply must repeat) and the program's title again right after it,
+// the text area's pixels, the attributes.
 TEST(TerminalDetection, AsksTheThreeQuestions) {
     EXPECT_EQ(screens::Queries(),
               "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+              "\x1b]0;fourier-tutor\x1b\\"
               "\x1b[14t"
               "\x1b[c");
 }
@@ -448,6 +450,41 @@ TEST(TerminalScreenInTmux, ParameterKeysDrawTheScreenAnew) {
                CommandOutput(tmux + "list-sessions 2>&1").find("no server") != std::string::npos;
     }));
     CommandOutput(tmux + "kill-server 2>/dev/null");
+}
+
+// The pane's title is the program's while it runs: before the first graphics
+// option, while its picture is on view and back at the menu, though the
+// detection's kitty query is a string tmux takes for a title (tmux never
+// answers it); the shell's title comes back when the program ends.
+TEST(TerminalScreenInTmux, ThePaneTitleStaysTheProgramsOwn) {
+    if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    const std::string tmux = "tmux -L fourier-tutor-title-" + std::to_string(::getpid()) + " -f /dev/null ";
+    struct Server {
+        std::string tmux;
+        ~Server() { CommandOutput(tmux + "kill-server 2>/dev/null"); }
+    } server{tmux};
+    // The shell's own title first; the pane stays after the program (cat waits).
+    CommandOutput(tmux + "new-session -d -x 100 -y 40 \"printf '\\033]2;the shell\\033\\\\'; " +
+                  "env -u DISPLAY -u WAYLAND_DISPLAY COLORTERM=truecolor " + support::ProgramPath() +
+                  "; echo status=\\$?; exec cat\" 2>&1");
+    const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
+    const auto title = [&] {
+        std::string t = CommandOutput(tmux + "display-message -p '#{pane_title}' 2>/dev/null");
+        while (!t.empty() && t.back() == '\n') t.pop_back();
+        return t;
+    };
+    ASSERT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; })) << plain();
+    EXPECT_EQ(title(), "fourier-tutor") << "at the menu";
+    CommandOutput(tmux + "send-keys 4 Enter");
+    // The caption comes after the detection's bytes: tmux has taken those.
+    ASSERT_TRUE(Eventually([&] { return plain().find("Phase Contrast - screen 1 of 4") != std::string::npos; }));
+    EXPECT_EQ(title(), "fourier-tutor") << "on the picture";
+    CommandOutput(tmux + "send-keys Escape");
+    ASSERT_TRUE(Eventually([&] { return plain().find("4.  Phase Contrast") != std::string::npos; }));
+    EXPECT_EQ(title(), "fourier-tutor") << "back at the menu";
+    CommandOutput(tmux + "send-keys 0 Enter");
+    ASSERT_TRUE(Eventually([&] { return plain().find("status=0") != std::string::npos; })) << plain();
+    EXPECT_EQ(title(), "the shell") << "after the program";
 }
 
 // ---- The built program on a pseudo-terminal that answers no query --------

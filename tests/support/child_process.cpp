@@ -91,8 +91,11 @@ std::size_t Bells(const std::string& shown) {
     std::size_t bells = 0;
     for (std::size_t at = 0; at < shown.size(); ++at) {
         if (shown.compare(at, 2, "\x1b]") == 0) {
-            at = shown.find('\a', at);
+            // Ended by the bell character or by the string terminator.
+            const std::size_t bell = shown.find('\a', at), terminator = shown.find("\x1b\\", at);
+            at = std::min(bell, terminator);
             if (at == std::string::npos) break;
+            if (at == terminator) ++at;
         } else if (shown[at] == '\a') {
             ++bells;
         }
