@@ -8,6 +8,7 @@
 #include "shell/export.h"
 #endif
 #include "common/palettes.h"
+#include "text/quoting.h"
 
 #ifndef FT_VERSION
 #error "FT_VERSION comes from the project's version in CMakeLists.txt"
@@ -55,9 +56,10 @@ int Print(std::FILE* to, const std::string& text) {
     return ok ? 0 : 1;
 }
 
+// Every message is one line: an argument is shown quoted (text::QuotedArgument).
 int Refuse(std::string_view refused) {
-    std::fprintf(stderr, "fourier-tutor: unexpected argument '%.*s' (see fourier-tutor --help)\n",
-                 static_cast<int>(refused.size()), refused.data());
+    std::fprintf(stderr, "fourier-tutor: unexpected argument %s (see fourier-tutor --help)\n",
+                 text::QuotedArgument(refused).c_str());
     return 2;
 }
 
@@ -110,7 +112,7 @@ std::optional<int> ChoosePalette(std::string_view name, Choices& choices) {
                              : i + 1 == palettes::All.size() ? " or "
                                                              : ", ") +
                  std::string(palettes::All[i].name);
-    std::fprintf(stderr, "fourier-tutor: no palette '%.*s' (it is %s)\n", static_cast<int>(name.size()), name.data(),
+    std::fprintf(stderr, "fourier-tutor: no palette %s (it is %s)\n", text::QuotedArgument(name).c_str(),
                  names.c_str());
     return 2;
 }

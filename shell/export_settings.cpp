@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/export.h"
+#include "text/quoting.h"
 
 namespace lesson_export {
 namespace {
@@ -65,7 +66,7 @@ bool TakeSetting(const std::string& setting, Request& request, std::string& why)
     const std::string name = setting.substr(0, equals);
     const std::string_view value =
         equals == std::string::npos ? std::string_view() : std::string_view(setting).substr(equals + 1);
-    const std::string bad = "bad --set " + setting + ": ";
+    const std::string bad = "bad --set " + text::ShownArgument(setting) + ": ";
     if (name == "periods") {
         const auto m = Whole(value, false);
         if (!m || *m < 1 || *m > 7) return Refuse(why, bad + "periods are a whole number from 1 to 7");
@@ -83,7 +84,7 @@ bool TakeSetting(const std::string& setting, Request& request, std::string& why)
         if (value != "stop" && value != "pass") return Refuse(why, bad + "the mask is stop or pass");
         Filter(request).second = value == "pass" ? PassMask : StopMask;
     } else {
-        return Refuse(why, "unknown --set name '" + name + "' (periods, constant, block or mask)");
+        return Refuse(why, "unknown --set name " + text::QuotedArgument(name) + " (periods, constant, block or mask)");
     }
     return true;
 }
@@ -95,7 +96,7 @@ bool TakeCounts(const std::string& text, Request& request, std::string& why) {
         const std::size_t comma = rest.find(',');
         const std::string_view pair = rest.substr(0, comma);
         const std::size_t slash = pair.find('/');
-        const std::string bad = "bad --counts '" + std::string(pair) + "': ";
+        const std::string bad = "bad --counts " + text::QuotedArgument(pair) + ": ";
         if (slash == std::string_view::npos) return Refuse(why, bad + "each pair is S/I, two whole numbers");
         const int s = Whole(pair.substr(0, slash), false).value_or(-1);
         const int i = Whole(pair.substr(slash + 1), false).value_or(-1);

@@ -13,6 +13,7 @@
 #include "graph/screen.h"
 #include "screens/png.h"
 #include "shell/export_files.h"
+#include "text/quoting.h"
 
 namespace lesson_export {
 namespace {
@@ -26,10 +27,10 @@ bool MakeDirectory(const std::string& directory, std::string& why) {
     struct stat st {};
     if (error == EEXIST && ::stat(directory.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return true;
-        why = "cannot export to '" + directory + "': " + Reason(ENOTDIR);
+        why = "cannot export to " + text::QuotedArgument(directory) + ": " + Reason(ENOTDIR);
         return false;
     }
-    why = "cannot create directory '" + directory + "': " + Reason(error);
+    why = "cannot create directory " + text::QuotedArgument(directory) + ": " + Reason(error);
     return false;
 }
 
@@ -63,14 +64,14 @@ public:
         const std::string temporary = directory_ + "/." + name + "." + std::to_string(::getpid()) + ".tmp";
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) {
-            why = "cannot write '" + final + "': " + Reason(errno);
+            why = "cannot write " + text::QuotedArgument(final) + ": " + Reason(errno);
             return false;
         }
         written_.emplace_back(temporary, final);
         const bool wrote = WriteAll(fd, bytes);
         const int error = errno;
         if (::close(fd) != 0 || !wrote) {
-            why = "cannot write '" + final + "': " + Reason(wrote ? errno : error);
+            why = "cannot write " + text::QuotedArgument(final) + ": " + Reason(wrote ? errno : error);
             return false;
         }
         return true;
@@ -80,7 +81,7 @@ public:
     bool Place(std::string& why) {
         for (const auto& [temporary, final] : written_) {
             if (::rename(temporary.c_str(), final.c_str()) != 0) {
-                why = "cannot write '" + final + "': " + Reason(errno);
+                why = "cannot write " + text::QuotedArgument(final) + ": " + Reason(errno);
                 return false;
             }
             placed_.push_back(final);

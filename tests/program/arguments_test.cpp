@@ -2,7 +2,11 @@
 // starting the menu, anything else is refused on standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -91,6 +95,67 @@ TEST(ProgramArguments, AnswerOrRefuseWithoutStartingTheMenu) {
         EXPECT_EQ(f.status, c.status);
         EXPECT_EQ(f.out, c.out);
         EXPECT_EQ(f.err, c.err);
+    }
+}
+
+// Arguments with control characters, quotes or bytes that are no text: every
+// message stays one line that shows the argument in the $'...' form a shell
+// reads back, with the status of today's messages.
+TEST(ProgramArguments, EveryMessageIsOneLine) {
+    const support::Scratch scratch;
+    const std::string missing = scratch.Path() + "/missing\n";
+    const std::string usage = " (see fourier-tutor --help)\n";
+    const std::string names = " (it is standard, grey or ordered)\n";
+    std::vector<ArgumentCase> cases = {
+        {{"two\nlines"}, 2, "", "fourier-tutor: unexpected argument $'two\\nlines'" + usage},
+        {{"--palette", "grey", "\x1b[2J\r"}, 2, "", "fourier-tutor: unexpected argument $'\\x1b[2J\\r'" + usage},
+        {{"--palette", "grey\n"}, 2, "", "fourier-tutor: no palette $'grey\\n'" + names},
+        {{"--palette=it's\tgrey"}, 2, "", "fourier-tutor: no palette $'it\\'s\\tgrey'" + names},
+        {{"--palette", "\xc2\x9b[2J\xff"}, 2, "", "fourier-tutor: no palette $'\\xc2\\x9b[2J\\xff'" + names},
+    };
+#if defined(FT_EXPORT_BUILT)
+    const std::string bad = "fourier-tutor: bad ";
+    cases.insert(
+        cases.end(),
+        {
+            {{"--export", "out", "--set", "periods=9\nperiods=1"},
+             2,
+             "",
+             bad + "--set $'periods=9\\nperiods=1': periods are a whole number from 1 to 7" + usage},
+            {{"--export", "out", "--set", "colour\n=1"},
+             2,
+             "",
+             "fourier-tutor: unknown --set name $'colour\\n' (periods, constant, block or mask)" + usage},
+            {{"--export", "out", "--counts", "5/10,\n"},
+             2,
+             "",
+             bad + "--counts $'\\n': each pair is S/I, two whole numbers" + usage},
+            {{"--export", "out", "\t--colour"}, 2, "", "fourier-tutor: unexpected argument $'\\t--colour'" + usage},
+            {{"--export", missing + "/out"},
+             1,
+             "",
+             "fourier-tutor: cannot create directory $'" + scratch.Path() +
+                 "/missing\\n/out': No such file or directory\n"},
+        });
+#endif
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.arguments) shown += " " + testing::PrintToString(a);
+        SCOPED_TRACE("arguments:" + shown);
+        PipeOptions o;
+        o.arguments = c.arguments;
+        o.input = "0\n";
+        const auto f = RunWithPipes(o);
+        ASSERT_FALSE(f.timedOut);
+        EXPECT_EQ(f.status, c.status);
+        EXPECT_EQ(f.out, c.out);
+        EXPECT_EQ(f.err, c.err);
+        // One line: no control character before its end.
+        ASSERT_FALSE(f.err.empty());
+        EXPECT_EQ(std::count_if(f.err.begin(), f.err.end(),
+                                [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }),
+                  1);
+        EXPECT_EQ(f.err.back(), '\n');
     }
 }
 
