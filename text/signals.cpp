@@ -66,7 +66,31 @@ void InstallSignalHandlers() {
     sa.sa_flags = static_cast<int>(SA_RESETHAND);
     for (int s : {SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(s, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    IgnoreFileSizeSignal();
 }
+
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+#if !defined(__EMSCRIPTEN__)
+TerminatingSignalsHeld::TerminatingSignalsHeld() {
+    sigemptyset(&held_);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction now {};
+        if (::sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&held_, s);
+    }
+    ::sigprocmask(SIG_BLOCK, &held_, &was_);
+}
+
+TerminatingSignalsHeld::~TerminatingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &was_, nullptr); }
+
+int TerminatingSignalsHeld::Arrived() const {
+    sigset_t pending;
+    if (::sigpending(&pending) != 0) return 0;
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        if (sigismember(&held_, s) == 1 && sigismember(&pending, s) == 1) return s;
+    return 0;
+}
+#endif
 
 int SignalWakeFd() { return wakePipe[0]; }
 

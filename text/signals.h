@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <csignal>
 
 #include "text/process.h"
 
@@ -17,9 +18,34 @@ extern std::atomic<bool> interrupt;
 extern std::atomic<int> terminating;  // the first terminating signal, or 0
 }  // namespace signal_notes
 
-// Installs the handlers (once) and ignores SIGPIPE, so that a closed output is
-// a failed write.
+// Installs the handlers (once) and ignores SIGPIPE and SIGXFSZ, so that a
+// closed output or a file past the file-size limit is a failed write.
 void InstallSignalHandlers();
+
+// Ignores SIGXFSZ: a write past the file-size limit (ulimit -f) fails with
+// EFBIG, as one to a full disk fails, instead of ending the program.
+void IgnoreFileSizeSignal();
+
+// While one lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back
+// (blocked), those the program was started ignoring aside: work that must
+// leave nothing half done looks at Arrived() where it can stop, undoes what
+// it has done and ends by EndBy. When it goes, the signals are let through
+// again, and one still held back acts then.
+class TerminatingSignalsHeld {
+public:
+    TerminatingSignalsHeld();
+    ~TerminatingSignalsHeld();
+    TerminatingSignalsHeld(const TerminatingSignalsHeld&) = delete;
+    TerminatingSignalsHeld& operator=(const TerminatingSignalsHeld&) = delete;
+    // A signal held back, or 0.
+    int Arrived() const;
+    // Runs the clean-ups and ends the process by the signal's default action.
+    [[noreturn]] static void EndBy(int sig) { ExitBySignal(sig); }
+
+private:
+    sigset_t held_{};
+    sigset_t was_{};
+};
 
 // The read end of the wake-up pipe: readable while a signal has arrived that
 // no wait has drained yet; -1 before the handlers are installed. Every blocking

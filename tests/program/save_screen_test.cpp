@@ -28,6 +28,7 @@
 #include "tests/support/level_colours.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/straight_runs.h"
+#include "text/control_sequences.h"
 
 namespace {
 
@@ -293,9 +294,10 @@ INSTANTIATE_TEST_SUITE_P(Program, SaveScreenRamp,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A directory that cannot take the file: the caption row says why, nothing is
-// left in it, and the program goes on (Enter gives the next screen). Running
-// as root, permissions stop nothing: the directory is removed under the
-// running program, or the files it may write are limited to a few bytes.
+// left in it, the program goes on (Enter gives the next screen) and at its end
+// gives the terminal back as it was. Running as root, permissions stop
+// nothing: the directory is removed under the running program, or the files
+// it may write are limited to a few bytes (ulimit -f).
 enum class Obstacle { Removed, FileSizeLimit };
 struct FailureCase {
     const char* name;
@@ -312,13 +314,13 @@ TEST_P(SaveScreenFailure, SaysWhyLeavesNoFileAndGoesOn) {
     Scratch dir;
     std::unique_ptr<PtyChild> child;
     if (c.obstacle == Obstacle::FileSizeLimit) {
-        // Ignored, the signal stays ignored in the program: a write past the
-        // limit fails instead of ending it.
+        // SIGXFSZ as a shell leaves it, its default action ending a process:
+        // the program itself makes a write past the limit fail.
         rlimit was{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
         rlimit small = was;
         small.rlim_cur = 100;
-        const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+        const auto previous = ::signal(SIGXFSZ, SIG_DFL);
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
         child = SixelAt(dir.Path(), run, '2', 1);
         ::setrlimit(RLIMIT_FSIZE, &was);
@@ -337,8 +339,18 @@ TEST_P(SaveScreenFailure, SaysWhyLeavesNoFileAndGoesOn) {
     p.Type("\x1b");
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("0\r");
-    EXPECT_EQ(p.Wait().status, 0);
+    const Finished f = p.Wait();
+    EXPECT_EQ(f.status, 0);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{});
+    // The terminal as it was: the text screen, the cursor, no mouse reports.
+    const auto last = [&](std::string_view s) { return f.out.rfind(s); };
+    ASSERT_NE(last(text::EnterAlternateScreen), std::string::npos);
+    EXPECT_GT(last(text::LeaveAlternateScreen), last(text::EnterAlternateScreen));
+    ASSERT_NE(last(text::HideCursor), std::string::npos);
+    EXPECT_GT(last(text::ShowCursor), last(text::HideCursor));
+    ASSERT_NE(last(text::ReportMouse), std::string::npos);
+    EXPECT_GT(last(text::StopMouseReports), last(text::ReportMouse));
+    EXPECT_EQ(p.Modes().c_lflag, p.ModesAtStart().c_lflag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, SaveScreenFailure,
