@@ -45,7 +45,10 @@ bool TakeSetting(const std::string& setting, Request& request, std::string& why)
 bool TakeCounts(const std::string& text, Request& request, std::string& why);
 
 // Writes the export; 0 when every file is in place, else 1 with one line on
-// standard error and no file of this export under its final name.
+// standard error and the directory as it was (the files there before byte for
+// byte, none of this export's, the directory gone where the export made it).
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT leave it so too before they end the
+// program; stale temporary files of exports killed there are removed.
 int Export(const Request& request);
 
 }  // namespace lesson_export

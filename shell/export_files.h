@@ -1,5 +1,5 @@
 // The files of an export: their names, their text, and their writing into
-// the directory (each under a temporary name first, all renamed at the end).
+// the directory (each under a temporary name first, all put in place at the end).
 #pragma once
 
 #include <string>
@@ -37,8 +37,8 @@ std::string IndexHtml(const Request& request, const std::vector<ScreenSet>& sets
 std::string IndexMarkdown(const Request& request, const std::vector<ScreenSet>& sets);
 
 // Creates the directory where missing (not its parents) and writes every
-// file; false, with `why` the one line that says what failed, and nothing
-// left under a final name, otherwise.
+// file; false, with `why` the one line that says what failed, and the
+// directory as it was, otherwise (Export).
 bool WriteExport(const Request& request, const std::vector<ScreenSet>& sets, std::string& why);
 
 }  // namespace lesson_export

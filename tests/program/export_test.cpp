@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -329,9 +331,9 @@ TEST(ProgramExport, RefusalsAndFailuresSayWhyAndLeaveNothing) {
         const rlim_t limit = c.fileSizeLimit;
         o.inChild = [limit] {
             if (limit == RLIM_INFINITY) return;
-            // Beyond the limit a write fails with EFBIG, as on a full disk
-            // with ENOSPC, instead of ending the program.
-            (void)std::signal(SIGXFSZ, SIG_IGN);
+            // SIGXFSZ as a shell leaves it: the program itself makes a write
+            // beyond the limit fail with EFBIG, as one to a full disk fails.
+            (void)std::signal(SIGXFSZ, SIG_DFL);
             const rlimit l{limit, limit};
             (void)::setrlimit(RLIMIT_FSIZE, &l);
         };
@@ -340,13 +342,222 @@ TEST(ProgramExport, RefusalsAndFailuresSayWhyAndLeaveNothing) {
         EXPECT_EQ(f.status, c.status);
         EXPECT_EQ(f.err, "fourier-tutor: " + c.err);
         EXPECT_EQ(f.out, "");
-        EXPECT_EQ(Names(out), std::set<std::string>{});
+        EXPECT_FALSE(fs::exists(out)) << "a refused export makes no directory, a failed one removes it";
         EXPECT_EQ(ReadText(aFile), "not a directory\n");
         EXPECT_FALSE(fs::exists(scratch.Path() / "missing"));
-        if (c.status == 2) {
-            EXPECT_FALSE(fs::exists(out)) << "a refused export makes no directory";
+    }
+}
+
+// ---- Over an earlier export, and ended by a signal ---------------------------
+
+// Every name in the directory, hidden ones too, with its bytes; "<directory>"
+// for a directory.
+std::map<std::string, std::string> Contents(const fs::path& directory) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(directory))
+        contents[entry.path().filename().string()] =
+            entry.is_directory() ? std::string("<directory>") : ReadText(entry.path());
+    return contents;
+}
+
+// What differs between two directories' contents, name by name; empty where
+// nothing does.
+std::string Differences(const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& after) {
+    std::string said;
+    for (const auto& [name, bytes] : before) {
+        const auto now = after.find(name);
+        if (now == after.end()) said += "gone: " + name + "\n";
+        else if (now->second != bytes) said += "changed: " + name + "\n";
+    }
+    for (const auto& entry : after)
+        if (!before.contains(entry.first)) said += "new: " + entry.first + "\n";
+    return said;
+}
+
+// An export into the directory, each file then given a last line of its own:
+// none of them is what a later export writes under its name.
+void EarlierExport(const fs::path& directory) {
+    const auto f = Export({"--export", directory.string()});
+    ASSERT_EQ(f.status, 0) << f.err;
+    for (const auto& entry : fs::directory_iterator(directory))
+        std::ofstream(entry.path(), std::ios::app)
+            << "\nkept from before: " << entry.path().filename().string() << "\n";
+}
+
+// The hidden files of exports being written (".NAME.PID.tmp") in the directory.
+std::size_t Temporaries(const fs::path& directory) {
+    std::size_t n = 0;
+    for (const auto& name : Names(directory)) n += name.starts_with('.') && name.ends_with(".tmp");
+    return n;
+}
+
+// A file made immutable, while this lives; false from Made() where the file
+// system (or the user) cannot.
+class Immutable {
+public:
+    explicit Immutable(const fs::path& file) : file_(file) {
+        made_ = support::CommandOutput("chattr +i '" + file_.string() + "' 2>/dev/null && echo made") == "made\n";
+    }
+    ~Immutable() {
+        if (made_) support::CommandOutput("chattr -i '" + file_.string() + "'");
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    fs::path file_;
+    bool made_ = false;
+};
+
+// An export that cannot put one of its files in place over an earlier export
+// (a directory has taken the file's name, or the earlier file is immutable).
+struct InTheWay {
+    const char* name;
+    const char* file;
+    bool immutable;  // else a directory in its place
+    const char* reason;
+};
+void PrintTo(const InTheWay& c, std::ostream* os) { *os << c.name; }
+
+class ExportOverEarlier : public testing::TestWithParam<InTheWay> {};
+
+// The failure says which file, in one line with status 1, and leaves the
+// directory as it was: every earlier file byte for byte, the directory in
+// the way too, and nothing of the failed export, its new names included.
+TEST_P(ExportOverEarlier, FailsAndLeavesEveryEarlierFileAsItWas) {
+    const InTheWay& c = GetParam();
+    Scratch scratch;
+    const fs::path out = scratch.Path() / "lesson";
+    EarlierExport(out);
+    std::unique_ptr<Immutable> immutable;
+    if (c.immutable) {
+        immutable = std::make_unique<Immutable>(out / c.file);
+        if (!immutable->Made()) GTEST_SKIP() << "chattr +i does not work here";
+    } else {
+        fs::remove(out / c.file);
+        fs::create_directory(out / c.file);
+    }
+    const auto before = Contents(out);
+    const auto f = Export({"--export", out.string(), "--counts", "5/10,7/9", "--set", "periods=3"});
+    ASSERT_FALSE(f.timedOut);
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.err, "fourier-tutor: cannot write '" + (out / c.file).string() + "': " + c.reason + "\n");
+    EXPECT_EQ(Differences(before, Contents(out)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ExportOverEarlier,
+                         testing::Values(InTheWay{"FirstImageADirectory", "option2-screen1.png", false,
+                                                  "Is a directory"},
+                                         InTheWay{"LastFileADirectory", "index.html", false, "Is a directory"},
+                                         InTheWay{"ListImmutable", "option1-5-10.csv", true, "Operation not permitted"},
+                                         InTheWay{"LastFileImmutable", "index.html", true, "Operation not permitted"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Count pairs for an export of some seconds (over 18,000 lists), in one
+// argument short enough for the system's limit on one.
+std::string ManyCounts() {
+    std::string counts;
+    for (int i = 200; i >= 1; --i) {
+        for (int s = 1; s <= i; ++s) {
+            const std::string pair = std::to_string(s) + "/" + std::to_string(i);
+            if (counts.size() + pair.size() + 1 > 125000) return counts;
+            counts += (counts.empty() ? "" : ",") + pair;
         }
     }
+    return counts;
+}
+
+// The large export started on a terminal of its own, with the signal's
+// default action and no core file, as a shell starts it.
+std::unique_ptr<support::PtyChild> LargeExport(const fs::path& out, int sig) {
+    struct sigaction was {};
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    ::sigaction(sig, &byDefault, &was);
+    rlimit core{};
+    ::getrlimit(RLIMIT_CORE, &core);
+    const rlimit noCore{0, core.rlim_max};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    auto child = std::make_unique<support::PtyChild>(std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY"},
+                                                     std::vector<std::string>{},
+                                                     std::vector<std::string>{support::ProgramPath(), "--export",
+                                                                              out.string(), "--counts", ManyCounts()});
+    ::setrlimit(RLIMIT_CORE, &core);
+    ::sigaction(sig, &was, nullptr);
+    return child;
+}
+
+struct SignalCase {
+    const char* name;
+    int sig;
+    bool earlier;  // into a directory holding an earlier export, else a new one
+};
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class ExportSignalled : public testing::TestWithParam<SignalCase> {};
+
+// A signal while the files are being written ends the export by that signal,
+// with the directory as it was: none of the export's temporary files, the
+// earlier files byte for byte, a directory the export made gone.
+TEST_P(ExportSignalled, EndsByTheSignalLeavingTheDirectoryAsItWas) {
+    const SignalCase& c = GetParam();
+    Scratch scratch;
+    const fs::path out = scratch.Path() / "lesson";
+    if (c.earlier) EarlierExport(out);
+    const auto before = c.earlier ? Contents(out) : std::map<std::string, std::string>{};
+    const auto child = LargeExport(out, c.sig);
+    ASSERT_TRUE(support::Eventually([&] { return Temporaries(out) > 0; }, std::chrono::seconds(120)))
+        << "no temporary file appeared";
+    child->Signal(c.sig);
+    const auto f = child->Wait(std::chrono::seconds(120));
+    ASSERT_FALSE(f.timedOut);
+    EXPECT_EQ(f.signal, c.sig);
+    if (c.earlier) {
+        EXPECT_EQ(Differences(before, Contents(out)), "");
+    } else {
+        EXPECT_FALSE(fs::exists(out)) << Names(out).size() << " names left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ExportSignalled,
+    testing::Values(SignalCase{"Interrupt", SIGINT, false}, SignalCase{"Terminate", SIGTERM, false},
+                    SignalCase{"HangUp", SIGHUP, false}, SignalCase{"Quit", SIGQUIT, false},
+                    SignalCase{"InterruptOverEarlier", SIGINT, true}, SignalCase{"TerminateOverEarlier", SIGTERM, true},
+                    SignalCase{"HangUpOverEarlier", SIGHUP, true}, SignalCase{"QuitOverEarlier", SIGQUIT, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An export killed outright leaves its temporary files; the next export into
+// the directory removes them, and only them: not those of a process still
+// running, nor files of other names.
+TEST(ProgramExport, TheNextExportRemovesWhatAKilledOneLeft) {
+    Scratch scratch;
+    const fs::path out = scratch.Path() / "lesson";
+    pid_t killed = 0;
+    {
+        const auto child = LargeExport(out, SIGKILL);
+        killed = child->Pid();
+        ASSERT_TRUE(support::Eventually([&] { return Temporaries(out) > 0; }, std::chrono::seconds(120)))
+            << "no temporary file appeared";
+        child->Signal(SIGKILL);
+        ASSERT_EQ(child->Wait(std::chrono::seconds(120)).signal, SIGKILL);
+    }
+    ASSERT_GT(Temporaries(out), 0u) << "the killed export left nothing to remove";
+    const std::string running = ".index.html." + std::to_string(::getpid()) + ".tmp";
+    const std::string otherName = ".notes.txt." + std::to_string(killed) + ".tmp";
+    std::ofstream(out / running) << "being written\n";
+    std::ofstream(out / otherName) << "not the export's\n";
+    const auto f = Export({"--export", out.string()});
+    ASSERT_FALSE(f.timedOut);
+    ASSERT_EQ(f.status, 0) << f.err;
+    std::set<std::string> expected = {"index.html",        "index.md", "option1-5-10.csv", "option1-10-10.csv",
+                                      "option1-20-40.csv", running,    otherName};
+    for (const Option& o : Options)
+        for (int k = 1; k <= o.screens; ++k)
+            expected.insert(std::string("option") + o.key + "-screen" + std::to_string(k) + ".png");
+    EXPECT_EQ(Names(out), expected);
 }
 
 }  // namespace
