@@ -1,5 +1,6 @@
 #include "demos/lesson.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "graph/screen.h"
 #include "screens/png.h"
 #include "text/kept_files.h"
+#include "text/keyboard.h"
 #include "text/scan_codes.h"
 
 namespace {
@@ -42,6 +44,11 @@ bool ChoosesCell(std::uint8_t code, bool extended) {
 
 // S (or s), typed: the screen on view is saved.
 bool SavesScreen(std::uint8_t code, bool extended) { return !extended && (code == 'S' || code == 's'); }
+
+// An S that is the same character as the S before it and comes sooner than
+// this after it is that key held down: keyboards repeat a held key after 250
+// to 660 ms, then 10 to 50 times a second.
+constexpr std::chrono::milliseconds SaveKeyRepeat{700};
 
 // The option of the menu that runs the demonstration.
 char OptionOf(Demonstration demonstration) {
@@ -100,6 +107,7 @@ void Lesson::OpenGraphics() { ::OpenGraphics(); }
 void Lesson::ShowRealPair(const Grid& left, const Grid& right, int screen) {
     ::ShowRealPair(left, right, GridSize);
     screen_ = screen;
+    lastSaveKey_.reset();
     Caption();
 }
 
@@ -107,6 +115,7 @@ void Lesson::ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Gri
                                int screen) {
     ::ShowMagnitudePair(leftRe, leftIm, rightRe, rightIm, GridSize);
     screen_ = screen;
+    lastSaveKey_.reset();
     Caption();
 }
 
@@ -139,6 +148,7 @@ void Lesson::SkipLine(text::Where where) {
 }
 
 bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
+    if (!SavesScreen(code, extended)) lastSaveKey_.reset();  // an S after it is typed anew
     const bool taken = TakeScreenKey(code, extended);
     // A burst of keys (a paste, a key held down) saves the screen once, at
     // its end.
@@ -154,7 +164,7 @@ bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
 bool Lesson::TakeScreenKey(std::uint8_t code, bool extended) {
     if (ChoosesCell(code, extended)) return true;
     if (SavesScreen(code, extended)) {
-        saveAsked_ = true;
+        if (!RepeatsSaveKey(code)) saveAsked_ = true;
         return true;
     }
     if (ChangesColours(code, extended)) {
@@ -187,6 +197,13 @@ bool Lesson::TakeValueKey(std::uint8_t code, bool extended, bool more) {
         return !more && ShowAnew();
     }
     return Change(next, more);
+}
+
+bool Lesson::RepeatsSaveKey(std::uint8_t code) {
+    const text::Keyboard::Clock::time_point now = text::TheKeyboard().Now();
+    const bool repeats = lastSaveKey_ && lastSaveKey_->code == code && now - lastSaveKey_->at < SaveKeyRepeat;
+    lastSaveKey_ = SaveKey{code, now};
+    return repeats;
 }
 
 void Lesson::SaveScreen() {

@@ -4,6 +4,7 @@
 // screen, a pair of images shown with its caption, and the two kinds of pause.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,16 +29,18 @@ public:
     // and Down the second (where there is one), Home back to the starting
     // values, Tab and Shift-Tab walk the readout's cell through the images
     // (graph::ChooseNextCell), S (or s) saves the screen on view as a picture
-    // file in the current directory (SaveScreen), P (or p) shows the screen on
-    // view in the next set of colours (palettes::All; the frame stays as it
-    // is, the caption names them, and they stay for the rest of the run); a
-    // key past the end of a range (or Up and Down where there is no second
-    // value) rings the bell and changes nothing. A change ends the run by the
-    // way back to the menu (its remaining pauses return at once) and runs the
-    // steps again with the new values, their pauses before the screen on view
-    // returning at once too, so that nothing is shown until that screen is
-    // drawn anew; its pause waits again. Keys typed ahead of a WaitForEnter
-    // pause are thrown away, these among them.
+    // file in the current directory (SaveScreen; an S held down, each repeat
+    // the same character sooner than 0.7 s after the one before, saves it
+    // once), P (or p) shows the screen on view in the next set of colours
+    // (palettes::All; the frame stays as it is, the caption names them, and
+    // they stay for the rest of the run); a key past the end of a range (or
+    // Up and Down where there is no second value) rings the bell and changes
+    // nothing. A change ends the run by the way back to the menu (its
+    // remaining pauses return at once) and runs the steps again with the new
+    // values, their pauses before the screen on view returning at once too,
+    // so that nothing is shown until that screen is drawn anew; its pause
+    // waits again. Keys typed ahead of a WaitForEnter pause are thrown away,
+    // these among them.
     using Steps = void (*)(Lesson&);
     void Run(Demonstration demonstration, Steps steps);
     // For tests and benchmarks: the next Run starts from these values instead.
@@ -80,6 +83,9 @@ private:
     bool TakeScreenKey(std::uint8_t code, bool extended);
     // The keys of the values; the others join the line.
     bool TakeValueKey(std::uint8_t code, bool extended, bool more);
+    // Whether this S repeats the one before it (the key held down); notes it
+    // as the one before the next.
+    bool RepeatsSaveKey(std::uint8_t code);
     bool Change(LessonValues next, bool more);
     bool ShowAnew();
 
@@ -93,4 +99,10 @@ private:
     int replayTo_ = 0;        // run again up to this screen, or 0
     LessonValues shown_{};    // the values the screen on view was computed with
     int runs_ = 0;            // the steps run, replays included
+    // The S taken last, unless the screen was shown or another key taken since.
+    struct SaveKey {
+        std::uint8_t code;
+        std::chrono::steady_clock::time_point at;  // on the keyboard's clock
+    };
+    std::optional<SaveKey> lastSaveKey_;
 };

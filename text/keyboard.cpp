@@ -107,6 +107,7 @@ void Keyboard::Reset() {
     sources_.clear();
     hooks_.clear();
     breakRequested_ = false;
+    setTime_.reset();
     ClearInterruptNote();
 }
 

@@ -2,9 +2,11 @@
 // a key across all of them. One thread: devices are pumped only from here.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,8 +124,15 @@ public:
     // presented there), until the registration goes away.
     Registration AddWaitHook(std::function<void()> hook);
 
+    // The time keys are taken at, by which the program tells a key held down
+    // (its repeats) from one typed again: the steady clock's, or for tests
+    // the time they last set, as their keys arrive.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point Now() const { return setTime_ ? *setTime_ : Clock::now(); }
+    void SetTime(Clock::time_point time) { setTime_ = time; }
+
     // For tests and the fuzzer, which run many sessions in one process (the
-    // program runs one): forgets keys, sources, hooks and breaks.
+    // program runs one): forgets keys, sources, hooks, breaks and a time set.
     void Reset();
 
 private:
@@ -141,6 +150,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> hooks_;
     int nextHook_ = 1;
     bool breakRequested_ = false;
+    std::optional<Clock::time_point> setTime_;
 };
 
 Keyboard& TheKeyboard();

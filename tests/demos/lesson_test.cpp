@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -496,3 +499,62 @@ TEST(SaveKey, OnceForABurstOnceForEachPress) {
     EXPECT_EQ(listing, "fourier-tutor-2-1-2.png\nfourier-tutor-2-1.png\n");
     EXPECT_EQ(log->presents, 1 + 2);  // the screen, and its caption saying where each went
 }
+
+// S held down: a keyboard repeats the key after a delay, then many times a
+// second, each repeat arriving alone. [name, runs of presses: the key, how
+// many, how far apart, how long after the run before; the files they save]
+struct HeldRun {
+    char key;
+    int presses;
+    int everyMs;
+    int afterMs;
+};
+struct HeldCase {
+    const char* name;
+    std::vector<HeldRun> runs;
+    int files;
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveKeyHeld : public testing::TestWithParam<HeldCase> {};
+
+// The repeats save nothing more; the key pressed again after it was let go
+// (longer than a repeat takes) saves again, and so does the other case of
+// it, or S after another key: those are typed, not repeats. The caption
+// changes only for a save.
+TEST_P(SaveKeyHeld, SavesOnceWhileHeldAgainWhenPressedAgain) {
+    const HeldCase& c = GetParam();
+    const support::Scratch scratch;
+    const support::StartedIn there(scratch.Path());
+    ASSERT_TRUE(there.Changed());
+    auto log = InstallMemoryScreen();
+    MemoryConsole con(true);
+    con.Keys().Batch("2\r");
+    int at = 0;
+    for (const HeldRun& run : c.runs) {
+        at += run.afterMs;
+        for (int k = 0; k < run.presses; ++k) {
+            if (k > 0) at += run.everyMs;
+            con.Keys().Batch(std::string(1, run.key)).At(std::chrono::milliseconds(at));
+        }
+    }
+    con.Keys().Batch("\x1b").Batch("0\r");
+    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    std::set<std::string> expected, saved;
+    for (int n = 1; n <= c.files; ++n)
+        expected.insert("fourier-tutor-2-1" + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png");
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path()))
+        saved.insert(entry.path().filename().string());
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(log->presents, 1 + c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lesson, SaveKeyHeld,
+    testing::Values(HeldCase{"Every10Ms", {{'s', 300, 10, 0}}, 1}, HeldCase{"Every33Ms", {{'S', 300, 33, 0}}, 1},
+                    HeldCase{"AfterADelayOf660Ms", {{'s', 1, 0, 0}, {'s', 100, 40, 660}}, 1},
+                    HeldCase{"PressedAgainAfterASecond", {{'s', 100, 33, 0}, {'s', 100, 33, 1000}}, 2},
+                    HeldCase{"PressedThriceAfterTheRepeatsTime", {{'s', 3, 700, 0}}, 3},
+                    HeldCase{"TheOtherCaseIsTyped", {{'s', 1, 0, 0}, {'S', 1, 0, 10}, {'s', 1, 0, 10}}, 3},
+                    HeldCase{"AnotherKeyBetween", {{'s', 1, 0, 0}, {'x', 1, 0, 10}, {'s', 1, 0, 10}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -379,7 +379,7 @@ TEST(SaveScreenTmux, SOnAScreenOfOption4SavesItsFrame) {
     EXPECT_TRUE(shows("screen 2 of 4"));
     for (int copy = 1; copy <= 2; ++copy) {
         const std::string name = SavedName('4', 2, copy);
-        CommandOutput(tmux + "send-keys s");
+        CommandOutput(tmux + (copy == 1 ? "send-keys s" : "send-keys S"));  // typed again, not held
         EXPECT_TRUE(shows("Saved " + name + " in " + dir.Path())) << plain();
         EXPECT_EQ(WrongIn(dir.Path() + "/" + name, run.frames[1], run.captions[1]), "");
     }

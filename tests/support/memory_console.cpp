@@ -26,6 +26,13 @@ ScriptedKeys& ScriptedKeys::Batch(const std::string& keys) {
     auto& b = batches_.emplace_back();
     for (char c : keys) b.push_back({static_cast<std::uint8_t>(c), false});
     arrivals_.emplace_back();
+    times_.emplace_back();
+    return *this;
+}
+
+ScriptedKeys& ScriptedKeys::At(std::chrono::milliseconds since) {
+    if (batches_.empty()) Batch("");
+    times_.back() = since;
     return *this;
 }
 
@@ -46,11 +53,14 @@ void ScriptedKeys::WaitReady(int) {
     if (next_ < batches_.size()) {
         const std::size_t k = next_++;
         arrived_.insert(arrived_.end(), batches_[k].begin(), batches_[k].end());
+        if (times_[k]) arrivedAt_ = times_[k];
         if (arrivals_[k]) arrivals_[k]();
     }
 }
 
 text::KeySource::Pump ScriptedKeys::Move(text::Keyboard& kb) {
+    if (arrivedAt_) kb.SetTime(text::Keyboard::Clock::time_point(*arrivedAt_));
+    arrivedAt_.reset();
     for (const Entry& e : arrived_) {
         if (e.extended) kb.PushExtended(e.code, typed_);
         else kb.Push(e.code, typed_);

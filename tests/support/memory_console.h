@@ -2,9 +2,11 @@
 // write recorded, and the program's end caught as an exception.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,10 @@ public:
     ScriptedKeys& Extended(std::uint8_t scan);
     // Runs `fn` when the last batch arrives, before its keys are read.
     ScriptedKeys& OnArrival(std::function<void()> fn);
+    // The last batch arrives `since` after the start of the keyboard's clock:
+    // the keyboard's time from then on (text::Keyboard::Now), until a batch
+    // arrives at another.
+    ScriptedKeys& At(std::chrono::milliseconds since);
     // Failure instead of the end when the batches run out.
     ScriptedKeys& FailAtEnd() {
         failAtEnd_ = true;
@@ -71,7 +77,9 @@ private:
         bool extended;  // an extended key's scan code (its 0 comes with it)
     };
     std::vector<std::vector<Entry>> batches_;
-    std::vector<std::function<void()>> arrivals_;  // per batch, may be empty
+    std::vector<std::function<void()>> arrivals_;                  // per batch, may be empty
+    std::vector<std::optional<std::chrono::milliseconds>> times_;  // per batch, may be none
+    std::optional<std::chrono::milliseconds> arrivedAt_;           // of the batch arrived, not moved yet
     std::vector<Entry> arrived_;
     std::size_t next_ = 0;
     bool typed_;
