@@ -1,6 +1,8 @@
 #include "text/key_decoder.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "text/scan_codes.h"
 
@@ -106,10 +108,70 @@ bool ReadMouseReport(const std::string& parameters, char final, MouseReport& rep
     return true;
 }
 
+// Whether `text` is a number of one to three digits.
+bool IsShortNumber(std::string_view text) {
+    return !text.empty() && text.size() <= 3 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether parameters are a key's: a number and a modifier before ~ (such as
+// 15 or 15;5), none or 1 and a modifier before a letter (such as 1;5 of
+// Ctrl-Right). A cursor position report (row;column R) is no F3.
+bool KeyParameters(std::string_view parameters, char final) {
+    const auto semicolon = parameters.find(';');
+    const std::string_view first = parameters.substr(0, semicolon);
+    if (semicolon != std::string_view::npos) {
+        const std::string_view modifier = parameters.substr(semicolon + 1);
+        if (!IsShortNumber(modifier) || std::atoi(std::string(modifier).c_str()) > 16) return false;
+        if (final != '~') return first == "1";
+    }
+    return final == '~' ? IsShortNumber(first) : parameters.empty();
+}
+
 // The scan code of the key that a control sequence is, or -1.
 int ScanForSequence(const std::string& parameters, char final) {
+    if (!KeyParameters(parameters, final)) return -1;
     return final == '~' ? ScanForTilde(std::atoi(parameters.c_str())) : ScanForFinal(final);
 }
+
+// How the bytes after ESC [ M read as UTF-8 characters (the 1005 form): three
+// whole characters, fewer so far, or bytes that are no such characters.
+enum class Utf8Units { Complete, Incomplete, Invalid };
+
+// The values of the characters in `bytes`: a byte below 0x80 (NUL too, which
+// a terminal sends for a coordinate past its limit), or a lead byte of two
+// and its continuation.
+Utf8Units ReadUtf8Units(std::string_view bytes, int (&values)[3]) {
+    std::size_t at = 0;
+    for (int& value : values) {
+        if (at == bytes.size()) return Utf8Units::Incomplete;
+        const auto lead = static_cast<unsigned char>(bytes[at++]);
+        if (lead < 0x80) {
+            value = lead;
+            continue;
+        }
+        if (lead < 0xc2 || lead > 0xdf) return Utf8Units::Invalid;
+        if (at == bytes.size()) return Utf8Units::Incomplete;
+        const auto next = static_cast<unsigned char>(bytes[at++]);
+        if ((next & 0xc0) != 0x80) return Utf8Units::Invalid;
+        value = ((lead & 0x1f) << 6) | (next & 0x3f);
+    }
+    return at == bytes.size() ? Utf8Units::Complete : Utf8Units::Invalid;
+}
+
+// A report from its three values (each with 32 added; below 33 a coordinate
+// the terminal could not give).
+MouseReport OlderMouseReport(const int (&values)[3]) {
+    MouseReport report;
+    report.button = std::max(0, values[0] - 32);
+    report.column = values[1] > 32 ? values[1] - 32 : 0;
+    report.row = values[2] > 32 ? values[2] - 32 : 0;
+    report.released = (report.button & 0x63) == 3;  // "released", no motion, no wheel
+    return report;
+}
+
+// A byte that no mouse report in the older forms holds.
+bool OutsideMouseBytes(unsigned char c) { return c != 0 && c < 0x20; }
 
 }  // namespace
 
@@ -121,11 +183,12 @@ TerminalKeyDecoder& StandardInputDecoder() {
 void TerminalKeyDecoder::Reset() {
     state_ = State::Ground;
     text_.clear();
+    mouse_.clear();
     overlong_ = broken_ = false;
     introducer_ = kind_ = 0;
     utf8Left_ = 0;
-    stalled_ = false;
-    replay_.clear();
+    late_ = false;
+    utf8Reports_ = false;
     last_ = {};
     awaiting_ = detecting_ = false;
 }
@@ -146,6 +209,20 @@ void TerminalKeyDecoder::Begin(State s, unsigned char introducer, unsigned char 
     utf8Left_ = 0;
 }
 
+// Back to the ground: what had begun is over (decided, or dropped).
+void TerminalKeyDecoder::End() {
+    state_ = State::Ground;
+    late_ = false;
+    mouse_.clear();
+}
+
+// A byte that cannot belong to the late rest of a sequence: the user's key,
+// which ends it (dropped) and is read as it is.
+void TerminalKeyDecoder::EndLate(unsigned char c, Keyboard& kb) {
+    End();
+    Step(c, kb);
+}
+
 void TerminalKeyDecoder::Append(unsigned char c, std::size_t limit) {
     if (text_.size() < limit) text_.push_back(static_cast<char>(c));
     else overlong_ = true;
@@ -163,6 +240,11 @@ void TerminalKeyDecoder::Inside(unsigned char control, Keyboard& kb) {
     if (IsWayOut(control)) Key(control == '\n' ? '\r' : control, kb);
 }
 
+bool TerminalKeyDecoder::Pending() const {
+    if (state_ == State::Ground) return false;
+    return !late_ || X10Whole();
+}
+
 std::optional<TerminalKeyDecoder::Clock::time_point> TerminalKeyDecoder::Deadline() const {
     if (!Pending()) return std::nullopt;
     return last_ + Pause;
@@ -170,6 +252,7 @@ std::optional<TerminalKeyDecoder::Clock::time_point> TerminalKeyDecoder::Deadlin
 
 void TerminalKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb, Clock::time_point arrived) {
     if (const auto due = Deadline(); due && arrived >= *due) Flush(kb);
+    if (late_ && arrived >= last_ + RestAwaited) GiveUpRest(kb);
     last_ = arrived;
     Feed(bytes, size, kb);
 }
@@ -178,49 +261,57 @@ void TerminalKeyDecoder::Feed(const unsigned char* bytes, std::size_t size, Keyb
     for (std::size_t k = 0; k < size; ++k) Step(bytes[k], kb);
 }
 
-// The bytes after a pause that do not end the reply begun before it: that
-// reply is given up, and they are read again as they are.
-void TerminalKeyDecoder::GiveUpRest(Keyboard& kb) {
-    const std::string bytes = std::move(replay_);
-    replay_.clear();
-    stalled_ = false;
-    state_ = State::Ground;
-    utf8Left_ = 0;
-    for (const char c : bytes) Step(static_cast<unsigned char>(c), kb);
-}
-
 void TerminalKeyDecoder::Flush(Keyboard& kb) {
-    if (stalled_) {
-        if (replay_.empty()) return;  // the rest of a reply, whenever it comes
-        GiveUpRest(kb);
-    }
+    if (!Pending()) return;
     switch (state_) {
         case State::Ground: return;
         case State::Escape:
             if (Awaited()) awaiting_ = false;  // a reply's start; an Escape after it is a key
             else kb.Push(Esc, true);
-            stalled_ = true;  // the rest of a reply may still come
+            late_ = true;  // the rest of a reply may still come
             return;
         case State::Ss3:
             if (!Awaited()) {
                 kb.Push(Esc, true);
                 kb.Push('O', true);
             }
-            state_ = State::Ground;
+            End();
             return;
         case State::Csi:
         case State::String:
             // An introducer alone: a reply's start, or Alt and a key of no
             // use here; no key either way.
             if (text_.empty() && Awaited()) awaiting_ = false;
-            stalled_ = true;
+            late_ = true;
             return;
-        case State::StringEscape: stalled_ = true; return;
+        case State::StringEscape: late_ = true; return;
+        case State::MouseBytes:
+            if (X10Whole()) FinishMouseBytes(kb);
+            else late_ = true;
+            return;
     }
 }
 
+void TerminalKeyDecoder::Settle(Keyboard& kb) {
+    while (Pending()) Flush(kb);  // each decision leaves less pending
+    GiveUpRest(kb);
+}
+
+// The late rest of a sequence has stopped coming: three bytes after ESC [ M
+// are a report of single bytes, anything else is dropped.
+void TerminalKeyDecoder::GiveUpRest(Keyboard& kb) {
+    if (state_ == State::MouseBytes) FinishMouseBytes(kb);
+    else End();
+}
+
+// Three bytes after ESC [ M are a report of single bytes once the decoder's
+// wait passes, unless the terminal has sent UTF-8 reports: then the rest of
+// one may still come.
+bool TerminalKeyDecoder::X10Whole() const { return state_ == State::MouseBytes && mouse_.size() >= 3 && !utf8Reports_; }
+
 void TerminalKeyDecoder::FinishCsi(char final, Keyboard& kb) {
-    state_ = State::Ground;
+    const bool late = late_;
+    End();
     if (final == 'c' && !text_.empty() && text_[0] == '?') awaiting_ = false;  // the attributes, the last reply
     if (overlong_ || broken_) return;
     if (IsMouseReport(text_, final)) {
@@ -228,7 +319,9 @@ void TerminalKeyDecoder::FinishCsi(char final, Keyboard& kb) {
         if (mouseSink_ && ReadMouseReport(text_, final, report)) mouseSink_(report);
         return;
     }
-    const int scan = ScanForSequence(text_, final);
+    // A key's bytes come at once: a sequence completed after a pause is the
+    // rest of a reply.
+    const int scan = late ? -1 : ScanForSequence(text_, final);
     if (scan >= 0) {
         kb.PushExtended(static_cast<std::uint8_t>(scan), true);
         if (!detecting_) awaiting_ = false;
@@ -239,8 +332,20 @@ void TerminalKeyDecoder::FinishCsi(char final, Keyboard& kb) {
 }
 
 void TerminalKeyDecoder::FinishString() {
-    state_ = State::Ground;
+    End();
     if (!overlong_ && !broken_ && kind_ == '_' && sink_) sink_({TerminalReply::Kind::CommandString, text_, 0});
+}
+
+// The bytes after ESC [ M once no more of them belong together: three single
+// bytes (X10) make the report, and what came after them is read again.
+void TerminalKeyDecoder::FinishMouseBytes(Keyboard& kb) {
+    const std::string bytes = mouse_;
+    End();
+    if (bytes.size() < 3) return;  // cut off: dropped
+    const int values[3] = {static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1]),
+                           static_cast<unsigned char>(bytes[2])};
+    if (mouseSink_) mouseSink_(OlderMouseReport(values));
+    for (std::size_t k = 3; k < bytes.size(); ++k) Step(static_cast<unsigned char>(bytes[k]), kb);
 }
 
 void TerminalKeyDecoder::Ground(unsigned char c, Keyboard& kb) {
@@ -250,6 +355,7 @@ void TerminalKeyDecoder::Ground(unsigned char c, Keyboard& kb) {
         return;
     }
     utf8Left_ = Utf8Continuations(c);
+    late_ = false;
     switch (c) {
         case Esc: state_ = State::Escape; return;
         case Csi8: Begin(State::Csi, 0, 0); return;
@@ -267,34 +373,22 @@ void TerminalKeyDecoder::Ground(unsigned char c, Keyboard& kb) {
 void TerminalKeyDecoder::AfterEscape(unsigned char c, Keyboard& kb) {
     if (c == '[') {
         Begin(State::Csi, c, 0);
-    } else if (c == 'O') {
-        Begin(State::Ss3, c, 0);
     } else if (IsStringKind(c)) {
         Begin(State::String, c, c);
+    } else if (late_) {
+        // After an Escape decided by the pause, only a reply's rest goes on.
+        End();
+        Ground(c, kb);
+    } else if (c == 'O') {
+        Begin(State::Ss3, c, 0);
     } else if (c == Esc) {
         Key(Esc, kb);  // the first of two Escapes is a key; the second may begin a sequence
         state_ = State::Escape;
     } else {
         // Escape followed by an ordinary key: both are keys.
         Key(Esc, kb);
-        state_ = State::Ground;
+        End();
         Ground(c, kb);
-    }
-}
-
-// Whether a byte after a pause goes on with the reply begun before it (and
-// ends it as a reply, never as a key).
-bool TerminalKeyDecoder::Continues(unsigned char c) const {
-    switch (state_) {
-        case State::Escape: return c == '[' || IsStringKind(c);
-        // The ends of the replies the program asks for (the attributes, the
-        // text area's size): a letter typed after a reply cut off is a key.
-        case State::Csi:
-            return IsParameter(c) || c == 'c' || c == 't' ||
-                   ((c == 'M' || c == 'm') && !text_.empty() && text_[0] == '<');
-        case State::String: return c == Esc || c == Bell || (!IsControl(c));
-        case State::StringEscape: return c == '\\';
-        default: return false;
     }
 }
 
@@ -302,22 +396,26 @@ bool TerminalKeyDecoder::Continues(unsigned char c) const {
 void TerminalKeyDecoder::InCsi(unsigned char c, Keyboard& kb) {
     if (IsParameter(c)) {
         Append(c, MaxParameters);
+    } else if (c == 'M' && text_.empty()) {
+        state_ = State::MouseBytes;  // a mouse report's three values follow
+        mouse_.clear();
     } else if (IsFinal(c)) {
         FinishCsi(static_cast<char>(c), kb);
     } else if (c == Esc) {
         state_ = State::Escape;  // a new sequence: what came of this one is dropped
-    } else if (IsControl(c)) {
+        late_ = false;
+    } else if (IsControl(c) && !late_) {
         Inside(c, kb);
     } else {
-        // Not a sequence after all: what came of it is dropped.
-        state_ = State::Ground;
-        Ground(c, kb);
+        // Not a sequence after all (a key after its late rest, a byte of no
+        // sequence): what came of it is dropped.
+        EndLate(c, kb);
     }
 }
 
 // After Esc O: a final byte is a key of the application keypad.
 void TerminalKeyDecoder::InSs3(unsigned char c, Keyboard& kb) {
-    state_ = State::Ground;
+    End();
     if (IsFinal(c)) {
         const int scan = ScanForFinal(static_cast<char>(c));
         if (scan >= 0) {
@@ -332,11 +430,13 @@ void TerminalKeyDecoder::InSs3(unsigned char c, Keyboard& kb) {
 // Inside a command string (DCS, OSC, APC, SOS, PM).
 void TerminalKeyDecoder::InString(unsigned char c, Keyboard& kb) {
     if (c == Esc) {
-        state_ = State::StringEscape;
+        state_ = State::StringEscape;  // its end, or a key's sequence: decided by what follows
+        late_ = false;
     } else if (c == Bell || (c == St8 && utf8Left_ == 0)) {
         FinishString();
     } else if (IsControl(c)) {
-        Inside(c, kb);
+        if (late_) EndLate(c, kb);
+        else Inside(c, kb);
     } else {
         // The body; a UTF-8 character in it may hold any byte from 0x80 on.
         if (utf8Left_ > 0 && c >= 0x80 && c <= 0xbf) --utf8Left_;
@@ -350,25 +450,46 @@ void TerminalKeyDecoder::InStringEscape(unsigned char c, Keyboard& kb) {
     if (c == '\\') {
         FinishString();
     } else if (c == '[' || c == 'O' || IsStringKind(c)) {
+        state_ = State::Escape;
         AfterEscape(c, kb);  // a new sequence begins: the string was broken off
     } else if (c == Esc) {
         state_ = State::Escape;  // so was it here
+        late_ = false;
+    } else if (late_) {
+        EndLate(c, kb);  // the string's rest stopped at its Escape
+    } else if (IsControl(c)) {
+        Inside(c, kb);  // spoilt; its end may still follow
     } else {
         // Not its end: the string is spoilt and goes on to its end.
         state_ = State::String;
-        if (IsControl(c)) Inside(c, kb);
-        else broken_ = true;
+        broken_ = true;
+    }
+}
+
+// The three values after ESC [ M: single bytes, or UTF-8 characters where
+// the bytes that come together are such characters.
+void TerminalKeyDecoder::InMouse(unsigned char c, Keyboard& kb) {
+    if (OutsideMouseBytes(c)) {
+        FinishMouseBytes(kb);  // three bytes before it are a report; fewer are dropped
+        Step(c, kb);
+        return;
+    }
+    mouse_.push_back(static_cast<char>(c));
+    int values[3] = {0, 0, 0};
+    switch (ReadUtf8Units(mouse_, values)) {
+        case Utf8Units::Complete:
+            if (mouse_.size() > 3) utf8Reports_ = true;  // a character of two bytes: no X10 report
+            End();
+            if (mouseSink_) mouseSink_(OlderMouseReport(values));
+            return;
+        case Utf8Units::Invalid:
+            if (mouse_.size() >= 3) FinishMouseBytes(kb);
+            return;
+        case Utf8Units::Incomplete: return;  // three single bytes wait for the pause
     }
 }
 
 void TerminalKeyDecoder::Step(unsigned char c, Keyboard& kb) {
-    if (stalled_) {
-        replay_.push_back(static_cast<char>(c));
-        if (!Continues(c) || replay_.size() > MaxCommandString) {
-            GiveUpRest(kb);
-            return;
-        }
-    }
     switch (state_) {
         case State::Ground: Ground(c, kb); break;
         case State::Escape: AfterEscape(c, kb); break;
@@ -376,10 +497,7 @@ void TerminalKeyDecoder::Step(unsigned char c, Keyboard& kb) {
         case State::Ss3: InSs3(c, kb); break;
         case State::String: InString(c, kb); break;
         case State::StringEscape: InStringEscape(c, kb); break;
-    }
-    if (stalled_ && state_ == State::Ground) {  // the late rest has ended the reply
-        stalled_ = false;
-        replay_.clear();
+        case State::MouseBytes: InMouse(c, kb); break;
     }
 }
 

@@ -26,10 +26,13 @@ struct TerminalReply {
     char final = 0;         // the control sequence's final byte
 };
 
-// A report of the mouse in the SGR form (ESC [ < button ; column ; row M, or
-// m for a button released), which a terminal sends where the program has
-// asked for it: the button code as sent (32 added while the mouse moves), the
-// cell counted from 1.
+// A report of the mouse, which a terminal sends where the program has asked
+// for it: in the SGR form (ESC [ < button ; column ; row M, or m for a button
+// released), or in the older forms ESC [ M and three bytes, each a value with
+// 32 added, one byte each (X10, values to 223) or a UTF-8 character each
+// (1005, values to 2015). The button code as sent (32 added while the mouse
+// moves), the cell counted from 1; 0 where the terminal could not say (a
+// coordinate past what its form holds).
 struct MouseReport {
     int button = 0;
     int column = 0, row = 0;
@@ -41,25 +44,41 @@ struct MouseReport {
 // sequences (ESC [ or the 8-bit CSI) that are no key, and the strings (device
 // control ESC P, operating system command ESC ], application program command
 // ESC _, start of string ESC X, privacy message ESC ^, or their 8-bit forms),
-// each ended by ST (ESC \ or the 8-bit ST) or BEL. A user cannot type them:
-// a key's sequence is a cursor or function key, and its bytes come at once.
+// each ended by ST (ESC \ or the 8-bit ST) or BEL. A key's sequence is a
+// cursor or function key (ESC [ or ESC O, no parameters or 1 and a
+// modifier, or a number and ~), and its bytes come at once.
 //
 // Time tells the rest apart. The bytes of a key or of a reply arrive together;
 // when nothing more has come for Pause after a sequence has begun, it is
 // decided (Flush):
 // - an Escape alone is the Escape key, except while replies are awaited
 //   (ExpectReplies): then it is the start of a reply whose rest is late, and
-//   it is dropped;
+//   it is dropped; either way, an introducer ([ or a string's) that comes
+//   next, however late, begins that rest (any other byte is read as it is);
 // - a sequence or string begun further (ESC and an introducer alone too: Alt
-//   and such a key is no key of the program) is a reply whose rest is late,
-//   after an Escape key as well: the next bytes after the pause are taken as
-//   that rest when, all together, they end it (a control sequence by the
-//   attributes' or the text area's final, 'c' or 't', a mouse report by its
-//   'M' or 'm'); if they do not (the
-//   user's keys after a reply that was cut off), they are keys as typed.
-// A control character inside a reply spoils it (it is dropped whole, the rest
-// with it) and is dropped itself, except Enter and Ctrl-C, which are keys
-// wherever they come, so that the user's way out always works.
+//   and such a key is no key of the program) is a reply whose rest is late:
+//   it stays one whole, however many pieces and pauses the rest comes in, up
+//   to its final byte (any final: no key completed late is a key), a string
+//   up to its ST or BEL. Only a byte that cannot belong to it ends it early:
+//   a control character (the user's key: Enter, Backspace, Tab...), which is
+//   then read as a key, or an Escape, which begins anew (in a string it may
+//   begin the ST: the string ends at a second Escape, or a byte other than
+//   the \ after it). A rest that stops coming is dropped once RestAwaited
+//   has passed since its last byte.
+// Within the bytes that arrive together, a control character inside a reply
+// spoils it (it is dropped whole, the rest with it) and is dropped itself,
+// except Enter and Ctrl-C, which are keys wherever they come, so that the
+// user's way out always works.
+//
+// Mouse reports go to their sink in every form, whole or in pieces, and are
+// never keys nor replies. ESC [ M begins one of the older forms; its three
+// values are read as UTF-8 characters where the bytes are such characters,
+// else as single bytes. Three bytes that begin UTF-8 characters but also make
+// a report of single bytes (a column from 162 to 191, a row from 96 to 159)
+// are decided by the next byte: the next report's ESC ends them, another
+// byte goes on with them; with nothing more within Pause they are a report
+// of single bytes, unless the terminal has sent UTF-8 reports before (then
+// the rest is awaited as any late rest).
 //
 // Replies are awaited from the queries until the attributes reply (always the
 // last) has come, until a key typed after the detection's own wait has come
@@ -72,21 +91,27 @@ public:
     // The decoder's own wait: longer than the gap between the bytes of one key.
     static constexpr std::chrono::milliseconds Pause{30};
     static constexpr std::chrono::milliseconds RepliesAwaited{3000};
+    // How long after its last byte the late rest of a sequence is awaited.
+    static constexpr std::chrono::milliseconds RestAwaited{2000};
 
     // Bytes that arrived at `arrived`: when the decoder's wait had passed since
-    // the bytes before, what was pending is decided first.
+    // the bytes before, what was pending is decided first (and a late rest
+    // awaited longer than RestAwaited is dropped).
     void Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb, Clock::time_point arrived);
     // Bytes that follow the bytes before without a pause.
     void Feed(const unsigned char* bytes, std::size_t size, Keyboard& kb);
     // When Flush is due if no byte comes before; none while nothing waits to
-    // be decided (a reply whose rest is late waits without a limit).
+    // be decided (a reply whose rest is late waits for its next bytes, which
+    // Feed looks at when they come).
     std::optional<Clock::time_point> Deadline() const;
     // The decoder's wait has passed with no byte: decides what is pending.
     void Flush(Keyboard& kb);
+    // Every wait has passed: what is pending is decided, a late rest dropped.
+    void Settle(Keyboard& kb);
     // True while something waits to be decided at the end of the decoder's wait.
-    bool Pending() const { return stalled_ ? !replay_.empty() : state_ != State::Ground; }
+    bool Pending() const;
     // True when all that is pending is an Escape.
-    bool LoneEscape() const { return state_ == State::Escape && !stalled_; }
+    bool LoneEscape() const { return state_ == State::Escape && !late_; }
 
     // The queries have gone out at `sent`: replies are awaited. Keys typed
     // until DetectionOver do not end the wait (they may be ahead of the replies).
@@ -102,7 +127,7 @@ public:
     void Reset();
 
 private:
-    enum class State { Ground, Escape, Csi, Ss3, String, StringEscape };
+    enum class State { Ground, Escape, Csi, Ss3, String, StringEscape, MouseBytes };
     void Step(unsigned char c, Keyboard& kb);
     void Ground(unsigned char c, Keyboard& kb);
     void AfterEscape(unsigned char c, Keyboard& kb);
@@ -110,14 +135,18 @@ private:
     void InSs3(unsigned char c, Keyboard& kb);
     void InString(unsigned char c, Keyboard& kb);
     void InStringEscape(unsigned char c, Keyboard& kb);
+    void InMouse(unsigned char c, Keyboard& kb);
     void Key(unsigned char c, Keyboard& kb);
     void Inside(unsigned char control, Keyboard& kb);
     void Begin(State s, unsigned char introducer, unsigned char kind);
+    void End();
+    void EndLate(unsigned char c, Keyboard& kb);
     void Append(unsigned char c, std::size_t limit);
     void FinishCsi(char final, Keyboard& kb);
     void FinishString();
-    bool Continues(unsigned char c) const;
+    void FinishMouseBytes(Keyboard& kb);
     void GiveUpRest(Keyboard& kb);
+    bool X10Whole() const;
     bool Awaited() const;
 
     State state_ = State::Ground;
@@ -127,9 +156,10 @@ private:
     unsigned char introducer_ = 0;  // the byte after ESC that began it; 0 for an 8-bit introducer
     unsigned char kind_ = 0;        // a string's kind: 'P', ']', '_', 'X' or '^'
     int utf8Left_ = 0;              // continuation bytes of a UTF-8 character still to come
-    // After a pause in a sequence: the bytes since, which must end it.
-    bool stalled_ = false;
-    std::string replay_;
+    std::string mouse_;             // the bytes after ESC [ M so far
+    // A pause has passed inside what has begun: its rest is late.
+    bool late_ = false;
+    bool utf8Reports_ = false;  // the terminal has sent a mouse report in UTF-8 characters
     Clock::time_point last_{};  // when the last bytes arrived
     bool awaiting_ = false, detecting_ = false;
     Clock::time_point awaitedUntil_{};

@@ -40,7 +40,7 @@ bool WriteToPage(std::string_view bytes) {
 
 // Keys as the page's terminal sends them: the bytes of one key arrive
 // together, so whatever is left pending at the end is decided at once (an
-// Escape left alone is the Escape key).
+// Escape left alone is the Escape key, a sequence left unfinished dropped).
 class PageKeys final : public KeySource {
 public:
     bool Primary() const override { return true; }
@@ -52,7 +52,7 @@ public:
         unsigned char buffer[4096];
         for (int n; (n = ft_page_take_keys(buffer, sizeof buffer)) > 0;)
             decoder_.Feed(buffer, static_cast<std::size_t>(n), kb);
-        if (decoder_.Pending()) decoder_.Flush(kb);
+        decoder_.Settle(kb);
         return Pump::Ok;
     }
 
