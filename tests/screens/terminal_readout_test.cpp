@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "tests/support/kitty_reader.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/sixel_decoder.h"
 #include "tests/support/straight_runs.h"
 
@@ -376,6 +378,80 @@ INSTANTIATE_TEST_SUITE_P(TerminalScreen, MouseReadout,
                                                    "range: level 15's label rounds to the same 2.00",
                                                    "level 5: left 0.67 to 0.80, right 85.33 to 102.40"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The value under the mouse in the older report forms ------------------
+
+// How a terminal reports the mouse: in the SGR form, or (honouring ?1003 but
+// not ?1006) ESC [ M and three values with 32 added, one byte each (X10) or
+// UTF-8 characters (1005).
+enum class MouseForm { Sgr, X10, Utf8 };
+
+std::string ReportIn(MouseForm form, int column, int row) {
+    if (form == MouseForm::Sgr) return "\x1b[<35;" + std::to_string(column) + ";" + std::to_string(row) + "M";
+    std::string bytes = "\x1b[M";
+    for (const int value : {35, column, row}) {
+        const int code = value + 32;
+        if (form == MouseForm::X10 || code < 0x80) {
+            bytes += static_cast<char>(code);
+        } else {
+            bytes += static_cast<char>(0xc0 | (code >> 6));
+            bytes += static_cast<char>(0x80 | (code & 0x3f));
+        }
+    }
+    return bytes;
+}
+
+// What option 4's first screen writes for a run of reports, on a terminal of
+// 200 x 60 cells in 2000 x 1200 pixels showing sixel images (the right image
+// lies under columns 96 and beyond, which X10 sends as bytes from 0x80 on and
+// UTF-8 as two bytes each): everything written from the first report until a
+// Tab after the last draws the picture again. Nothing is saved meanwhile.
+std::string WrittenForReports(MouseForm form, const std::vector<std::pair<int, int>>& cells) {
+    const support::Scratch scratch;
+    const support::StartedIn there(scratch.Path());
+    PtyChild p;
+    p.Resize(200, 60);
+    EXPECT_TRUE(p.Expect("Option:  "));
+    p.Type("4\r");
+    EXPECT_TRUE(p.Expect("\x1b[c"));
+    p.Type("\x1b[4;1200;2000t\x1b[?62;4c");
+    EXPECT_TRUE(p.Expect("Phase Contrast - screen 1 of 4"));
+    EXPECT_TRUE(p.Idle());
+    const std::size_t from = p.Shown().size();
+    for (const auto& [column, row] : cells) p.Type(ReportIn(form, column, row));
+    p.Type("\t");
+    EXPECT_TRUE(p.Expect("\x1bP"));  // the picture drawn again, after whatever the reports wrote
+    EXPECT_TRUE(p.Expect("left [0][0] = "));
+    const std::string written = p.Shown().substr(from);
+    p.Type("\x1b");
+    EXPECT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));
+    return written.substr(0, written.find("\x1bP"));
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The caption's row follows X10 and UTF-8 reports as it follows SGR ones:
+// the same rows written, in the same order, for the mouse across both
+// images, the legend and past the picture; the SGR reports read many cells
+// of both images out.
+TEST(TerminalScreen, TheCaptionRowFollowsOlderMouseReports) {
+    std::vector<std::pair<int, int>> cells;
+    for (int column = 1; column <= 200; column += 3) cells.emplace_back(column, 12);
+    for (int row = 1; row <= 60; row += 2) cells.emplace_back(110, row);
+    for (int k = 1; k <= 60; k += 4) cells.emplace_back(2 * k + 60, k);
+    const std::string sgr = WrittenForReports(MouseForm::Sgr, cells);
+    EXPECT_GE(Count(sgr, "left ["), 10u);
+    EXPECT_GE(Count(sgr, "right ["), 10u);
+    EXPECT_EQ(WrittenForReports(MouseForm::X10, cells), sgr) << "X10";
+    EXPECT_EQ(WrittenForReports(MouseForm::Utf8, cells), sgr) << "UTF-8";
+}
 
 // ---- Mouse reports off on every way out ------------------------------------
 
