@@ -127,8 +127,9 @@ BENCHMARK_CAPTURE(OptionOneInTheFlow, CharacterPlotWritten, FlowForm::Plot, true
 // mapped to the frame (a sixel picture in a text area of 1000 x 600 pixels
 // and 80 x 25 cells), read out from option 4's first screen and written as
 // the row's bytes; the mouse between two cells, so that the text changes at
-// every report (target: under 100 us).
-void BM_MouseReportToCaption(benchmark::State& state) {
+// every report (target: under 100 us). The report in the SGR form, or in the
+// older ones (X10 bytes, UTF-8 characters) of a terminal without ?1006.
+void MouseReportToCaption(benchmark::State& state, const std::string (&reports)[2]) {
     auto log = support::InstallMemoryScreen();
     {
         support::MemoryConsole con(true);
@@ -155,7 +156,6 @@ void BM_MouseReportToCaption(benchmark::State& state) {
         line = std::move(text);
         bytes = tg::CaptionRowBytes(21, 80, line);
     });
-    const std::string reports[2] = {"\x1b[<35;3;2M", "\x1b[<35;5;3M"};
     std::size_t k = 0;
     for (auto _ : state) {
         const std::string& report = reports[k++ % 2];
@@ -164,7 +164,23 @@ void BM_MouseReportToCaption(benchmark::State& state) {
     }
     if (!kb.Empty() || bytes.empty()) state.SkipWithError("the reports went wrong");
 }
+void BM_MouseReportToCaption(benchmark::State& state) {
+    static const std::string reports[2] = {"\x1b[<35;3;2M", "\x1b[<35;5;3M"};
+    MouseReportToCaption(state, reports);
+}
 BENCHMARK(BM_MouseReportToCaption)->Unit(benchmark::kMicrosecond);
+void BM_MouseReportToCaptionX10(benchmark::State& state) {
+    static const std::string reports[2] = {"\x1b[MC#\"", "\x1b[MC%#"};
+    MouseReportToCaption(state, reports);
+}
+BENCHMARK(BM_MouseReportToCaptionX10)->Unit(benchmark::kMicrosecond);
+// The UTF-8 form with a column of one byte (a cell's text) and one of two
+// bytes (96, past the 80 columns: the screen's caption) in turn.
+void BM_MouseReportToCaptionUtf8(benchmark::State& state) {
+    static const std::string reports[2] = {"\x1b[MC#\"", "\x1b[MC\xc2\x80\""};
+    MouseReportToCaption(state, reports);
+}
+BENCHMARK(BM_MouseReportToCaptionUtf8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
