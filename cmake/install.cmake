@@ -14,7 +14,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/fourier-tutor.svg DESTINATION ${FT_DATA
 install(FILES ${PROJECT_SOURCE_DIR}/data/io.github.fourier_tutor.FourierTutor.metainfo.xml
         DESTINATION ${FT_DATA}/metainfo)
 install(FILES ${PROJECT_BINARY_DIR}/fourier-tutor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/teaching.md ${PROJECT_SOURCE_DIR}/doc/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/manual.md ${PROJECT_SOURCE_DIR}/doc/teaching.md ${PROJECT_SOURCE_DIR}/doc/copyright
               ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${FT_DATA}/doc/fourier-tutor)
 
 set(CPACK_GENERATOR DEB)

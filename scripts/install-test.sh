@@ -34,6 +34,7 @@ files=(bin/fourier-tutor
        share/metainfo/io.github.fourier_tutor.FourierTutor.metainfo.xml
        share/man/man1/fourier-tutor.1.gz
        share/doc/fourier-tutor/README.md
+       share/doc/fourier-tutor/manual.md
        share/doc/fourier-tutor/teaching.md
        share/doc/fourier-tutor/copyright
        share/doc/fourier-tutor/changelog.gz)

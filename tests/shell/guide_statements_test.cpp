@@ -1,4 +1,4 @@
-// What the teacher's guide (doc/teaching.md) and the README say about the
+// What the teacher's guide (doc/teaching.md) and the user's manual (doc/manual.md) say about the
 // physics of the screens, held to the program: each row finds a sentence in
 // the text and checks what it says against what the program shows, computed
 // by running the demonstrations through the in-memory devices.
@@ -49,7 +49,7 @@ std::string Words(int n) {
     return n < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(n)] : std::to_string(n);
 }
 
-// "-2", "−2" (the README's minus), "0.5": the value as a number.
+// "-2", "−2" (the manual's minus), "0.5": the value as a number.
 double Number(std::string text) {
     if (text.starts_with("−")) text = "-" + text.substr(std::string("−").size());
     return std::stod(text);
@@ -276,13 +276,13 @@ Said FourPeriodsLabels(const std::smatch&) {
     return {Label(image, 0), Words(LabelsLikeTheFirst()), rest ? Label(image, 15) : "labels that differ"};
 }
 
-Said FourPeriodsLabelsReadme(const std::smatch&) {
+Said FourPeriodsLabelsManual(const std::smatch&) {
     return {Words(LabelsLikeTheFirst()), Label(Left(Screen('2', Periods(4), 1)), 0)};
 }
 
 Said FourPeriodsColours(const std::smatch&) { return {Words(LevelsUsed(Screen('2', Periods(4), 1)))}; }
 
-Said FourPeriodsColoursReadme(const std::smatch&) { return {std::to_string(LevelsUsed(Screen('2', Periods(4), 1)))}; }
+Said FourPeriodsColoursManual(const std::smatch&) { return {std::to_string(LevelsUsed(Screen('2', Periods(4), 1)))}; }
 
 Said FourPeriodsResidues(const std::smatch&) {
     const auto& image = Left(Screen('2', Periods(4), 1));
@@ -291,7 +291,7 @@ Said FourPeriodsResidues(const std::smatch&) {
 
 Said ResiduesOfTheSum(const std::smatch&) { return {Largest(Left(Screen('3', Periods(4), 1)))}; }
 
-Said ResiduesReadme(const std::smatch&) {
+Said ResiduesManual(const std::smatch&) {
     return {Largest(Left(Screen('2', Periods(4), 1))), Largest(Left(Screen('3', Periods(4), 1)))};
 }
 
@@ -324,7 +324,7 @@ Said Roots(const std::smatch& m) {
     return {m[1], m[2], m[3], SquaredMagnitude(m[2], m[3], m[1]), m[5], m[6], SquaredMagnitude(m[5], m[6], m[1])};
 }
 
-Said RootsReadme(const std::smatch& m) {
+Said RootsManual(const std::smatch& m) {
     const std::string c = std::to_string(std::lround(Number(m[1])));
     return {m[1], m[2], m[3], SquaredMagnitude(m[2], m[3], c), m[5], m[6], SquaredMagnitude(m[5], m[6], c)};
 }
@@ -349,7 +349,7 @@ Said LargestContrast(const std::smatch&) {
     return {largest, reversed};
 }
 
-Said LargestContrastReadme(const std::smatch&) {
+Said LargestContrastManual(const std::smatch&) {
     const auto [largest, reversed] = LargestContrasts();
     return {largest, reversed.starts_with("-") ? "−" + reversed.substr(1) : reversed};
 }
@@ -357,7 +357,7 @@ Said LargestContrastReadme(const std::smatch&) {
 // Option 5: the grating's values, and how its magnitude hides the negative ones.
 Said GratingValuesSaid(const std::smatch&) { return GratingValues(); }
 
-Said GratingValuesReadme(const std::smatch&) {
+Said GratingValuesManual(const std::smatch&) {
     Said values;
     for (const auto& w : GratingValues())
         for (int n = -16; n <= 16; ++n)
@@ -383,7 +383,7 @@ struct Statement {
 };
 
 constexpr const char* Guide = "doc/teaching.md";
-constexpr const char* Readme = "README.md";
+constexpr const char* Manual = "doc/manual.md";
 
 const Statement Statements[] = {
     {"WorstErrorAtTheStart", Guide,
@@ -400,15 +400,15 @@ const Statement Statements[] = {
     {"FourPeriodsLabels", Guide,
      R"(The legend's upper row reads `([^`]+)` under its first (\w+) swatches and `([^`]+)` under the rest)",
      FourPeriodsLabels},
-    {"FourPeriodsLabelsReadme", Readme, R"(the legend's first (\w+) labels read (-[0-9.]+))", FourPeriodsLabelsReadme},
+    {"FourPeriodsLabelsManual", Manual, R"(the legend's first (\w+) labels read (-[0-9.]+))", FourPeriodsLabelsManual},
     {"FourPeriodsColours", Guide, R"(The rounding residue takes (\w+) of the sixteen colours)", FourPeriodsColours},
-    {"FourPeriodsColoursReadme", Readme, R"(option 2's pattern in ([0-9]+) of the 16 colours)",
-     FourPeriodsColoursReadme},
+    {"FourPeriodsColoursManual", Manual, R"(option 2's pattern in ([0-9]+) of the 16 colours)",
+     FourPeriodsColoursManual},
     {"FourPeriodsResidues", Guide, R"(brightest column: `([^`]+)`, the largest residue; the darkest reads `([^`]+)`)",
      FourPeriodsResidues},
     {"FourPeriodsResiduesOfTheSum", Guide, R"(the largest residue reaches `([^`]+)`)", ResiduesOfTheSum},
-    {"FourPeriodsResiduesReadme", Readme,
-     R"(at most ([0-9.e-]+) in option 2's pattern and ([0-9.e-]+) in option 3's sum)", ResiduesReadme},
+    {"FourPeriodsResiduesManual", Manual,
+     R"(at most ([0-9.e-]+) in option 2's pattern and ([0-9.e-]+) in option 3's sum)", ResiduesManual},
     {"TopOfTheRange", Guide,
      R"(`left \[([0-9]+)\]\[([0-9]+)\] = [^`]*, level ([0-9]+) \([^`)]* to ([^`)]+)\), the top of the range: )"
      R"(level ([0-9]+)'s label rounds to the same ([^`]+)`, and the legend's last label is `([^`]+)`)",
@@ -417,13 +417,13 @@ const Statement Statements[] = {
      R"(At `(-?[0-9.]+)i added` the rows of <var>([0-9]+) \+ ([0-9]*)i</var> become √([0-9]+) \(`[^`]+`\) and )"
      R"(those of <var>([0-9]+) \+ ([0-9]*)i</var> √([0-9]+))",
      Roots},
-    {"RootsAtMinusTwoReadme", Readme,
+    {"RootsAtMinusTwoManual", Manual,
      R"(at (−?[0-9]+) the rows of ([0-9]+) \+ ([0-9]+)i become √([0-9]+), those of ([0-9]+) \+ ([0-9]+)i √([0-9]+))",
-     RootsReadme},
+     RootsManual},
     {"OtherRowsDrop", Guide,
      R"(the other rows drop from `level ([0-9]+)` at `(-?[0-9.]+)i added` to `level ([0-9]+)` at `(-?[0-9.]+)i added`)",
      OtherRowsDrop},
-    {"OtherRowsDropReadme", Readme,
+    {"OtherRowsDropManual", Manual,
      R"(the other rows drop from level ([0-9]+) at c = ([0-9.]+) to level ([0-9]+) at c = ([0-9.]+))", OtherRowsDrop},
     {"SurroundIsTheMinimum", Guide,
      R"(at `(-?[0-9.]+)i added` it is the image's minimum, `right \[([0-9]+)\]\[([0-9]+)\] = ([^`,]+), )"
@@ -433,12 +433,12 @@ const Statement Statements[] = {
      R"(of the values the keys reach, option 4, screen 4 with `(-?[0-9.]+)i added` shows the largest\. [^`]*)"
      R"(option 4, screen 4 with `(-?[0-9.]+)i added` shows the largest reversed contrast)",
      LargestContrast},
-    {"LargestContrastReadme", Readme,
+    {"LargestContrastManual", Manual,
      R"(largest at ([0-9.]+) of the values the keys reach; reversed, it is largest at (−[0-9.]+),)",
-     LargestContrastReadme},
+     LargestContrastManual},
     {"GratingValues", Guide, R"(It takes the values (\w+), (\w+) and (minus \w+)\.)", GratingValuesSaid},
-    {"GratingValuesReadme", Readme, R"(cos πi \+ cos πj \(the values ([0-9]+), ([0-9]+) and (−[0-9]+),)",
-     GratingValuesReadme},
+    {"GratingValuesManual", Manual, R"(cos πi \+ cos πj \(the values ([0-9]+), ([0-9]+) and (−[0-9]+),)",
+     GratingValuesManual},
     {"NegativeCellsLookTheSame", Guide,
      R"(the cells of minus (\w+), such as `left \[([0-9]+)\]\[([0-9]+)\] = ([^`]+)`, look the same as those )"
      R"(of (\w+))",
