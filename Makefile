@@ -8,17 +8,17 @@
 # build's tests).
 # make bench: the benchmarks.
 # make install: the program, its desktop entry, icon, metadata, manual page and
-#   README under PREFIX (DESTDIR for staging); never installs Debian packages.
+#   README and manual under PREFIX (DESTDIR for staging); never installs Debian packages.
 # make package: the Debian package, in $(BUILD).
 # make web: the program as a web page, build-web/fourier-tutor.html (one
 #   self-contained file) and build-web/site/ (the same as files for a server).
 # make test-web: the page's tests in headless Chromium, held to the native program.
 # make fuzz: the fuzzer of the program's input for FUZZ_SECONDS (clang, libFuzzer).
 # make lint: the format (.clang-format), clang-tidy (.clang-tidy) over the rooms'
-#   sources, the includes against the rules of rooms (rooms.toml), the README's
+#   sources, the includes against the rules of rooms (rooms.toml), CONTRIBUTING.md's
 #   table of rooms against rooms.toml, commit subjects.
 # make format: every C++ file rewritten as .clang-format has it.
-# make rooms: the README's table of rooms written from rooms.toml.
+# make rooms: CONTRIBUTING.md's table of rooms written from rooms.toml.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz

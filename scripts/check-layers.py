@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Holds every include of the program's rooms, and the README's table of rooms,
+"""Holds every include of the program's rooms, and CONTRIBUTING.md's table of rooms,
 to the rules file rooms.toml.
 
     check-layers.py [ROOT]                 the includes against the rules
     check-layers.py --rooms [ROOT]         prints the rooms' folders, top down
-    check-layers.py --readme [ROOT]        the README's table against rooms.toml
-    check-layers.py --write-readme [ROOT]  writes the README's table from rooms.toml
+    check-layers.py --readme [ROOT]        CONTRIBUTING.md's table against rooms.toml
+    check-layers.py --write-readme [ROOT]  writes CONTRIBUTING.md's table from rooms.toml
 
 rooms.toml lists the rooms from the top down ([[room]]: `paths`, `job`,
 `must_not_use`) and then the folders outside them ([[outside]]: `paths`,
@@ -18,7 +18,7 @@ benchmarks, scripts) may include any room, and no room may include them. Each
 include that breaks a rule is printed as file:line with the rule, and the
 status is 1.
 
-The README's table of rooms (the one after the line with "calls only the rooms
+CONTRIBUTING.md's table of rooms (the one after the line with "calls only the rooms
 below it") is one row a room and one an outside folder, in the file's order:
 --readme prints where it differs and fails, --write-readme rewrites it.
 """
@@ -29,7 +29,7 @@ import sys
 import tomllib
 
 RULES = "rooms.toml"
-README = "README.md"
+README = "CONTRIBUTING.md"
 TABLE_LEAD = "calls only the rooms below it"
 TABLE_HEAD = ["| folder | what it holds |", "|---|---|"]
 SOURCES = (".cpp", ".h")
@@ -239,7 +239,7 @@ def check_includes(root, rooms, outside):
 
 
 def readme_table(lines):
-    """Where the README's table of rooms lies: (first line, end) as indices."""
+    """Where CONTRIBUTING.md's table of rooms lies: (first line, end) as indices."""
     start = next((i for i, line in enumerate(lines) if TABLE_LEAD in line), None)
     if start is None:
         sys.exit(f"{README}: no table of rooms (no line with \"{TABLE_LEAD}\")")

@@ -7,7 +7,7 @@
 #           that the build's compile_commands.json knows.
 # layers:   scripts/check-layers.py: every include of a room as rooms.toml has
 #           it (down the order of rooms, none its room must not use).
-# rooms:    the README's table of rooms as rooms.toml has it (--fix writes it).
+# rooms:    CONTRIBUTING.md's table of rooms as rooms.toml has it (--fix writes it).
 # subjects: commit subjects after the commit below, at most 72 characters.
 # With no check named, all five. The status is 1 when any check fails.
 set -uo pipefail

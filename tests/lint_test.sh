@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# make lint's checks on a small tree of their own (the repository's README,
+# make lint's checks on a small tree of their own (the repository's CONTRIBUTING.md,
 # rooms.toml, .clang-format and .clang-tidy, a few files): each passes on good
 # files and fails, naming the fault, on one bad file; the layers and the table
 # of rooms also pass on the repository itself.
@@ -12,7 +12,7 @@ done
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-cp "$source_dir/README.md" "$source_dir/rooms.toml" "$source_dir/.clang-format" "$source_dir/.clang-tidy" "$tree/"
+cp "$source_dir/CONTRIBUTING.md" "$source_dir/rooms.toml" "$source_dir/.clang-format" "$source_dir/.clang-tidy" "$tree/"
 mkdir -p "$tree/common" "$tree/display" "$tree/build"
 
 failures=0
@@ -125,49 +125,49 @@ for case in "${layer_cases[@]}"; do
   rm "$tree/$file"
 done
 
-# The README's table of rooms, written from rooms.toml. Each case changes the
-# tree's copy of the README or of rooms.toml; the check names the table's line.
-job_changed() { sed -i 's/^\(| `transform\/` |\) .* |$/\1 another job |/' "$tree/README.md"; }
-rows_swapped() { sed -i '/^| `sampling\/` |/{h;d};/^| `transform\/` |/G' "$tree/README.md"; }
-row_missing() { sed -i '/^| `display\/` |/d' "$tree/README.md"; }
-room_added() { printf '\n[[room]]\npaths = ["pictures/"]\njob = "the pictures"\n' >>"$tree/rooms.toml"; }
-key_misspelt() { printf '\n[[room]]\npaths = ["pictures/"]\njob = "the pictures"\nmust_not_used = []\n' >>"$tree/rooms.toml"; }
+# CONTRIBUTING.md's table of rooms, written from rooms.toml. Each case changes the
+# tree's copy of CONTRIBUTING.md or of rooms.toml; the check names the table's line.
+job_changed() { sed -i 's/^\(| `transform\/` |\) .* |$/\1 another job |/' "$tree/CONTRIBUTING.md"; }
+rows_swapped() { sed -i '/^| `sampling\/` |/{h;d};/^| `transform\/` |/G' "$tree/CONTRIBUTING.md"; }
+row_missing() { sed -i '/^| `display\/` |/d' "$tree/CONTRIBUTING.md"; }
+room_added() { printf '\n[[room]]\npaths = ["gallery/"]\njob = "the gallery"\n' >>"$tree/rooms.toml"; }
+key_misspelt() { printf '\n[[room]]\npaths = ["gallery/"]\njob = "the gallery"\nmust_not_used = []\n' >>"$tree/rooms.toml"; }
 rule_misnamed() {
-  printf '\n[[room]]\npaths = ["pictures/"]\njob = "the pictures"\nmust_not_use = [{ room = "screen/" }]\n' >>"$tree/rooms.toml"
+  printf '\n[[room]]\npaths = ["gallery/"]\njob = "the gallery"\nmust_not_use = [{ room = "screen/" }]\n' >>"$tree/rooms.toml"
 }
-readme_line=$(grep -n '^| folder |' "$tree/README.md" | cut -d: -f1)
-table_fault="README.md:$readme_line: the table of rooms is not as rooms.toml has it"
+readme_line=$(grep -n '^| folder |' "$tree/CONTRIBUTING.md" | cut -d: -f1)
+table_fault="CONTRIBUTING.md:$readme_line: the table of rooms is not as rooms.toml has it"
 # The case, the change, the check, the line it prints.
 rooms_cases=(
-  "a job changed in the README only|job_changed|rooms|$table_fault"
-  "two rooms swapped in the README only|rows_swapped|rooms|$table_fault"
-  "a room missing from the README|row_missing|rooms|$table_fault"
-  "a room added to rooms.toml only|room_added|rooms|^\+\| \`pictures/\` \| the pictures \|$"
+  "a job changed in CONTRIBUTING.md only|job_changed|rooms|$table_fault"
+  "two rooms swapped in CONTRIBUTING.md only|rows_swapped|rooms|$table_fault"
+  "a room missing from CONTRIBUTING.md|row_missing|rooms|$table_fault"
+  "a room added to rooms.toml only|room_added|rooms|^\+\| \`gallery/\` \| the gallery \|$"
   "a misspelt key in rooms.toml|key_misspelt|layers|rooms.toml: \[\[room\]\] [0-9]+: unknown key 'must_not_used'"
   "a rule naming no room|rule_misnamed|layers|rooms.toml: \[\[room\]\] [0-9]+: must_not_use names 'screen/', which is not another room"
 )
-expect "rooms: the README's table as rooms.toml has it passes" pass "rooms ok" rooms
-expect "rooms: the repository's own README passes" pass "rooms ok" rooms "$source_dir"
+expect "rooms: CONTRIBUTING.md's table as rooms.toml has it passes" pass "rooms ok" rooms
+expect "rooms: the repository's own CONTRIBUTING.md passes" pass "rooms ok" rooms "$source_dir"
 for case in "${rooms_cases[@]}"; do
   IFS='|' read -r name change check pattern <<<"$case"
   "$change"
   expect "$check: $name fails" fail "$pattern" "$check"
-  cp "$source_dir/README.md" "$source_dir/rooms.toml" "$tree/"
+  cp "$source_dir/CONTRIBUTING.md" "$source_dir/rooms.toml" "$tree/"
 done
-# --fix (make rooms) writes the table again, and nothing else of the README.
+# --fix (make rooms) writes the table again, and nothing else of CONTRIBUTING.md.
 job_changed
 room_added
 "$lint" --root "$tree" --fix rooms >/dev/null
 expect "rooms: the table written by --fix passes" pass "rooms ok" rooms
-changed=$(diff "$source_dir/README.md" "$tree/README.md" | grep '^[<>]')
-if [[ $changed == '> | `pictures/` | the pictures |' ]]; then
+changed=$(diff "$source_dir/CONTRIBUTING.md" "$tree/CONTRIBUTING.md" | grep '^[<>]')
+if [[ $changed == '> | `gallery/` | the gallery |' ]]; then
   echo "ok   rooms: --fix writes the new room's row and changes nothing else"
 else
-  echo "FAIL rooms: --fix changed the README's lines:"
+  echo "FAIL rooms: --fix changed CONTRIBUTING.md's lines:"
   sed 's/^/    /' <<<"$changed"
   failures=$((failures + 1))
 fi
-cp "$source_dir/README.md" "$source_dir/rooms.toml" "$tree/"
+cp "$source_dir/CONTRIBUTING.md" "$source_dir/rooms.toml" "$tree/"
 
 if ((failures)); then
   echo "lint_test: $failures failed"
