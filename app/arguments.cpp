@@ -5,7 +5,7 @@
 #include <string_view>
 
 #if defined(FT_EXPORT)
-#include "shell/export.h"
+#include "export/export.h"
 #endif
 #include "common/palettes.h"
 #include "text/quoting.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "graph/screen.h"
-#include "screens/png.h"
+#include "pictures/png.h"
 #include "tests/support/sample_screens.h"
 #include "text/kept_files.h"
 

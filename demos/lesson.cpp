@@ -9,7 +9,7 @@
 #include "demos/services.h"
 #include "display/display.h"
 #include "graph/screen.h"
-#include "screens/png.h"
+#include "pictures/png.h"
 #include "text/kept_files.h"
 #include "text/keyboard.h"
 #include "text/scan_codes.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "graph/screen.h"
-#include "screens/encoding_faults.h"
+#include "pictures/encoding_faults.h"
 #include "screens/terminal_screen.h"
 #include "shell/menu.h"
 

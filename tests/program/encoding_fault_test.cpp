@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/kitty.h"
+#include "pictures/kitty.h"
 #include "tests/support/child_process.h"
 #include "text/control_sequences.h"
 

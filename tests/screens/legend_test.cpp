@@ -13,9 +13,9 @@
 
 #include "display/layout.h"
 #include "graph/graph.h"
-#include "screens/kitty.h"
-#include "screens/sixel.h"
-#include "screens/text_cells.h"
+#include "pictures/kitty.h"
+#include "pictures/sixel.h"
+#include "pictures/text_cells.h"
 #include "shell/menu.h"
 #include "demos/services.h"
 #include "tests/support/cell_terminal.h"

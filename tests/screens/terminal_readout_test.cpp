@@ -16,7 +16,7 @@
 #include "demos/parameters.h"
 #include "graph/readout.h"
 #include "graph/screen.h"
-#include "screens/character_plot.h"
+#include "pictures/character_plot.h"
 #include "shell/menu.h"
 #include "tests/support/child_process.h"
 #include "tests/support/kitty_reader.h"

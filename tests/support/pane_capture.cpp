@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "graph/screen.h"
-#include "screens/text_cells.h"
+#include "pictures/text_cells.h"
 #include "tests/support/cell_terminal.h"
 
 namespace support {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "graph/screen.h"
-#include "screens/kitty.h"
-#include "screens/sixel.h"
-#include "screens/text_cells.h"
+#include "pictures/kitty.h"
+#include "pictures/sixel.h"
+#include "pictures/text_cells.h"
 
 namespace support {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "display/layout.h"
-#include "screens/kitty.h"
-#include "screens/sixel.h"
-#include "screens/text_cells.h"
+#include "pictures/kitty.h"
+#include "pictures/sixel.h"
+#include "pictures/text_cells.h"
 #include "tests/support/cell_terminal.h"
 #include "tests/support/sample_screens.h"
 

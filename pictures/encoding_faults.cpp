@@ -1,4 +1,4 @@
-#include "screens/encoding_faults.h"
+#include "pictures/encoding_faults.h"
 
 namespace screens::encoding_faults {
 namespace {

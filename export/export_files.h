@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graph/screen.h"
-#include "shell/export.h"
+#include "export/export.h"
 
 namespace lesson_export {
 

@@ -1,4 +1,4 @@
-#include "screens/character_plot.h"
+#include "pictures/character_plot.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graph/font8x8.h"
-#include "screens/text_cells.h"
+#include "pictures/text_cells.h"
 #include "text/control_sequences.h"
 
 namespace screens {

@@ -1,4 +1,4 @@
-#include "screens/sixel.h"
+#include "pictures/sixel.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "screens/encoding_faults.h"
+#include "pictures/encoding_faults.h"
 #include "text/control_sequences.h"
 
 namespace screens {

@@ -7,7 +7,7 @@
 
 #include "graph/readout.h"
 #include "graph/screen.h"
-#include "screens/text_cells.h"
+#include "pictures/text_cells.h"
 
 namespace screens {
 

@@ -1,4 +1,4 @@
-#include "shell/export.h"
+#include "export/export.h"
 
 #include <cstdio>
 #include <memory>
@@ -13,7 +13,7 @@
 #include "demos/services.h"
 #include "graph/graph.h"
 #include "graph/screen.h"
-#include "shell/export_files.h"
+#include "export/export_files.h"
 #include "text/console.h"
 #include "text/keyboard.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/export.h"
+#include "export/export.h"
 #include "text/quoting.h"
 
 namespace lesson_export {

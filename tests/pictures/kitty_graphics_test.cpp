@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "screens/kitty.h"
-#include "screens/sixel.h"
-#include "screens/text_cells.h"
+#include "pictures/kitty.h"
+#include "pictures/sixel.h"
+#include "pictures/text_cells.h"
 #include "tests/support/kitty_reader.h"
 #include "tests/support/sample_screens.h"
 

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "graph/screen.h"
-#include "screens/png.h"
-#include "shell/export_files.h"
+#include "pictures/png.h"
+#include "export/export_files.h"
 #include "text/quoting.h"
 #include "text/signals.h"
 

@@ -1,4 +1,4 @@
-#include "screens/png.h"
+#include "pictures/png.h"
 
 #ifndef FT_PNG_WITHOUT_ZLIB
 #include <zlib.h>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "screens/encoding_faults.h"
+#include "pictures/encoding_faults.h"
 
 namespace screens {
 namespace {

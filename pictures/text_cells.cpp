@@ -1,4 +1,4 @@
-#include "screens/text_cells.h"
+#include "pictures/text_cells.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 
 #include "common/pc_colours.h"
 #include "graph/font8x8.h"
-#include "screens/encoding_faults.h"
+#include "pictures/encoding_faults.h"
 #include "text/control_sequences.h"
 
 namespace screens {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "common/palettes.h"
-#include "screens/character_plot.h"
-#include "screens/kitty.h"
-#include "screens/sixel.h"
-#include "screens/text_cells.h"
+#include "pictures/character_plot.h"
+#include "pictures/kitty.h"
+#include "pictures/sixel.h"
+#include "pictures/text_cells.h"
 #include "tests/support/cell_terminal.h"
 #include "tests/support/kitty_reader.h"
 #include "tests/support/sample_screens.h"

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "screens/kitty.h"
-#include "screens/sixel.h"
-#include "screens/text_cells.h"
+#include "pictures/kitty.h"
+#include "pictures/sixel.h"
+#include "pictures/text_cells.h"
 #include "tests/support/sample_screens.h"
 #include "tests/support/sixel_decoder.h"
 

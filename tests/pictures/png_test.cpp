@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screens/png.h"
+#include "pictures/png.h"
 #include "tests/support/kitty_reader.h"
 
 namespace {

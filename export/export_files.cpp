@@ -1,4 +1,4 @@
-#include "shell/export_files.h"
+#include "export/export_files.h"
 
 
 #include <cstdint>

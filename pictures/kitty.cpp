@@ -1,12 +1,12 @@
-#include "screens/kitty.h"
+#include "pictures/kitty.h"
 
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
-#include "screens/encoding_faults.h"
-#include "screens/png.h"
+#include "pictures/encoding_faults.h"
+#include "pictures/png.h"
 #include "text/control_sequences.h"
 
 namespace screens {
