@@ -61,6 +61,21 @@ struct ArgumentCase {
     std::string err;
 };
 
+// The program run with the case's arguments (and option 0 on its input),
+// its status and both streams as the case has them.
+support::Finished ExpectAnswer(const ArgumentCase& c) {
+    PipeOptions o;
+    o.arguments = c.arguments;
+    o.input = "0\n";
+    auto f = RunWithPipes(o);
+    EXPECT_FALSE(f.timedOut);
+    if (f.timedOut) return f;
+    EXPECT_EQ(f.status, c.status);
+    EXPECT_EQ(f.out, c.out);
+    EXPECT_EQ(f.err, c.err);
+    return f;
+}
+
 // A menu session waits on standard input: were the menu started, its text
 // would be in the output and the status that of option 0.
 TEST(ProgramArguments, AnswerOrRefuseWithoutStartingTheMenu) {
@@ -87,14 +102,7 @@ TEST(ProgramArguments, AnswerOrRefuseWithoutStartingTheMenu) {
         std::string shown;
         for (const auto& a : c.arguments) shown += " '" + a + "'";
         SCOPED_TRACE("arguments:" + shown);
-        PipeOptions o;
-        o.arguments = c.arguments;
-        o.input = "0\n";
-        const auto f = RunWithPipes(o);
-        ASSERT_FALSE(f.timedOut);
-        EXPECT_EQ(f.status, c.status);
-        EXPECT_EQ(f.out, c.out);
-        EXPECT_EQ(f.err, c.err);
+        ExpectAnswer(c);
     }
 }
 
@@ -142,14 +150,7 @@ TEST(ProgramArguments, EveryMessageIsOneLine) {
         std::string shown;
         for (const auto& a : c.arguments) shown += " " + testing::PrintToString(a);
         SCOPED_TRACE("arguments:" + shown);
-        PipeOptions o;
-        o.arguments = c.arguments;
-        o.input = "0\n";
-        const auto f = RunWithPipes(o);
-        ASSERT_FALSE(f.timedOut);
-        EXPECT_EQ(f.status, c.status);
-        EXPECT_EQ(f.out, c.out);
-        EXPECT_EQ(f.err, c.err);
+        const auto f = ExpectAnswer(c);
         // One line: no control character before its end.
         ASSERT_FALSE(f.err.empty());
         EXPECT_EQ(std::count_if(f.err.begin(), f.err.end(),

@@ -26,6 +26,7 @@
 #include "tests/support/kitty_reader.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/pane_capture.h"
 #include "tests/support/sixel_decoder.h"
 #include "tests/support/straight_runs.h"
 
@@ -245,59 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Option 4 in a tmux pane ---------------------------------------------
 
 
-struct PaneCell {
-    std::string text;
-    graph::Rgb fg{}, bg{};
-};
-
-// The pane as captured with its colours: the 24-bit SGR forms and the
-// characters, row by row.
-std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
-    std::vector<std::vector<PaneCell>> rows(1);
-    graph::Rgb fg{}, bg{};
-    for (std::size_t k = 0; k < capture.size();) {
-        const unsigned char c = static_cast<unsigned char>(capture[k]);
-        if (c == '\n') {
-            rows.emplace_back();
-            ++k;
-        } else if (c == 0x1b && k + 1 < capture.size() && capture[k + 1] == '[') {
-            const auto end = capture.find_first_of("ABCDEFGHJKSTfmhl", k + 2);
-            if (end == std::string::npos) break;
-            if (capture[end] == 'm') {
-                std::vector<int> p;
-                std::string num;
-                for (std::size_t i = k + 2; i <= end; ++i) {
-                    if (capture[i] == ';' || capture[i] == 'm') {
-                        p.push_back(num.empty() ? 0 : std::atoi(num.c_str()));
-                        num.clear();
-                    } else {
-                        num += capture[i];
-                    }
-                }
-                for (std::size_t i = 0; i < p.size(); ++i) {
-                    if ((p[i] == 38 || p[i] == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-                        const graph::Rgb rgb{static_cast<std::uint8_t>(p[i + 2]), static_cast<std::uint8_t>(p[i + 3]),
-                                             static_cast<std::uint8_t>(p[i + 4])};
-                        (p[i] == 38 ? fg : bg) = rgb;
-                        i += 4;
-                    }
-                }
-            }
-            k = end + 1;
-        } else {
-            std::size_t len = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
-            rows.back().push_back({capture.substr(k, len), fg, bg});
-            k += len;
-        }
-    }
-    return rows;
-}
-
 bool SameColour(const graph::Rgb& a, const graph::Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // Whether the pane shows the frame's map cells in their colours: the half cell
 // over the centre of every cell of both maps.
-bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const graph::Frame& f, int columns, int rows) {
+bool PaneShows(const support::Pane& pane, const graph::Frame& f, int columns, int rows) {
     const auto area = screens::TextCellArea(columns, rows);
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 16; ++i)
@@ -307,10 +260,11 @@ bool PaneShows(const std::vector<std::vector<PaneCell>>& pane, const graph::Fram
                 const int half = y * 2 * area.rows / graph::Height;
                 const int row = half / 2;
                 if (row >= static_cast<int>(pane.size()) || column >= static_cast<int>(pane[row].size())) return false;
-                const PaneCell& cell = pane[row][column];
+                const support::PaneCell& cell = pane[row][column];
                 if (cell.text != "\xe2\x96\x80") return false;
                 const auto& want = graph::Palette[f[y * graph::Width + x]];
-                if (!SameColour(half % 2 == 0 ? cell.fg : cell.bg, want)) return false;
+                const auto& shown = half % 2 == 0 ? cell.fg : cell.bg;
+                if (!shown || !SameColour(*shown, want)) return false;
             }
     return true;
 }
@@ -363,7 +317,7 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     CommandOutput(tmux + "send-keys 4 Enter");
     for (int k = 0; k < 4; ++k) {
         // The picture leaves the last row to the caption.
-        EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[k], Columns, Rows - 1); }))
+        EXPECT_TRUE(Eventually([&] { return PaneShows(support::ParsePane(capture()), frames[k], Columns, Rows - 1); }))
             << "screen " << k + 1;
         // Its first 100 characters (one column each).
         const std::string caption = CaptionRow(captions[k], Columns);
@@ -372,10 +326,11 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
         if (k == 0) {
             // A new size while the program waits: the picture is drawn anew to fit.
             CommandOutput(tmux + "resize-window -x 130 -y 46");
-            EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], 130, 45); }))
+            EXPECT_TRUE(Eventually([&] { return PaneShows(support::ParsePane(capture()), frames[0], 130, 45); }))
                 << "after resizing";
             CommandOutput(tmux + "resize-window -x " + std::to_string(Columns) + " -y " + std::to_string(Rows));
-            EXPECT_TRUE(Eventually([&] { return PaneShows(ParseCapture(capture()), frames[0], Columns, Rows - 1); }));
+            EXPECT_TRUE(
+                Eventually([&] { return PaneShows(support::ParsePane(capture()), frames[0], Columns, Rows - 1); }));
         }
         CommandOutput(tmux + "send-keys Enter");
     }
@@ -415,8 +370,8 @@ TEST(TerminalScreenInTmux, ParameterKeysDrawTheScreenAnew) {
         return Eventually(
             [&] {
                 return LastRow(plain()) == caption &&
-                       PaneShows(ParseCapture(CommandOutput(tmux + "capture-pane -p -e 2>/dev/null")), run.frames[k],
-                                 Columns, Rows - 1);
+                       PaneShows(support::ParsePane(CommandOutput(tmux + "capture-pane -p -e 2>/dev/null")),
+                                 run.frames[k], Columns, Rows - 1);
             },
             std::chrono::seconds(40));
     };
