@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 
 namespace {
 
@@ -329,8 +330,7 @@ class SuspendedInTmux : public testing::TestWithParam<PaneCase> {};
 
 TEST_P(SuspendedInTmux, ThePromptOnTheTextScreenThenTheProgramBack) {
     const PaneCase& c = GetParam();
-    if (CommandOutput("command -v tmux").empty() || CommandOutput("command -v bash").empty())
-        GTEST_SKIP() << "tmux or bash is not installed";
+    if (!support::Have("tmux") || !support::Have("bash")) GTEST_SKIP() << "tmux or bash is not installed";
     // A server of its own for each run: one being killed takes no new session.
     static int runs = 0;
     const std::string tmux =

@@ -4,8 +4,6 @@
 // the legend and the cells show the levels in order.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include "graph/screen.h"
 #include "shell/menu.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "tests/support/level_colours.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/memory_console.h"
@@ -32,45 +31,8 @@ namespace {
 using support::CommandOutput;
 using support::End;
 using support::Eventually;
+using support::Shot;
 using support::Start;
-using Clock = std::chrono::steady_clock;
-
-bool Have(const std::string& tool) { return !CommandOutput("command -v " + tool + " 2>/dev/null").empty(); }
-
-// A line from a descriptor, within the bound.
-std::string ReadLine(int fd, std::chrono::seconds bound) {
-    std::string line;
-    const auto deadline = Clock::now() + bound;
-    while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        char c;
-        if (::read(fd, &c, 1) != 1) break;
-        line += c;
-    }
-    return line.find('\n') == std::string::npos ? std::string() : line.substr(0, line.find('\n'));
-}
-
-// A screenshot as RGB rows, from ImageMagick's PPM.
-struct Shot {
-    int width = 0, height = 0;
-    std::string rgb;
-    const unsigned char* At(int x, int y) const {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + (static_cast<std::size_t>(y) * width + x) * 3;
-    }
-};
-
-Shot ReadPpm(const std::string& ppm) {
-    Shot s;
-    int maxValue = 0, used = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &s.width, &s.height, &maxValue, &used) != 3 || maxValue != 255)
-        return {};
-    const std::size_t start = static_cast<std::size_t>(used) + 1;  // one blank after the header
-    const std::size_t size = static_cast<std::size_t>(s.width) * s.height * 3;
-    if (ppm.size() < start + size) return {};
-    s.rgb = ppm.substr(start, size);
-    return s;
-}
 
 // The pixels of the shot's area at (left, top) that differ from the frame
 // with every pixel as scale x scale screen pixels; -1 where the area is off
@@ -82,8 +44,8 @@ long Differing(const Shot& shot, int left, int top, const graph::Frame& frame, i
     for (int y = 0; y < graph::Height * scale; ++y)
         for (int x = 0; x < graph::Width * scale; ++x) {
             const auto& want = graph::Palette[frame[static_cast<std::size_t>(y / scale) * graph::Width + x / scale]];
-            const unsigned char* got = shot.At(left + x, top + y);
-            if (got[0] != want.r || got[1] != want.g || got[2] != want.b) ++wrong;
+            const graph::Rgb got = shot.At(left + x, top + y);
+            if (got.r != want.r || got.g != want.g || got.b != want.b) ++wrong;
         }
     return wrong;
 }
@@ -94,8 +56,7 @@ support::ShownAt ShownAt(const Shot& shot, int left, int top, int scale) {
     return [&shot, left, top, scale](support::FramePoint p) -> std::optional<graph::Rgb> {
         const int x = left + p.x * scale + scale / 2, y = top + p.y * scale + scale / 2;
         if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return std::nullopt;
-        const unsigned char* c = shot.At(x, y);
-        return graph::Rgb{c[0], c[1], c[2]};
+        return shot.At(x, y);
     };
 }
 
@@ -108,8 +69,8 @@ protected:
     static constexpr int Scale = 2;
 
     void SetUp() override {
-        if (!Have("kitty")) GTEST_SKIP() << "kitty is not installed (scripts/setup.sh --test installs it)";
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) ASSERT_TRUE(Have(tool)) << tool << " is needed";
+        if (!support::Have("kitty")) GTEST_SKIP() << "kitty is not installed (scripts/setup.sh --test installs it)";
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) ASSERT_TRUE(support::Have(tool)) << tool << " is needed";
     }
 
     // The program started with these arguments.
@@ -127,11 +88,9 @@ protected:
             for (const char* log : {"-xvfb.log", "-kitty.log"}) std::remove((scratch_ + log).c_str());
     }
 
-    void Keys(const std::string& what) {
-        CommandOutput(x_ + "xdotool windowfocus --sync " + window_ + " key " + what + " 2>&1");
-    }
+    void Keys(const std::string& what) { support::KeyInto(window_, what, display_); }
 
-    Shot Screenshot() const { return ReadPpm(CommandOutput(x_ + "import -window root -depth 8 ppm:- 2>/dev/null")); }
+    Shot Screenshot() const { return support::RootScreenshot(display_); }
 
     // Keeps the shot beside the logs; its path.
     std::string Keep(const Shot& shot, const std::string& name) const {
@@ -159,16 +118,11 @@ protected:
 private:
     // A server that keeps its state between clients, on a display it picks.
     void StartServer() {
-        int serverOut = -1;
-        server_ = Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "1600x1200x24"}, {},
-                        &serverOut, scratch_ + "-xvfb.log");
+        const support::OwnXServer server = support::StartXServer(1600, 1200, scratch_ + "-xvfb.log");
+        server_ = server.pid;
         ASSERT_GT(server_, 0);
-        const std::string number = ReadLine(serverOut, std::chrono::seconds(30));
-        ::close(serverOut);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << CommandOutput("cat " + scratch_ + "-xvfb.log");
-        display_ = "DISPLAY=:" + number;
-        // Every X client the test runs has a bound of its own.
-        x_ = display_ + " timeout 20 ";
+        display_ = server.display;
+        ASSERT_FALSE(display_.name.empty()) << "Xvfb did not start: " << CommandOutput("cat " + scratch_ + "-xvfb.log");
     }
 
     // kitty drawn in software, its settings its defaults and these alone: the
@@ -209,24 +163,18 @@ private:
                                             "WAYLAND_DISPLAY",
                                             support::ProgramPath()};
         command.insert(command.end(), programArguments.begin(), programArguments.end());
-        kitty_ = Start(command, {display_, "LIBGL_ALWAYS_SOFTWARE=1"}, nullptr, scratch_ + "-kitty.log");
+        kitty_ =
+            Start(command, {"DISPLAY=" + display_.name, "LIBGL_ALWAYS_SOFTWARE=1"}, nullptr, scratch_ + "-kitty.log");
         ASSERT_GT(kitty_, 0);
-        ASSERT_TRUE(Eventually(
-            [&] {
-                window_ =
-                    CommandOutput(x_ + "xdotool search --onlyvisible --pid " + std::to_string(kitty_) + " 2>/dev/null");
-                window_ = window_.substr(0, window_.find('\n'));
-                return !window_.empty();
-            },
-            std::chrono::seconds(60)))
+        ASSERT_TRUE(Eventually([&] { return !(window_ = support::VisibleWindow(kitty_, display_)).empty(); },
+                               std::chrono::seconds(60)))
             << "no kitty window: " << CommandOutput("cat " + scratch_ + "-kitty.log");
         // Where the window is on the screen, and its size.
-        int width = 0, height = 0;
-        const std::string geometry = CommandOutput(x_ + "xdotool getwindowgeometry --shell " + window_);
-        std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &left_, &top_, &width,
-                    &height);
-        ASSERT_EQ(width, 1400) << geometry;
-        ASSERT_EQ(height, 1000) << geometry;
+        const support::Geometry geometry = support::GeometryOf(window_, display_);
+        left_ = geometry.x;
+        top_ = geometry.y;
+        ASSERT_EQ(geometry.width, 1400) << testing::PrintToString(geometry);
+        ASSERT_EQ(geometry.height, 1000) << testing::PrintToString(geometry);
     }
 
     // The keys go in once the program's menu is on view (typed earlier, the
@@ -238,8 +186,8 @@ private:
                 long lit = 0;
                 for (int y = top_; y < top_ + 1000 && y < s.height; ++y)
                     for (int column = left_; column < left_ + 1400 && column < s.width; ++column) {
-                        const unsigned char* p = s.At(column, y);
-                        lit += p[0] != 0 || p[1] != 0 || p[2] != 0;
+                        const graph::Rgb p = s.At(column, y);
+                        lit += p.r != 0 || p.g != 0 || p.b != 0;
                     }
                 return lit > 3000;
             },
@@ -249,7 +197,8 @@ private:
 
     const std::string scratch_ = ::testing::TempDir() + "kitty-terminal-" + std::to_string(::getpid());
     pid_t server_ = 0, kitty_ = 0;
-    std::string display_, x_, window_;
+    support::XDisplay display_;
+    std::string window_;
 };
 
 TEST_F(KittyTerminal, EveryScreenOfOption4IsTheFrameAtAWholeScale) {

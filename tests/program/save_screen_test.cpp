@@ -24,6 +24,7 @@
 #include "common/palettes.h"
 #include "graph/screen.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "tests/support/kitty_reader.h"
 #include "tests/support/level_colours.h"
 #include "tests/support/scratch_dir.h"
@@ -99,23 +100,10 @@ void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 // ---- In a window ------------------------------------------------------------
 
-std::string VisibleWindow(pid_t pid) {
-    std::string id =
-        CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '.' 2>/dev/null");
-    const auto nl = id.find('\n');
-    return nl == std::string::npos ? "" : id.substr(0, nl);
-}
-
-std::string WindowName(const std::string& id) {
-    std::string name = CommandOutput("xdotool getwindowname " + id + " 2>/dev/null");
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    return name;
-}
-
 class SaveScreenWindow : public testing::TestWithParam<SaveCase> {};
 
 TEST_P(SaveScreenWindow, STwiceGivesTwoFilesOfTheFrameAndTheTitleSaysWhere) {
-    if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const SaveCase& c = GetParam();
     const OptionScreens run = StraightRun(c.option);
     const auto k = static_cast<std::size_t>(c.screen - 1);
@@ -134,9 +122,7 @@ TEST_P(SaveScreenWindow, STwiceGivesTwoFilesOfTheFrameAndTheTitleSaysWhere) {
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
         << "no window";
-    const auto key = [&](const char* name) {
-        CommandOutput("xdotool windowfocus --sync " + id + " key " + name + " 2>/dev/null");
-    };
+    const auto key = [&](const char* name) { KeyInto(id, name); };
     const auto titled = [&](const std::string& title) {
         return Eventually([&] { return WindowName(id) == title; }, std::chrono::seconds(40));
     };
@@ -362,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Program, SaveScreenFailure,
 // ---- In a tmux pane ---------------------------------------------------------
 
 TEST(SaveScreenTmux, SOnAScreenOfOption4SavesItsFrame) {
-    if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     const OptionScreens run = StraightRun('4');
     Scratch dir;
     const std::string tmux = "tmux -L fourier-tutor-save-" + std::to_string(::getpid()) + " -f /dev/null ";
@@ -398,7 +384,7 @@ TEST(SaveScreenTmux, SOnAScreenOfOption4SavesItsFrame) {
 // Piped, with the screens in a window, an s at a pause is a byte of the line
 // like any other: nothing saved, everything written as without it.
 TEST(SaveScreenWindowPiped, AnSAtAPauseIsPartOfTheLine) {
-    if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     Scratch dir;
     const auto piped = [&](const std::string& input) {
         const StartedIn in(dir.Path());

@@ -40,6 +40,7 @@
 #include "shell/menu.h"
 #include "tests/helpers/x_client.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "tests/support/level_colours.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/scratch_dir.h"
@@ -50,33 +51,6 @@
 namespace {
 
 using namespace support;
-
-// The program's window, while it is mapped: found by the process that owns it,
-// so that no other window can stand in for it (its title is the caption of the
-// screen it shows).
-std::string VisibleWindow(pid_t pid) {
-    std::string id =
-        CommandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '.' 2>/dev/null");
-    const auto nl = id.find('\n');
-    return nl == std::string::npos ? "" : id.substr(0, nl);
-}
-
-// The window's pixels as RGB rows.
-struct Shot {
-    int width = 0, height = 0;
-    std::string rgb;
-};
-
-Shot Screenshot(const std::string& id) {
-    Shot s;
-    const std::string geometry = CommandOutput("xdotool getwindowgeometry " + id);
-    const auto at = geometry.find("Geometry: ");
-    if (at == std::string::npos) return s;
-    std::sscanf(geometry.c_str() + at + 10, "%dx%d", &s.width, &s.height);
-    s.rgb = CommandOutput("import -silent -window " + id + " -depth 8 rgb:- 2>/dev/null");
-    if (s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) s.rgb.clear();
-    return s;
-}
 
 // Whether the window shows the frame at an integer scale, centred, in the colours.
 bool Shows(const Shot& s, const graph::Frame& f, const graph::Colours& colours = graph::Palette) {
@@ -121,12 +95,6 @@ Drawn OptionFrames(char option, int screens) {
     return {screen->frames, screen->captions};
 }
 
-std::string WindowName(const std::string& id) {
-    std::string name = CommandOutput("xdotool getwindowname " + id + " 2>/dev/null");
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    return name;
-}
-
 // Why no window is seen: every window of the program, mapped or not, and what
 // it has shown in the terminal by now (a picture there means that it could
 // not open a window).
@@ -163,7 +131,7 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << "option " << c.opti
 class WindowProgram : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowProgram, EveryScreenInARealWindow) {
-    if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const WindowCase& c = GetParam();
     const auto [frames, captions] = OptionFrames(c.option, c.screens);
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.screens));
@@ -176,7 +144,7 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
             << "screen " << k + 1;
         // The caption of the screen is the window's title.
         EXPECT_EQ(WindowName(id), captions[k]);
-        CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+        KeyInto(id, "Return");
     }
     ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)))
         << "the window stayed after the last Enter";
@@ -202,19 +170,19 @@ void PrintTo(const WindowEnd& c, std::ostream* os) { *os << c.name; }
 class WindowGone : public testing::TestWithParam<WindowEnd> {};
 
 TEST_P(WindowGone, BringsTheMenuBack) {
-    if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const WindowEnd& c = GetParam();
     PtyChild p({"WAYLAND_DISPLAY"});
     const std::string id = WindowOfOption(p, c.option);
     ASSERT_FALSE(id.empty()) << NoWindow(p);
     for (int k = 1; k < c.screen; ++k) {
         const std::string before = WindowName(id);
-        CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+        KeyInto(id, "Return");
         ASSERT_TRUE(Eventually([&] { return WindowName(id) != before; }, std::chrono::seconds(40)));
     }
     ASSERT_TRUE(Eventually([&] { return WindowName(id).find(" of ") != std::string::npos; }, std::chrono::seconds(40)));
     switch (c.how) {
-        case Way::Escape: CommandOutput("xdotool windowfocus --sync " + id + " key Escape 2>/dev/null"); break;
+        case Way::Escape: KeyInto(id, "Escape"); break;
         case Way::CloseRequest: ASSERT_TRUE(RequestClose(std::stoul(id))); break;
         case Way::Destroyed: CommandOutput("xdotool windowclose " + id + " 2>&1"); break;
     }
@@ -260,7 +228,7 @@ void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 class WindowParameterKeys : public testing::TestWithParam<KeysCase> {};
 
 TEST_P(WindowParameterKeys, ChangeTheScreenOnViewAndItsTitle) {
-    if (!std::getenv("DISPLAY") || std::string(std::getenv("DISPLAY")).empty()) GTEST_SKIP() << "no X display";
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const KeysCase& c = GetParam();
     const OptionScreens first = StraightRun(c.option);
     const OptionScreens changed = StraightRun(c.option, c.changed);
@@ -276,9 +244,7 @@ TEST_P(WindowParameterKeys, ChangeTheScreenOnViewAndItsTitle) {
     PtyChild p({"WAYLAND_DISPLAY"});
     const std::string id = WindowOfOption(p, c.option);
     ASSERT_FALSE(id.empty()) << NoWindow(p);
-    const auto key = [&](const std::string& name) {
-        CommandOutput("xdotool windowfocus --sync " + id + " key " + name + " 2>/dev/null");
-    };
+    const auto key = [&](const std::string& name) { KeyInto(id, name); };
     // The window shows screen `at` (from 0) of a run, with its caption as the title.
     const auto shows = [&](const OptionScreens& run, std::size_t at) {
         return Eventually([&] { return WindowName(id) == run.captions[at] && Shows(Screenshot(id), run.frames[at]); },
@@ -449,8 +415,6 @@ INSTANTIATE_TEST_SUITE_P(Program, NoWindowQuiet,
 
 // ---- Option 1's picture, and reading values out ----
 
-bool HaveDisplay() { return std::getenv("DISPLAY") && *std::getenv("DISPLAY"); }
-
 // The pointer parked in the screen's corner, away from every window the
 // program shows (they are centred).
 void ParkPointer() { CommandOutput("xdotool mousemove 0 0 2>/dev/null"); }
@@ -544,7 +508,7 @@ TEST(WindowOptionOne, EndedInTheWindowOrTypedAhead) {
         ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
             << way << ": " << NoWindow(p);
         if (std::string(way) == "close") ASSERT_TRUE(RequestClose(std::stoul(id)));
-        else CommandOutput("xdotool windowfocus --sync " + id + " key " + way + " 2>/dev/null");
+        else KeyInto(id, way);
         ASSERT_TRUE(p.Expect("\a", std::chrono::seconds(40))) << way;
         ASSERT_TRUE(p.Expect("Option:  ")) << way;
         EXPECT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40))) << way;
@@ -637,7 +601,7 @@ std::string WindowAtScreen(PtyChild& p, char option, const OptionScreens& run, i
         if (!Eventually([&] { return WindowName(id) == run.captions[at] && Shows(Screenshot(id), run.frames[at]); },
                         std::chrono::seconds(40)))
             return "";
-        if (k + 1 < screen) CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+        if (k + 1 < screen) KeyInto(id, "Return");
     }
     return id;
 }
@@ -645,7 +609,7 @@ std::string WindowAtScreen(PtyChild& p, char option, const OptionScreens& run, i
 // The end of a graphics option in the window: Esc, the menu, quit.
 void LeaveAndQuit(PtyChild& p, const std::string& id) {
     ParkPointer();
-    CommandOutput("xdotool windowfocus --sync " + id + " key Escape 2>/dev/null");
+    KeyInto(id, "Escape");
     ASSERT_TRUE(p.Expect("Option:  ", std::chrono::seconds(40)));
     p.Type("0\r");
     EXPECT_EQ(p.Wait(std::chrono::seconds(40)).status, 0);
@@ -814,7 +778,7 @@ TEST_F(WindowChosenCell, TabAndShiftTabOutlineTheCellAndReadItOut) {
     };
     ASSERT_EQ(graph::CellText(r, {0, 0, 0}), "left [0][0] = 0, level 0 (0.00 to 0.20)");
     for (const Step& step : steps) {
-        CommandOutput("xdotool windowfocus --sync " + id + " key " + step.key + " 2>/dev/null");
+        KeyInto(id, step.key);
         const std::string text = graph::CellText(r, step.cell);
         ASSERT_TRUE(Eventually([&] { return WindowName(id) == text; }, std::chrono::seconds(40)))
             << step.key << ": " << WindowName(id) << ", expected " << text;
@@ -850,7 +814,7 @@ TEST_F(WindowChosenCell, TabAndShiftTabOutlineTheCellAndReadItOut) {
     EXPECT_TRUE(Eventually([&] { return WindowName(id) == under; }, std::chrono::seconds(40))) << WindowName(id);
     // The next screen: its caption, no outline.
     ParkPointer();
-    CommandOutput("xdotool windowfocus --sync " + id + " key Return 2>/dev/null");
+    KeyInto(id, "Return");
     EXPECT_TRUE(Eventually([&] { return WindowName(id) == run.captions[1] && Shows(Screenshot(id), run.frames[1]); },
                            std::chrono::seconds(40)))
         << WindowName(id);
@@ -866,25 +830,11 @@ public:
     static constexpr int Width = 2000, Height = 1500;
     FullScreenDesktop() {
         const std::string log = ::testing::TempDir() + "full-screen-" + std::to_string(::getpid());
-        int out = -1;
-        server_ = support::Start({"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                                  std::to_string(Width) + "x" + std::to_string(Height) + "x24"},
-                                 {}, &out, log + "-xvfb.log");
-        if (server_ <= 0) return;
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char c;
-            if (::read(out, &c, 1) != 1) break;
-            number += c;
-        }
-        ::close(out);
-        if (number.find('\n') == std::string::npos) return;
-        number.pop_back();
+        const OwnXServer server = StartXServer(Width, Height, log + "-xvfb.log");
+        server_ = server.pid;
+        if (server.display.name.empty()) return;
         if (const char* before = std::getenv("DISPLAY")) before_ = before;
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        ::setenv("DISPLAY", server.display.name.c_str(), 1);
         set_ = true;
         manager_ = support::Start({"evilwm", "-fn", "fixed", "-bw", "0"}, {}, nullptr, log + "-evilwm.log");
         ready_ = manager_ > 0 && Eventually([] { return WindowManagerRuns(); }, std::chrono::seconds(30));
@@ -905,30 +855,11 @@ private:
     bool set_ = false, ready_ = false;
 };
 
-// A window's place and size on the screen, as the X server has them.
-struct Geometry {
-    int x = -1, y = -1, width = 0, height = 0;
-    bool operator==(const Geometry&) const = default;
-};
-void PrintTo(const Geometry& g, std::ostream* os) { *os << g.width << "x" << g.height << " at " << g.x << "," << g.y; }
-Geometry GeometryOf(const std::string& id) {
-    Geometry g;
-    const std::string shell = CommandOutput("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
-    if (const auto at = shell.find("X="); at != std::string::npos)
-        std::sscanf(shell.c_str() + at, "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
-    return g;
-}
-
 // Where the whole screen differs from the frame at `scale`, centred, on
 // black; empty where it does not.
 std::string ScreenMismatch(const graph::Frame& f, int scale) {
-    Shot s;
-    const std::string ppm = CommandOutput("import -silent -window root -depth 8 ppm:- 2>/dev/null");
-    int maxValue = 0, used = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &s.width, &s.height, &maxValue, &used) != 3 || maxValue != 255)
-        return "no screenshot";
-    s.rgb = ppm.substr(static_cast<std::size_t>(used) + 1);
-    if (s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) return "a short screenshot";
+    const Shot s = RootScreenshot();
+    if (s.rgb.empty()) return "no screenshot";
     const int left = (s.width - graph::Width * scale) / 2, top = (s.height - graph::Height * scale) / 2;
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x) {
@@ -951,8 +882,7 @@ std::string ScreenMismatch(const graph::Frame& f, int scale) {
 // reach the program as no key (the screen on view stays).
 TEST(WindowFullScreen, F11AndAltEnterCoverTheScreenAndGiveTheWindowBack) {
     for (const char* tool : {"Xvfb", "evilwm", "xdotool", "import"})
-        if (CommandOutput(std::string("command -v ") + tool + " 2>/dev/null").empty())
-            GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
+        if (!Have(tool)) GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
     const auto [frames, captions] = OptionFrames('4', 4);
     ASSERT_EQ(frames.size(), 4u);
     FullScreenDesktop desktop;
@@ -963,9 +893,7 @@ TEST(WindowFullScreen, F11AndAltEnterCoverTheScreenAndGiveTheWindowBack) {
     const std::string id = WindowOfOption(p, '4');
     ASSERT_FALSE(id.empty()) << NoWindow(p);
     const Geometry whole{0, 0, FullScreenDesktop::Width, FullScreenDesktop::Height};
-    const auto keys = [&](const std::string& what) {
-        CommandOutput("xdotool windowfocus --sync " + id + " key " + what + " 2>/dev/null");
-    };
+    const auto keys = [&](const std::string& what) { KeyInto(id, what); };
     // [the key, the screen on view (from 0)]
     const std::vector<std::pair<std::string, int>> steps = {{"F11", 0}, {"alt+Return", 1}, {"alt+KP_Enter", 2}};
     for (const auto& [key, k] : steps) {
@@ -1006,8 +934,7 @@ TEST(WindowFullScreen, F11AndAltEnterCoverTheScreenAndGiveTheWindowBack) {
 // picture comes.
 TEST(WindowFullScreen, OptionOnesPictureToo) {
     for (const char* tool : {"Xvfb", "evilwm", "xdotool", "import"})
-        if (CommandOutput(std::string("command -v ") + tool + " 2>/dev/null").empty())
-            GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
+        if (!Have(tool)) GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
     const Picture picture = SamplingPictureOf(5, 10);
     FullScreenDesktop desktop;
     ASSERT_TRUE(desktop.Ready()) << "no X server with a window manager";
@@ -1025,18 +952,18 @@ TEST(WindowFullScreen, OptionOnesPictureToo) {
         if (run == 0) windowed = GeometryOf(id);
         else EXPECT_EQ(GeometryOf(id), windowed) << "a window again";
         ASSERT_EQ(windowed.width, 2 * graph::Width);
-        CommandOutput("xdotool windowfocus --sync " + id + " key F11 2>/dev/null");
+        KeyInto(id, "F11");
         std::string mismatch;
         EXPECT_TRUE(Eventually([&] { return GeometryOf(id) == whole; }, std::chrono::seconds(40)))
             << "the window is " << testing::PrintToString(GeometryOf(id));
         EXPECT_TRUE(
             Eventually([&] { return (mismatch = ScreenMismatch(picture.frame, 3)).empty(); }, std::chrono::seconds(40)))
             << mismatch;
-        CommandOutput("xdotool windowfocus --sync " + id + " key F11 2>/dev/null");
+        KeyInto(id, "F11");
         EXPECT_TRUE(Eventually([&] { return GeometryOf(id) == windowed; }, std::chrono::seconds(40)))
             << "the window is " << testing::PrintToString(GeometryOf(id));
         // In full screen again, the Enter on the terminal ends it all the same.
-        CommandOutput("xdotool windowfocus --sync " + id + " key F11 2>/dev/null");
+        KeyInto(id, "F11");
         EXPECT_TRUE(Eventually([&] { return GeometryOf(id) == whole; }, std::chrono::seconds(40)))
             << "the window is " << testing::PrintToString(GeometryOf(id));
         p.Type("\r");
@@ -1045,18 +972,6 @@ TEST(WindowFullScreen, OptionOnesPictureToo) {
     ASSERT_TRUE(p.Expect("Option:  "));
     p.Type("0\r");
     EXPECT_EQ(p.Wait().status, 0);
-}
-
-// The screen as the X server shows it: a screenshot of the root window.
-Shot RootScreenshot() {
-    Shot s;
-    const std::string ppm = CommandOutput("import -silent -window root -depth 8 ppm:- 2>/dev/null");
-    int maxValue = 0, used = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &s.width, &s.height, &maxValue, &used) != 3 || maxValue != 255)
-        return {};
-    s.rgb = ppm.substr(static_cast<std::size_t>(used) + 1);
-    if (s.rgb.size() != static_cast<std::size_t>(s.width) * s.height * 3) return {};
-    return s;
 }
 
 // The part of the root window's screenshot that the window covers.
@@ -1116,7 +1031,7 @@ TEST_P(WindowColours, PShowsTheSameFrameInTheNextColours) {
     for (std::size_t k = 0; k < c.sets.size(); ++k) {
         const palettes::NamedColours& set = SetNamed(c.sets[k]);
         SCOPED_TRACE(set.name);
-        if (k > 0) CommandOutput("xdotool windowfocus --sync " + id + (k % 2 ? " key p" : " key P") + " 2>/dev/null");
+        if (k > 0) KeyInto(id, k % 2 ? "p" : "P");
         const std::string said = set.caption.empty() ? "" : std::string(". ") + std::string(set.caption) + ". ";
         const bool ramp = set.name != "standard";
         std::string wrong;
@@ -1159,8 +1074,7 @@ TEST_P(WindowNewScreen, ShowsItsCaptionUntilThePointerMoves) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     if (manager)
         for (const char* tool : {"Xvfb", "evilwm"})
-            if (CommandOutput(std::string("command -v ") + tool + " 2>/dev/null").empty())
-                GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
+            if (!Have(tool)) GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
     const OptionScreens first = StraightRun('4');
     const OptionScreens changed = StraightRun('4', {5, 0});  // 2.5i added
     graph::SetProbes({screens::WindowProbe()});
@@ -1177,9 +1091,7 @@ TEST_P(WindowNewScreen, ShowsItsCaptionUntilThePointerMoves) {
     ASSERT_FALSE(id.empty()) << NoWindow(p);
     const Placed at = PlacementOf(Screenshot(id));
     ASSERT_GE(at.scale, 1);
-    const auto key = [&](const std::string& name) {
-        CommandOutput("xdotool windowfocus --sync " + id + " key " + name + " 2>/dev/null");
-    };
+    const auto key = [&](const std::string& name) { KeyInto(id, name); };
     // The two places the pointer rests at in turn, a point apart: the last
     // column of the left image's first cell and the first of the next cell.
     const graph::ReadoutImage& left = first.readouts[0].image[0];
@@ -1384,9 +1296,7 @@ TEST_P(WindowKeysOnce, TakenOnceAndNotByTheNextWindow) {
     const ReleasedAtTheEnd released(c.key);
     const std::string id = WindowAtScreen(p, '4', run, c.screen);
     ASSERT_FALSE(id.empty()) << NoWindow(p);
-    const auto typed = [&](const std::string& window, const char* key) {
-        CommandOutput("xdotool windowfocus --sync " + window + " key " + key + " 2>/dev/null");
-    };
+    const auto typed = [&](const std::string& window, const char* key) { KeyInto(window, key); };
     const auto marked = [&](const std::string& window) {
         for (int bell = 0; bell < 2; ++bell) {
             if (VisibleWindow(p.Pid()) != window) return false;

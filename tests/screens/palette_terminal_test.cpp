@@ -13,6 +13,7 @@
 #include "common/palettes.h"
 #include "demos/captions.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "tests/support/level_colours.h"
 #include "tests/support/pane_capture.h"
 #include "tests/support/sixel_decoder.h"
@@ -134,7 +135,7 @@ void PrintTo(const PaneCase& c, std::ostream* os) { *os << c.name; }
 class PalettesInTmux : public testing::TestWithParam<PaneCase> {};
 
 TEST_P(PalettesInTmux, TextCellsInTheNextColoursAndBack) {
-    if (support::CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!support::Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     constexpr int Columns = 250, Rows = 60;
     const support::OptionScreens run = support::StraightRun('2');
     const std::string tmux = "tmux -L fourier-tutor-colours-" + std::to_string(::getpid()) + " -f /dev/null ";

@@ -19,6 +19,7 @@
 #include "pictures/character_plot.h"
 #include "shell/menu.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "tests/support/kitty_reader.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -212,7 +213,7 @@ bool HasBraille(const std::string& line) {
 }
 
 TEST(TerminalFlowInTmux, OptionOnesPlotBelowTheLists) {
-    if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!support::Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     const Drawn drawn = OptionOne("5", "10");
     ASSERT_EQ(drawn.captions.size(), 1u);
     const std::string tmux = "tmux -L fourier-tutor-flow-" + std::to_string(::getpid()) + " -f /dev/null ";

@@ -23,6 +23,7 @@
 #include "pictures/text_cells.h"
 #include "shell/menu.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "tests/support/kitty_reader.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -294,7 +295,7 @@ std::string CaptionRow(const std::string& caption, int columns) {
 
 
 TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
-    if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!support::Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     // The frames the program draws, from its own code.
     auto screen = support::InstallMemoryScreen();
     {
@@ -352,7 +353,7 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
 // from the new values shows them; Left goes back, Home gives back the starting
 // values, Enter goes on with the new ones.
 TEST(TerminalScreenInTmux, ParameterKeysDrawTheScreenAnew) {
-    if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!support::Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     const support::OptionScreens first = support::StraightRun('3');
     const support::OptionScreens changed = support::StraightRun('3', {2, 0});
     ASSERT_NE(first.frames[1], changed.frames[1]);
@@ -412,7 +413,7 @@ TEST(TerminalScreenInTmux, ParameterKeysDrawTheScreenAnew) {
 // detection's kitty query is a string tmux takes for a title (tmux never
 // answers it); the shell's title comes back when the program ends.
 TEST(TerminalScreenInTmux, ThePaneTitleStaysTheProgramsOwn) {
-    if (CommandOutput("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!support::Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     const std::string tmux = "tmux -L fourier-tutor-title-" + std::to_string(::getpid()) + " -f /dev/null ";
     struct Server {
         std::string tmux;

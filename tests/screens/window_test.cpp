@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -28,6 +27,7 @@
 #include "text/keyboard.h"
 #include "graph/screen.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "screens/window.h"
 #include "tests/helpers/x_client.h"
 
@@ -54,48 +54,7 @@ bool Eventually(const std::function<bool()>& done) {
     }
 }
 
-// Runs a shell command; its standard output.
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-bool Have(const char* program) { return !Shell(std::string("command -v ") + program + " 2>/dev/null").empty(); }
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    screen::Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
 bool operator==(screen::Rgb a, screen::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-// The window's contents as the X server has them.
-Image Capture(const std::string& window) {
-    const std::string file = ::testing::TempDir() + "ft-window-" + std::to_string(::getpid()) + ".ppm";
-    Shell("import -window " + window + " -depth 8 ppm:" + file + " 2>/dev/null");
-    Image image;
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();
-    if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return Image{};
-    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
-    if (!in) return Image{};
-    std::remove(file.c_str());
-    return image;
-}
 
 // The colour expected at each pixel of the window; none where any will do.
 using Expectation = std::function<std::optional<screen::Rgb>(int x, int y)>;
@@ -115,7 +74,7 @@ Expectation AllBlack() {
 }
 
 // Compares a capture with the expectation; describes the first mismatch.
-std::string Mismatch(const Image& image, int width, int height, const Expectation& expected) {
+std::string Mismatch(const support::Shot& image, int width, int height, const Expectation& expected) {
     if (image.width != width || image.height != height)
         return "window is " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", expected " +
                std::to_string(width) + "x" + std::to_string(height);
@@ -132,7 +91,7 @@ std::string Mismatch(const Image& image, int width, int height, const Expectatio
 std::string EventuallyShows(const std::string& window, int width, int height, const Expectation& expected) {
     std::string mismatch;
     Eventually([&] {
-        mismatch = Mismatch(Capture(window), width, height, expected);
+        mismatch = Mismatch(support::Screenshot(window), width, height, expected);
         return mismatch.empty();
     });
     return mismatch;
@@ -158,7 +117,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-        if (!Have("xdotool") || !Have("import") || !Have("xwininfo"))
+        if (!support::Have("xdotool") || !support::Have("import") || !support::Have("xwininfo"))
             GTEST_SKIP() << "xdotool, xwininfo and ImageMagick's import are needed";
         text::TheKeyboard().Reset();
         screen::ResetDetection();
@@ -170,19 +129,15 @@ protected:
                                                                   : "no reason given");
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);
-        ASSERT_TRUE(Eventually([&] {
-            id_ = Shell("xdotool search --all --pid " + std::to_string(::getpid()) +
-                        " --name '^fourier-tutor$' | head -1");
-            while (!id_.empty() && (id_.back() == '\n' || id_.back() == ' ')) id_.pop_back();
-            return !id_.empty();
-        })) << "no window named fourier-tutor";
+        ASSERT_TRUE(Eventually([&] { return !(id_ = support::WindowNamed(::getpid(), "^fourier-tutor$")).empty(); }))
+            << "no window named fourier-tutor";
     }
     void TearDown() override {
         RestoreCrtMode();
         screen::ResetDetection();
         text::TheKeyboard().Reset();
     }
-    void Xdotool(const std::string& arguments) { Shell("xdotool " + arguments + " 2>/dev/null"); }
+    void Xdotool(const std::string& arguments) { support::CommandOutput("xdotool " + arguments + " 2>/dev/null"); }
     unsigned long Id() const { return std::stoul(id_); }
     std::string id_;
 };
@@ -190,12 +145,12 @@ protected:
 TEST_F(WindowTest, ShowsThePresentedFrameAtItsScale) {
     DrawTestCard();
     screen::Present();
-    Image first;
-    ASSERT_TRUE(Eventually([&] { return (first = Capture(id_)).width > 0; }));
+    support::Shot first;
+    ASSERT_TRUE(Eventually([&] { return (first = support::Screenshot(id_)).width > 0; }));
     const int scale = first.width / Width;
     ASSERT_TRUE(scale == 1 || scale == 2) << first.width << "x" << first.height;
     if (!support::WindowManagerRuns()) {
-        std::istringstream display(Shell("xdotool getdisplaygeometry"));
+        std::istringstream display(support::CommandOutput("xdotool getdisplaygeometry"));
         int w = 0, h = 0;
         display >> w >> h;
         EXPECT_EQ(scale, w >= 2 * Width && h >= 2 * Height ? 2 : 1) << "display " << w << "x" << h;
@@ -208,8 +163,8 @@ TEST_F(WindowTest, AResizedWindowKeepsTheFrameCentredBetweenBlackBars) {
     DrawTestCard();
     screen::Present();
     const Frame frame = screen::Current();
-    Image before;
-    ASSERT_TRUE(Eventually([&] { return (before = Capture(id_)).width > 0; }));
+    support::Shot before;
+    ASSERT_TRUE(Eventually([&] { return (before = support::Screenshot(id_)).width > 0; }));
 
     struct Size {
         int width, height, scale, left, top;
@@ -229,7 +184,7 @@ TEST_F(WindowTest, AResizedWindowKeepsTheFrameCentredBetweenBlackBars) {
         << support::CommandOutput("xprop -id " + id_ + " WM_NORMAL_HINTS");
 
     Xdotool("windowsize " + id_ + " " + std::to_string(before.width) + " " + std::to_string(before.height));
-    EXPECT_TRUE(Eventually([&] { return Capture(id_).width == before.width; }));
+    EXPECT_TRUE(Eventually([&] { return support::Screenshot(id_).width == before.width; }));
 }
 
 // F11 or Alt-Enter: the window covers the screen, the frame at the largest
@@ -240,11 +195,11 @@ TEST_F(WindowTest, TheFullScreenKeysCoverTheScreenAndGiveTheWindowBack) {
     DrawTestCard();
     screen::Present();
     const Frame frame = screen::Current();
-    Image before;
-    ASSERT_TRUE(Eventually([&] { return (before = Capture(id_)).width > 0; }));
+    support::Shot before;
+    ASSERT_TRUE(Eventually([&] { return (before = support::Screenshot(id_)).width > 0; }));
     const int scale = before.width / Width;
-    const std::string geometry = Shell("xdotool getwindowgeometry " + id_);
-    std::istringstream display(Shell("xdotool getdisplaygeometry"));
+    const std::string geometry = support::CommandOutput("xdotool getwindowgeometry " + id_);
+    std::istringstream display(support::CommandOutput("xdotool getdisplaygeometry"));
     int w = 0, h = 0;
     display >> w >> h;
     const bool byItself = !support::WindowManagerRuns();
@@ -262,10 +217,10 @@ TEST_F(WindowTest, TheFullScreenKeysCoverTheScreenAndGiveTheWindowBack) {
         press(key);
         if (byItself) {
             EXPECT_TRUE(Eventually([&] {
-                return Shell("xdotool getwindowgeometry " + id_)
+                return support::CommandOutput("xdotool getwindowgeometry " + id_)
                            .find("Geometry: " + std::to_string(w) + "x" + std::to_string(h)) != std::string::npos;
             })) << key
-                << ": " << Shell("xdotool getwindowgeometry " + id_);
+                << ": " << support::CommandOutput("xdotool getwindowgeometry " + id_);
             EXPECT_EQ(EventuallyShows(id_, w, h,
                                       Shown(frame, fullScale, (w - Width * fullScale) / 2,
                                             (h - Height * fullScale) / 2)),
@@ -273,7 +228,8 @@ TEST_F(WindowTest, TheFullScreenKeysCoverTheScreenAndGiveTheWindowBack) {
                 << key;
         }
         press(key);
-        EXPECT_TRUE(Eventually([&] { return Shell("xdotool getwindowgeometry " + id_) == geometry; })) << key;
+        EXPECT_TRUE(Eventually([&] { return support::CommandOutput("xdotool getwindowgeometry " + id_) == geometry; }))
+            << key;
         EXPECT_EQ(EventuallyShows(id_, before.width, before.height, Shown(frame, scale, 0, 0)), "") << key;
     }
 }
@@ -282,17 +238,19 @@ TEST_F(WindowTest, RestoreCrtModeHidesTheWindowAndReopeningShowsNoTraceOfTheOldS
     DrawTestCard();
     screen::Present();
     const Frame frame = screen::Current();
-    Image shown;
-    ASSERT_TRUE(Eventually([&] { return (shown = Capture(id_)).width > 0; }));
+    support::Shot shown;
+    ASSERT_TRUE(Eventually([&] { return (shown = support::Screenshot(id_)).width > 0; }));
     const int scale = shown.width / Width;
     ASSERT_EQ(EventuallyShows(id_, shown.width, shown.height, Shown(frame, scale, 0, 0)), "");
     RestoreCrtMode();
-    EXPECT_TRUE(Eventually([&] { return Shell("xwininfo -id " + id_).find("IsUnMapped") != std::string::npos; }));
+    EXPECT_TRUE(Eventually(
+        [&] { return support::CommandOutput("xwininfo -id " + id_).find("IsUnMapped") != std::string::npos; }));
 
     std::int16_t driver = VgaDriver, mode = VgaHiMode;
     InitGraph(driver, mode, "");
     ASSERT_EQ(GraphResult(), grOk);
-    EXPECT_TRUE(Eventually([&] { return Shell("xwininfo -id " + id_).find("IsViewable") != std::string::npos; }));
+    EXPECT_TRUE(Eventually(
+        [&] { return support::CommandOutput("xwininfo -id " + id_).find("IsViewable") != std::string::npos; }));
     EXPECT_EQ(EventuallyShows(id_, shown.width, shown.height, AllBlack()), "");
 }
 
@@ -450,7 +408,7 @@ bool Reap(pid_t pid, int& status) {
 // A program whose window's X server ends while it waits for a key ends with a
 // failure status, after the clean-ups (the terminal restore) have run.
 TEST(WindowDisplayLoss, EndsTheProgramWithFailureAfterTheCleanups) {
-    if (!Have("Xvfb")) GTEST_SKIP() << "Xvfb is needed";
+    if (!support::Have("Xvfb")) GTEST_SKIP() << "Xvfb is needed";
     // Xvfb picks a free display and writes its number to its standard output.
     int serverOut = -1;
     const pid_t server =

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "tests/support/scratch_dir.h"
 #include "text/quoting.h"
 
@@ -96,7 +97,7 @@ TEST(Quoting, ArgumentsInMessages) {
 // arguments: the quoted form is one line of text, and bash reads it back as
 // the argument. (An argument holds no NUL.)
 TEST(Quoting, TheShellReadsTheSameArgumentBack) {
-    if (CommandOutput("command -v bash").empty()) GTEST_SKIP() << "bash is not installed";
+    if (!support::Have("bash")) GTEST_SKIP() << "bash is not installed";
     std::vector<std::string> arguments;
     for (int b = 1; b < 256; ++b) {
         arguments.emplace_back(1, static_cast<char>(b));
