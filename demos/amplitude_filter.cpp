@@ -4,7 +4,8 @@
 #include "common/sinc.h"
 #include "demos/demos.h"
 #include "demos/lesson.h"
-#include "demos/workspace.h"
+#include "demos/centring.h"
+#include "demos/index_table.h"
 
 // NOLINTNEXTLINE(readability-function-cognitive-complexity): the lesson's steps, in order, in one procedure
 void AmplitudeFilter(Lesson& lesson) {

@@ -6,7 +6,7 @@
 
 #include "common/palettes.h"
 #include "demos/captions.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "display/display.h"
 #include "graph/screen.h"
 #include "pictures/png.h"

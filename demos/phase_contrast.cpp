@@ -4,7 +4,7 @@
 #include "common/sinc.h"
 #include "demos/demos.h"
 #include "demos/lesson.h"
-#include "demos/workspace.h"
+#include "demos/index_table.h"
 
 void MakePhaseObject(Grid& re, Grid& im, std::int16_t& n) {
     n = 16;

@@ -5,7 +5,8 @@
 #include "common/sinc.h"
 #include "demos/demos.h"
 #include "demos/lesson.h"
-#include "demos/workspace.h"
+#include "demos/centring.h"
+#include "demos/index_table.h"
 #include "sampling/sampling.h"
 
 namespace {

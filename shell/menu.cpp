@@ -6,7 +6,7 @@
 #include "graph/graph.h"
 #include "text/process.h"
 #include "shell/menu.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 
 // The first character of the line typed at the menu prompt.
 char Option;

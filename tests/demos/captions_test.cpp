@@ -10,7 +10,7 @@
 #include "demos/parameters.h"
 #include "graph/graph.h"
 #include "shell/menu.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/straight_runs.h"

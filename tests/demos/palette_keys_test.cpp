@@ -10,7 +10,7 @@
 #include "demos/captions.h"
 #include "demos/demos.h"
 #include "demos/lesson.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "graph/graph.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"

@@ -4,7 +4,7 @@
 
 #include "demos/demos.h"
 #include "demos/lesson.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "shell/menu.h"
 #include "tests/support/level_maps.h"
 #include "tests/support/memory_console.h"

@@ -10,7 +10,7 @@
 #include "display/layout.h"
 #include "graph/graph.h"
 #include "graph/screen.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "tests/support/extended_values.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"

@@ -17,7 +17,7 @@
 #include "graph/graph.h"
 #include "graph/screen.h"
 #include "shell/menu.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "tests/support/extended_values.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"

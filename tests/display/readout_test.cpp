@@ -11,7 +11,7 @@
 #include "common/real.h"
 #include "demos/demos.h"
 #include "demos/lesson.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "display/display.h"
 #include "graph/readout.h"
 #include "graph/screen.h"

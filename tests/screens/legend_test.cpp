@@ -17,7 +17,7 @@
 #include "pictures/sixel.h"
 #include "pictures/text_cells.h"
 #include "shell/menu.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "tests/support/cell_terminal.h"
 #include "tests/support/kitty_reader.h"
 #include "tests/support/memory_console.h"

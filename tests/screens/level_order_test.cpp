@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/palettes.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "display/display.h"
 #include "display/layout.h"
 #include "graph/graph.h"

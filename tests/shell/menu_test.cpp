@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "shell/menu.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 

@@ -4,7 +4,7 @@
 
 #include "demos/demos.h"
 #include "demos/lesson.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 #include "graph/graph.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"

@@ -1,24 +1,11 @@
-// What the graphics demonstrations share besides their lesson: the centring of
-// spectra, the transform they all make, the table of a pattern's values.
+// The table of a pattern's values by a whole-number index, which the graphics
+// demonstrations fill their grids from.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "common/grid.h"
 #include "common/plain_forms.h"
-
-// Exchanges the diagonally opposite quadrants of the n x n block of (re, im),
-// so that the zero-frequency term of a spectrum moves from [0][0] to [n/2][n/2].
-// For an odd n the last row and column keep their values; n above 16 is
-// refused and changes nothing.
-void CentreQuadrants(Grid& re, Grid& im, std::int16_t n);
-
-// Copies `from` into `into`, both grids whole, transforms the n x n block
-// there (Fft2D: flag 0 forward, any other value the inverse) and centres it
-// (CentreQuadrants): the three steps of every transform the demonstrations
-// make.
-void TransformAndCentre(const Field& from, Field& into, std::int16_t n, std::int16_t flag);
 
 // f(k) for the whole numbers k below count (at most Capacity), each computed
 // once: the demonstrations' patterns take the sine or cosine of a few multiples

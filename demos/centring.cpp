@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "demos/workspace.h"
+#include "demos/centring.h"
 #include "transform/fft.h"
 
 void CentreQuadrants(Grid& re, Grid& im, std::int16_t n) {

@@ -5,7 +5,7 @@
 #include "text/console.h"
 #include "graph/graph.h"
 #include "text/process.h"
-#include "demos/services.h"
+#include "demos/screen_steps.h"
 
 void OpenGraphics() {
     std::int16_t driver = 0;

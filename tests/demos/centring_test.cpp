@@ -3,7 +3,7 @@
 #include <cstring>
 #include <random>
 
-#include "demos/workspace.h"
+#include "demos/centring.h"
 #include "transform/fft.h"
 
 namespace {
