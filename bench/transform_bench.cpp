@@ -71,7 +71,7 @@ void BM_Fft2DForward16x16(benchmark::State& state) {
     for (auto _ : state) {
         CopyGrid(f.Re, source.Re);
         CopyGrid(f.Im, source.Im);
-        Fft2D(f.Re, f.Im, 16, 16, 0);
+        Fft2D(f.Re, f.Im, 16, 16, ForwardFlag);
         benchmark::DoNotOptimize(f);
     }
 }

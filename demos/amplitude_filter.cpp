@@ -27,13 +27,13 @@ void AmplitudeFilter(Lesson& lesson) {
                 FieldA.Re[i][j] = cosine(i) + cosine(j) + 2 * p;
                 FieldA.Im[i][j] = Extended(0);
             }
-        TransformAndCentre(FieldA, FieldB, GridSize, 0);
+        TransformAndCentre(FieldA, FieldB, GridSize, ForwardFlag);
         lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 4 * p + 1);
         lesson.SkipLine();
 
         for (std::int16_t i = 0; i < GridSize; ++i)
             for (std::int16_t j = 0; j < GridSize; ++j) FieldA.Re[i][j] = FieldA.Re[i][j] + Extended(12);
-        TransformAndCentre(FieldA, FieldB, GridSize, 0);
+        TransformAndCentre(FieldA, FieldB, GridSize, ForwardFlag);
         lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 4 * p + 2);
         lesson.SkipLine();
 
@@ -49,7 +49,7 @@ void AmplitudeFilter(Lesson& lesson) {
         lesson.ShowMagnitudePair(FieldA.Im, FieldA.Im, FieldB.Re, FieldB.Im, 4 * p + 3);
         lesson.SkipLine();
 
-        TransformAndCentre(FieldB, FieldA, GridSize, 1);
+        TransformAndCentre(FieldB, FieldA, GridSize, InverseFlag);
         lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 4 * p + 4);
         lesson.SkipLine();
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/grid.h"
+#include "transform/fft.h"
 
 // Exchanges the diagonally opposite quadrants of the n x n block of (re, im),
 // so that the zero-frequency term of a spectrum moves from [0][0] to [n/2][n/2].
@@ -13,7 +14,7 @@
 void CentreQuadrants(Grid& re, Grid& im, std::int16_t n);
 
 // Copies `from` into `into`, both grids whole, transforms the n x n block
-// there (Fft2D: flag 0 forward, any other value the inverse) and centres it
+// there (Fft2D with `flag`: ForwardFlag or InverseFlag) and centres it
 // (CentreQuadrants): the three steps of every transform the demonstrations
 // make.
 void TransformAndCentre(const Field& from, Field& into, std::int16_t n, std::int16_t flag);

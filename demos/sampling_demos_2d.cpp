@@ -40,7 +40,7 @@ void RunSamplingDemo(Lesson& lesson, Pattern pattern) {
     lesson.ShowRealPair(FieldA.Re, FieldA.Im, 1);
     lesson.WaitForEnter();
 
-    TransformAndCentre(FieldA, FieldB, GridSize, 0);
+    TransformAndCentre(FieldA, FieldB, GridSize, ForwardFlag);
     lesson.ShowMagnitudePair(FieldA.Re, FieldA.Im, FieldB.Re, FieldB.Im, 2);
     lesson.WaitForEnter();
 

@@ -141,7 +141,7 @@ void FftOfDoubles(double* xr, double* xi, std::int16_t n, std::int16_t flag) {
 
     // Direction; the inverse divides its input by n before anything else.
     double s;
-    if (flag != 0) {
+    if (flag != ForwardFlag) {
         for (std::int16_t m = 0; m < n; ++m) {
             xr[m] = Div(xr[m], length);
             xi[m] = Div(xi[m], length);
@@ -164,7 +164,7 @@ void Fft2DByLines(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16
             lineRe[q] = re[p][q];
             lineIm[q] = im[p][q];
         }
-        if (flag == 0) FftForward(lineRe, lineIm, a);
+        if (flag == ForwardFlag) FftForward(lineRe, lineIm, a);
         else FftInverse(lineRe, lineIm, a);
         for (std::int16_t q = 0; q < a; ++q) {
             re[p][q] = lineRe[q];
@@ -176,7 +176,7 @@ void Fft2DByLines(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16
             lineRe[p] = re[p][q];
             lineIm[p] = im[p][q];
         }
-        if (flag == 0) FftForward(lineRe, lineIm, b);
+        if (flag == ForwardFlag) FftForward(lineRe, lineIm, b);
         else FftInverse(lineRe, lineIm, b);
         for (std::int16_t p = 0; p < b; ++p) {
             re[p][q] = lineRe[p];
@@ -204,9 +204,9 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
     }
 }
 
-void FftForward(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, 0); }
+void FftForward(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, ForwardFlag); }
 
-void FftInverse(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, 1); }
+void FftInverse(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, InverseFlag); }
 
 // The lines are transformed on the block held as doubles, converted once:
 // what Fft leaves in a line as Reals it would read back as the same doubles.

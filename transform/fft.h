@@ -23,9 +23,14 @@ void FftInverse(RealVector& re, RealVector& im, std::int16_t n);
 // Exchanges the values of a and b.
 void SwapReal(Real& a, Real& b);
 
+// The direction of a transform, as Fft2D's `flag` (and Fft's) takes it.
+constexpr std::int16_t ForwardFlag = 0;
+constexpr std::int16_t InverseFlag = 1;
+
 // Replaces the b x a block [p][q] (p < b along the first index, q < a along
-// the second) of the field (re, im) by its two-dimensional transform: flag 0
-// forward, any other value inverse with the factor 1/(a b). Lines along the
+// the second) of the field (re, im) by its two-dimensional transform: flag
+// ForwardFlag forward, any other value (InverseFlag) inverse with the factor
+// 1/(a b). Lines along the
 // second index are transformed first, then lines along the first. Elements
 // outside the block keep their values. a and b must be powers of two from 1
 // to 16; for any other size nothing is done.

@@ -6,5 +6,6 @@
 
 #include "transform/fft.h"
 
-// flag 0: forward transform; any other value: inverse transform with 1/n.
+// flag ForwardFlag: forward transform; any other value (InverseFlag): inverse
+// transform with 1/n.
 void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag);

@@ -88,7 +88,7 @@ TEST(TransformAndCentre, IsTheCopyTheTransformAndTheCentring) {
             }
         return f;
     };
-    for (const Case c : {Case{8, 0}, Case{16, 0}, Case{16, 1}}) {
+    for (const Case c : {Case{8, ForwardFlag}, Case{16, ForwardFlag}, Case{16, InverseFlag}}) {
         const Field from = randomField();
         Field want = from;
         Fft2D(want.Re, want.Im, c.n, c.n, c.flag);

@@ -170,7 +170,7 @@ TEST(FftTest, TheInverseScalesItsInputBeforeTheButterflies) {
             re[p][q] = tiny;
             im[p][q] = 0.0L;
         }
-    Fft2D(re, im, 4, 1, 1);  // one line of four
+    Fft2D(re, im, 4, 1, InverseFlag);  // one line of four
     for (int q = 0; q < 4; ++q) EXPECT_EQ(static_cast<Extended>(re[0][q]), 0.0L) << q;
 }
 
@@ -272,14 +272,14 @@ TEST(FftTest, AnyNonZeroFlagIsTheInverse) {
     Vector forward = base;
     FftForward(forward.re, forward.im, 16);
     Vector v = base;
-    Fft(v.re, v.im, 16, 0);
+    Fft(v.re, v.im, 16, ForwardFlag);
     EXPECT_TRUE(SameVector(v, forward));
     EXPECT_FALSE(SameVector(forward, inverse));
 }
 
 TEST(FftTest, InvalidLengthsChangeNothing) {
     for (std::int16_t n : {0, -1, -2, -256, 3, 6, 12, 100, 255, 257, 512, 1024, 32767, -32768}) {
-        for (std::int16_t flag : {0, 1}) {
+        for (const std::int16_t flag : {ForwardFlag, InverseFlag}) {
             Vector v;
             FillRandom(v, 257, 11u);
             const Vector before = v;
@@ -494,7 +494,7 @@ struct BlockSize {
 // outside it (rows p >= b, columns q >= a) nothing may change.
 TEST(Fft2DTest, MatchesDefiningSumAndLeavesOutsideAlone) {
     const BlockSize sizes[] = {{16, 16}, {8, 8}, {16, 8}, {8, 16}, {4, 2}, {2, 4}, {1, 16}, {16, 1}, {1, 1}};
-    for (std::int16_t flag : {0, 1}) {
+    for (const std::int16_t flag : {ForwardFlag, InverseFlag}) {
         for (const BlockSize& s : sizes) {
             SCOPED_TRACE("a = " + std::to_string(s.a) + ", b = " + std::to_string(s.b) + ", flag " +
                          std::to_string(flag));
@@ -502,8 +502,8 @@ TEST(Fft2DTest, MatchesDefiningSumAndLeavesOutsideAlone) {
             FillRandomBlock(f, s.a, s.b, 1000u + s.a * 17u + s.b);
             const Field2 original = f;
             Fft2D(f.re, f.im, s.a, s.b, flag);
-            const Extended sign = flag == 0 ? -1.0L : 1.0L;
-            const Extended scale = flag == 0 ? 1.0L : 1.0L / (s.a * s.b);
+            const Extended sign = flag == ForwardFlag ? -1.0L : 1.0L;
+            const Extended scale = flag == ForwardFlag ? 1.0L : 1.0L / (s.a * s.b);
             for (int u = 0; u < s.b; ++u) {
                 for (int v = 0; v < s.a; ++v) {
                     Extended wantRe = 0.0L, wantIm = 0.0L;
@@ -565,7 +565,7 @@ TEST(Fft2DTest, ExactForwardPatterns) {
                 f.re[p][q] = c.input(p, q);
                 f.im[p][q] = 0.0L;
             }
-        Fft2D(f.re, f.im, c.size, c.size, 0);
+        Fft2D(f.re, f.im, c.size, c.size, ForwardFlag);
         for (int u = 0; u < c.size; ++u)
             for (int v = 0; v < c.size; ++v) {
                 EXPECT_EQ(static_cast<Extended>(f.re[u][v]), c.expected(u, v, c.size)) << u << "," << v;
@@ -585,8 +585,8 @@ TEST(Fft2DTest, ForwardThenInverseRestores) {
             for (int q = 0; q < n; ++q)
                 largest = std::max(largest, std::hypot(static_cast<Extended>(original.re[p][q]),
                                                        static_cast<Extended>(original.im[p][q])));
-        Fft2D(f.re, f.im, n, n, 0);
-        Fft2D(f.re, f.im, n, n, 1);
+        Fft2D(f.re, f.im, n, n, ForwardFlag);
+        Fft2D(f.re, f.im, n, n, InverseFlag);
         for (int p = 0; p < n; ++p)
             for (int q = 0; q < n; ++q) {
                 EXPECT_NEAR(static_cast<Extended>(f.re[p][q]), static_cast<Extended>(original.re[p][q]),
@@ -601,7 +601,7 @@ TEST(Fft2DTest, AnyNonZeroFlagIsTheInverse) {
     Field2 base;
     FillRandomBlock(base, 16, 8, 3u);
     Field2 inverse = base;
-    Fft2D(inverse.re, inverse.im, 16, 8, 1);
+    Fft2D(inverse.re, inverse.im, 16, 8, InverseFlag);
     for (std::int16_t flag : {2, -1, 32767}) {
         Field2 f = base;
         Fft2D(f.re, f.im, 16, 8, flag);
@@ -616,7 +616,7 @@ TEST(Fft2DTest, InvalidSizesChangeNothing) {
         Field2 f;
         FillRandomBlock(f, 16, 16, 9u);
         const Field2 before = f;
-        Fft2D(f.re, f.im, s.a, s.b, 0);
+        Fft2D(f.re, f.im, s.a, s.b, ForwardFlag);
         EXPECT_TRUE(SameField(f, before)) << "a = " << s.a << ", b = " << s.b;
     }
 }
