@@ -15,5 +15,7 @@ void ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Grid& right
                        std::int16_t n);
 
 // The palette colour of a level from 0 to 15: the colour of a map's cells at
-// that level and of the legend's swatch for it (pc_colours::LevelIndex).
+// that level and of the legend's swatch for it (pc_colours::LevelIndex). It is
+// a palette index, grey or not: the colour it shows is the one the set of
+// colours on view gives that index (palettes::All; P changes the set).
 std::int16_t GreyLevelColour(std::int16_t level);
