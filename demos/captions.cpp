@@ -2,6 +2,8 @@
 
 #include <array>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,17 +40,6 @@ const char* OptionName(Demonstration d) {
     return "Amplitude Filter";
 }
 
-// The keys that change the values, as the caption names them.
-const char* ParameterKeys(Demonstration d) {
-    switch (d) {
-        case Demonstration::SamplingDemo1:
-        case Demonstration::SamplingDemo2: return "Left/Right: periods, Home: first values";
-        case Demonstration::PhaseContrast: return "Left/Right: the added constant, Home: first values";
-        case Demonstration::AmplitudeFilter: break;
-    }
-    return "Left/Right: block size, Up/Down: stop or pass, Home: first values";
-}
-
 std::string Periods(int m) { return std::to_string(m) + (m == 1 ? " period" : " periods"); }
 
 // A whole number of half steps as a decimal: 4 is "2", -1 is "-0.5".
@@ -63,32 +54,48 @@ std::string BlockSize(int h) {
     return h == 0 ? std::string("no block") : std::to_string(2 * h) + " x " + std::to_string(2 * h) + " block";
 }
 
-// The values as the caption gives them (no ": " inside them).
-std::string ValuesText(Demonstration d, LessonValues v) {
-    switch (d) {
-        case Demonstration::SamplingDemo1:
-        case Demonstration::SamplingDemo2: return Periods(v.first);
-        case Demonstration::PhaseContrast: return Halves(v.first) + "i added";
-        case Demonstration::AmplitudeFilter: break;
-    }
-    return BlockSize(v.first) + (v.second == PassMask ? ", pass" : ", stop");
+// A value changed by Left and Right (or '-' and '+'), and one by Up and Down.
+graph::ScreenValue SideToSide(std::string name, std::string shown, int number, ValueRange range) {
+    return {std::move(name), std::move(shown), number, range.lowest, range.highest, "Left/Right", "Left", "Right"};
+}
+graph::ScreenValue UpAndDown(std::string name, std::string shown, int number, ValueRange range) {
+    return {std::move(name), std::move(shown), number, range.lowest, range.highest, "Up/Down", "Down", "Up"};
 }
 
-// On a screen the values do not change, the screen they act from, said right
-// after them (a caption cut at a terminal's width keeps it): option 4's
-// constant acts from screen 3, option 5's mask from the third screen of each
-// pass. Empty where they act (options 2 and 3 from screen 1).
-std::string ActsFrom(Demonstration d, int screen) {
-    const int step = (screen - 1) % 4 + 1;
-    if (step > 2) return {};
-    const std::string from = " acts from screen " + std::to_string(screen - step + 3) + ")";
+// The values, named and shown as the caption gives them (no ": " inside
+// them), with their ranges and keys.
+std::vector<graph::ScreenValue> ValuesOf(Demonstration d, LessonValues v) {
+    const ValueRange first = FirstRange(d);
     switch (d) {
         case Demonstration::SamplingDemo1:
-        case Demonstration::SamplingDemo2: return {};
-        case Demonstration::PhaseContrast: return " (the constant" + from;
+        case Demonstration::SamplingDemo2: return {SideToSide("periods", Periods(v.first), v.first, first)};
+        case Demonstration::PhaseContrast:
+            return {SideToSide("the added constant", Halves(v.first) + "i added", v.first, first)};
         case Demonstration::AmplitudeFilter: break;
     }
-    return " (the mask" + from;
+    return {SideToSide("block size", BlockSize(v.first), v.first, first),
+            UpAndDown("stop or pass", v.second == PassMask ? "pass" : "stop", v.second, SecondRange(d))};
+}
+
+// What of the values acts from a later screen: option 4's constant, option
+// 5's mask; nothing of options 2 and 3, whose values act from screen 1.
+const char* Actor(Demonstration d) {
+    switch (d) {
+        case Demonstration::SamplingDemo1:
+        case Demonstration::SamplingDemo2: return "";
+        case Demonstration::PhaseContrast: return "the constant";
+        case Demonstration::AmplitudeFilter: break;
+    }
+    return "the mask";
+}
+
+// On a screen the values do not change, the screen they act from: the
+// constant from screen 3, the mask from the third screen of each pass. 0
+// where they act.
+int ActsFrom(Demonstration d, int screen) {
+    const int step = (screen - 1) % 4 + 1;
+    if (step > 2 || std::string_view(Actor(d)).empty()) return 0;
+    return screen - step + 3;
 }
 
 // Screen 1 of options 2 and 3: the pattern, and how its samples see it.
@@ -170,12 +177,36 @@ std::string Description(Demonstration d, int screen, LessonValues v) {
 
 int ScreenCount(Demonstration demonstration) { return demonstration == Demonstration::AmplitudeFilter ? 8 : 4; }
 
-std::string CaptionText(Demonstration demonstration, int screen, LessonValues values, std::string_view colours) {
-    const int count = ScreenCount(demonstration);
+graph::ScreenInfo ScreenInfoOf(Demonstration demonstration, int screen, LessonValues values, std::string_view colours) {
+    graph::ScreenInfo info;
+    info.name = OptionName(demonstration);
+    info.screen = screen;
+    info.screens = ScreenCount(demonstration);
+    info.values = ValuesOf(demonstration, values);
+    info.home = "Home";
+    info.actsFrom = ActsFrom(demonstration, screen);
+    if (info.actsFrom > 0) info.actor = Actor(demonstration);
+    info.shows = Description(demonstration, screen, values);
+    info.colours = colours;
     // Plain ASCII: every window title and every terminal shows it alike.
-    const char* keys = screen < count ? "Enter: next, Esc: back to the menu" : "Enter or Esc: back to the menu";
-    return std::string(OptionName(demonstration)) + " - screen " + std::to_string(screen) + " of " +
-           std::to_string(count) + ": " + ValuesText(demonstration, values) + ActsFrom(demonstration, screen) + ": " +
-           Description(demonstration, screen, values) + ". " +
-           (colours.empty() ? std::string() : std::string(colours) + ". ") + ParameterKeys(demonstration) + ". " + keys;
+    info.keys = screen < info.screens ? "Enter: next, Esc: back to the menu" : "Enter or Esc: back to the menu";
+    return info;
+}
+
+std::string CaptionText(const graph::ScreenInfo& info) {
+    std::string values, keys;
+    for (const graph::ScreenValue& v : info.values) {
+        values += (values.empty() ? "" : ", ") + v.shown;
+        keys += v.keys + ": " + v.name + ", ";
+    }
+    // Right after the values: a caption cut at a terminal's width keeps it.
+    if (info.actsFrom > 0) values += " (" + info.actor + " acts from screen " + std::to_string(info.actsFrom) + ")";
+    keys += info.home + ": first values";
+    return info.name + " - screen " + std::to_string(info.screen) + " of " + std::to_string(info.screens) + ": " +
+           values + ": " + info.shows + ". " + (info.colours.empty() ? std::string() : info.colours + ". ") + keys +
+           ". " + info.keys;
+}
+
+std::string CaptionText(Demonstration demonstration, int screen, LessonValues values, std::string_view colours) {
+    return CaptionText(ScreenInfoOf(demonstration, screen, values, colours));
 }

@@ -61,13 +61,6 @@ char OptionOf(Demonstration demonstration) {
     return '5';
 }
 
-// The keys a caption ends with (after its last ". "): what the saved screen's
-// message ends with too.
-std::string KeysOf(const std::string& caption) {
-    const auto at = caption.rfind(". ");
-    return at == std::string::npos ? std::string() : caption.substr(at + 2);
-}
-
 bool Within(int value, ValueRange range) { return value >= range.lowest && value <= range.highest; }
 
 // The set of colours on view, as an index into palettes::All (the standard
@@ -121,8 +114,8 @@ void Lesson::ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Gri
 
 void Lesson::Caption() {
     const auto& colours = palettes::All[static_cast<std::size_t>(ColoursOnView())];
-    caption_ = CaptionText(demonstration_, screen_, values_, colours.caption);
-    graph::SetCaption(caption_);
+    info_ = ScreenInfoOf(demonstration_, screen_, values_, colours.caption);
+    graph::SetCaption(CaptionText(info_));
 }
 
 void Lesson::BeforePause() {
@@ -211,14 +204,14 @@ void Lesson::SaveScreen() {
     const std::string stem = std::string("fourier-tutor-") + OptionOf(demonstration_) + "-" + std::to_string(screen_);
     text::KeptFile kept;
     try {
-        const auto png = screens::IndexedPng(graph::Current(), 1, graph::ShownColours(), caption_);
+        const auto png = screens::IndexedPng(graph::Current(), 1, graph::ShownColours(), CaptionText(info_));
         kept = text::KeepNewFile({}, stem, ".png", png);
     } catch (const std::exception& e) {
         kept.error = e.what();
     }
-    const std::string keys = KeysOf(caption_);
+    // The message ends with the screen's keys, as its caption does.
     const std::string said = kept.kept ? "Saved " + kept.name + " in " + kept.place : "Not saved: " + kept.error;
-    graph::SetCaption(keys.empty() ? said : said + ". " + keys);
+    graph::SetCaption(said + ". " + info_.keys);
 }
 
 bool Lesson::Change(LessonValues next, bool more) {

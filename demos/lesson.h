@@ -12,6 +12,7 @@
 #include "common/extended.h"
 #include "common/grid.h"
 #include "demos/parameters.h"
+#include "graph/screen_info.h"
 #include "text/console.h"
 
 class Lesson {
@@ -93,7 +94,7 @@ private:
     LessonValues values_{};
     std::optional<LessonValues> startAt_;
     int screen_ = 0;          // the screen last shown
-    std::string caption_;     // its caption
+    graph::ScreenInfo info_;  // what it is (its caption is made from it)
     bool saveAsked_ = false;  // S among the keys of a burst
     int changedAt_ = 0;       // the screen at whose pause the values changed, or 0
     int replayTo_ = 0;        // run again up to this screen, or 0

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "demos/captions.h"
 #include "demos/demos.h"
 #include "demos/lesson.h"
 #include "demos/parameters.h"
@@ -115,6 +116,103 @@ TEST(Captions, SayFromWhichScreenAValueActs) {
             EXPECT_TRUE(!c.notes[k].empty() || changes[k]) << "screen " << k + 1 << " never changes";
     }
 }
+
+// What a screen is, as data, and the caption written from it, word for word:
+// the values with their ranges and keys, where they act from, the colours
+// named, the keys of the last screen.
+struct DataCase {
+    Demonstration demonstration;
+    int screen;
+    LessonValues values;
+    const char* colours;
+    std::vector<graph::ScreenValue> expected;
+    int actsFrom;
+    const char* caption;
+};
+
+void PrintTo(const DataCase& c, std::ostream* os) { *os << c.caption; }
+
+class CaptionData : public testing::TestWithParam<DataCase> {};
+
+TEST_P(CaptionData, TheCaptionIsWrittenFromTheScreensData) {
+    const DataCase& c = GetParam();
+    const graph::ScreenInfo info = ScreenInfoOf(c.demonstration, c.screen, c.values, c.colours);
+    EXPECT_EQ(info.screen, c.screen);
+    EXPECT_EQ(info.screens, ScreenCount(c.demonstration));
+    EXPECT_EQ(info.values, c.expected);
+    EXPECT_EQ(info.home, "Home");
+    EXPECT_EQ(info.actsFrom, c.actsFrom);
+    EXPECT_EQ(info.colours, c.colours);
+    EXPECT_EQ(CaptionText(info), c.caption);
+    EXPECT_EQ(CaptionText(c.demonstration, c.screen, c.values, c.colours), c.caption);
+}
+
+const graph::ScreenValue Periods1{"periods", "1 period", 1, 1, 7, "Left/Right", "Left", "Right"};
+const graph::ScreenValue Periods4{"periods", "4 periods", 4, 1, 7, "Left/Right", "Left", "Right"};
+const graph::ScreenValue Constant{"the added constant", "-0.5i added", -1, -8, 8, "Left/Right", "Left", "Right"};
+const graph::ScreenValue NoConstant{"the added constant", "0i added", 0, -8, 8, "Left/Right", "Left", "Right"};
+const graph::ScreenValue Block2{"block size", "2 x 2 block", 1, 0, 7, "Left/Right", "Left", "Right"};
+const graph::ScreenValue NoBlock{"block size", "no block", 0, 0, 7, "Left/Right", "Left", "Right"};
+const graph::ScreenValue Stop{"stop or pass", "stop", StopMask, 0, 1, "Up/Down", "Down", "Up"};
+const graph::ScreenValue Pass{"stop or pass", "pass", PassMask, 0, 1, "Up/Down", "Down", "Up"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CaptionData,
+    testing::Values(
+        DataCase{Demonstration::SamplingDemo1,
+                 1,
+                 {1, 0},
+                 "",
+                 {Periods1},
+                 0,
+                 "2-D Sampling Theorem Demo 1 - screen 1 of 4: 1 period: the sine pattern, 1 period along i (8 x 8) "
+                 "beside its imaginary part, zero. Left/Right: periods, Home: first values. Enter: next, Esc: back "
+                 "to the menu"},
+        DataCase{Demonstration::SamplingDemo2,
+                 4,
+                 {4, 0},
+                 "Grey colours",
+                 {Periods4},
+                 0,
+                 "2-D Sampling Theorem Demo 2 - screen 4 of 4: 4 periods: the enlarged rounding residue beside its "
+                 "sinc interpolation, residue too. Grey colours. Left/Right: periods, Home: first values. Enter or "
+                 "Esc: back to the menu"},
+        DataCase{Demonstration::PhaseContrast,
+                 1,
+                 {-1, 0},
+                 "",
+                 {Constant},
+                 3,
+                 "Phase Contrast - screen 1 of 4: -0.5i added (the constant acts from screen 3): the phase object's "
+                 "real part beside its imaginary part: rows in opposite phase. Left/Right: the added constant, Home: "
+                 "first values. Enter: next, Esc: back to the menu"},
+        DataCase{Demonstration::PhaseContrast,
+                 3,
+                 {0, 0},
+                 "",
+                 {NoConstant},
+                 0,
+                 "Phase Contrast - screen 3 of 4: 0i added: the real part again beside the imaginary part with "
+                 "nothing added, as before. Left/Right: the added constant, Home: first values. Enter: next, Esc: "
+                 "back to the menu"},
+        DataCase{Demonstration::AmplitudeFilter,
+                 5,
+                 {1, StopMask},
+                 "Ordered colours",
+                 {Block2, Stop},
+                 7,
+                 "Amplitude Filter - screen 5 of 8: 2 x 2 block, stop (the mask acts from screen 7): second pass: "
+                 "the grating raised by 2 beside its centred spectrum. Ordered colours. Left/Right: block size, "
+                 "Up/Down: stop or pass, Home: first values. Enter: next, Esc: back to the menu"},
+        DataCase{Demonstration::AmplitudeFilter,
+                 8,
+                 {0, PassMask},
+                 "",
+                 {NoBlock, Pass},
+                 0,
+                 "Amplitude Filter - screen 8 of 8: no block, pass: second pass: the filtered image, zero, beside "
+                 "the filtered spectrum, zero. Left/Right: block size, Up/Down: stop or pass, Home: first values. "
+                 "Enter or Esc: back to the menu"}));
 
 TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
     // A graphics screen opened and shown with nothing drawn on it by a
