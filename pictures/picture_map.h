@@ -18,6 +18,7 @@ struct PictureMap {
     long long pixelWidth = 0, pixelHeight = 0, columns = 0, rows = 0, width = 0, height = 0;
     // Cells: the text-cell picture's area.
     CellArea area{0, 0};
+    bool operator==(const PictureMap&) const = default;
 
     // The frame pixel under a cell (counted from 0), false where the cell
     // shows no part of the frame: for an image, the pixel under the cell's

@@ -15,6 +15,7 @@ namespace screens {
 // the frame, taking a cell as two square pixels one above the other.
 struct CellArea {
     int columns, rows;
+    bool operator==(const CellArea&) const = default;
 };
 CellArea TextCellArea(int columns, int rows);
 
