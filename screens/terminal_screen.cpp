@@ -27,6 +27,7 @@
 #include "pictures/character_plot.h"
 #include "pictures/picture_map.h"
 #include "screens/terminal_detect.h"
+#include "screens/terminal_layout.h"
 #include "pictures/kitty.h"
 #include "pictures/sixel.h"
 #include "pictures/text_cells.h"
@@ -47,18 +48,11 @@ using graph::Line;
 using graph::Text;
 using graph::Width;
 
-// The smallest text area the picture is shown in: a column for every 16
-// pixels of the frame's width and a row (two half blocks) for every 40 of its
-// height; coarser, the frame's details would run together.
-constexpr int MinColumns = Width / 16;
-constexpr int MinRows = Height / 40;
 constexpr int DetectionWaitMs = 200;
 
 bool Write(std::string_view bytes) { return text::WriteAll(STDOUT_FILENO, bytes); }
 
-struct Size {
-    int columns = 0, rows = 0, pixelWidth = 0, pixelHeight = 0;
-};
+using terminal_layout::Size;
 
 Size TerminalSize() {
     Size s;
@@ -229,42 +223,37 @@ private:
     // cursor at the start of the next line. An image needs room for the
     // frame's width; else the character plot.
     void WriteInTheFlow(const Frame& frame, std::span<const Text> texts) {
-        const Size size = TerminalSize();
+        const terminal_layout::Terminal terminal = Fitted();
+        const int captionLength = static_cast<int>(caption_.size());
+        terminal_layout::Flow fit = terminal_layout::FitFlow(flow_, terminal, captionLength);
         std::string bytes;
         try {
-            bytes = FlowPicture(frame, texts, size);
+            bytes = FlowPicture(frame, texts, fit);
         } catch (const std::exception&) {
             flow_ = Graphics::TextCells;  // as on the alternate screen: the next form, for the rest of the run
-            bytes = FlowPicture(frame, texts, size);
+            fit = terminal_layout::FitFlow(flow_, terminal, captionLength);
+            bytes = FlowPicture(frame, texts, fit);
         }
         if (!caption_.empty()) {
             bytes += text::ResetAttributes;
-            bytes += FitToColumns(caption_, size.columns > 0 ? size.columns : static_cast<int>(caption_.size()));
+            bytes += FitToColumns(caption_, fit.captionColumns);
             bytes += "\n";
         }
         text::WritePicture(STDOUT_FILENO, bytes);
     }
 
-    std::string FlowPicture(const Frame& frame, std::span<const Text> texts, const Size& size) const {
-        const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : reportedWidth_;
-        const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : reportedHeight_;
-        const bool knownPixels = pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0;
-        // The largest whole scale whose picture and caption fit in the text area, at least 1.
-        const auto wholeScale = [&](int most) {
-            if (!knownPixels) return 1;
-            const int room = pixelHeight - (caption_.empty() ? 0 : pixelHeight / size.rows);
-            return std::clamp(std::min(pixelWidth / Width, room / Height), 1, most);
-        };
-        const bool wide = !knownPixels || pixelWidth >= Width;
-        if (flow_ == Graphics::Sixel && wide)
-            return EncodeSixelAtCursor(frame, wholeScale(MaxSixelScale), colours_) + "\n";
-        if (flow_ == Graphics::Kitty)
-            return (wide ? EncodeKittyAtCursor(frame, 0, 0, wholeScale(MaxKittyScale), colours_)
-                         : EncodeKittyAtCursor(frame, size.columns, 0, 1, colours_)) +
-                   "\n";
-        const int columns = size.columns > 0 ? std::min(size.columns, PlotColumns) : PlotColumns;
-        return EncodeCharacterPlot(frame, columns, PlotRows, text::TrueColourAnnounced(), texts, colours_);
+    std::string FlowPicture(const Frame& frame, std::span<const Text> texts, const terminal_layout::Flow& fit) const {
+        switch (fit.form) {
+            case Graphics::Sixel: return EncodeSixelAtCursor(frame, fit.scale, colours_) + "\n";
+            case Graphics::Kitty: return EncodeKittyAtCursor(frame, fit.columns, fit.rows, fit.scale, colours_) + "\n";
+            case Graphics::TextCells:
+                return EncodeCharacterPlot(frame, fit.columns, fit.rows, text::TrueColourAnnounced(), texts, colours_);
+        }
+        return {};
     }
+
+    // The terminal as it is now, for fitting a picture to it.
+    terminal_layout::Terminal Fitted() const { return {TerminalSize(), reportedWidth_, reportedHeight_}; }
 
     // Draws the frame; again, whole, where a stop of the job cut the drawing
     // short (the terminal taken again asks for the picture while it is written).
@@ -282,8 +271,8 @@ private:
     }
 
     void Draw() {
-        const Size size = TerminalSize();
-        int captionRow = 0;
+        const terminal_layout::Terminal terminal = Fitted();
+        terminal_layout::Screen fit;
         std::string bytes;
         // The chosen cell outlined on a copy of the frame, and kept as lines
         // for the text cells.
@@ -313,8 +302,9 @@ private:
         // away. Where text cells fail too, the program ends with the run-time
         // error report, after every way out has restored the terminal.
         for (;;) {
+            fit = terminal_layout::FitScreen(graphics_, terminal, !caption_.empty());
             try {
-                bytes += Encode(*frame, lines, size, captionRow);
+                bytes += Encode(*frame, lines, fit);
                 break;
             } catch (const std::exception&) {
                 if (graphics_ == Graphics::TextCells) {
@@ -326,8 +316,9 @@ private:
                 graphics_ = Graphics::TextCells;
             }
         }
-        captionRow_ = captionRow > 0 && captionRow <= size.rows ? captionRow : 0;
-        columns_ = size.columns;
+        map_ = fit.map;
+        captionRow_ = fit.captionRow;
+        columns_ = fit.captionColumns;
         if (!line_.empty()) bytes += CaptionBytes();
         text::WritePicture(STDOUT_FILENO, bytes);
     }
@@ -358,113 +349,16 @@ private:
         return PointerText(map_, readout_, caption_, report.column - 1, report.row - 1);
     }
 
-    // The terminal as a picture is fitted to it: its text area in pixels, as
-    // it tells them now or told them when it was detected, and the height of
-    // a row in pixels (0 where the pixels are not known).
-    struct PixelArea {
-        const Size& size;
-        int pixelWidth, pixelHeight;
-        bool knownPixels;
-        int cellHeight;
-
-        // The row below a picture `height` pixels high.
-        int RowBelow(int height) const { return cellHeight > 0 ? (height + cellHeight - 1) / cellHeight + 1 : 0; }
-        // The picture of width x height pixels, at the top-left corner.
-        PictureMap Map(long long width, long long height) const {
-            PictureMap m;
-            if (!knownPixels) return m;
-            m.kind = PictureMap::Kind::Pixels;
-            m.pixelWidth = pixelWidth;
-            m.pixelHeight = pixelHeight;
-            m.columns = size.columns;
-            m.rows = size.rows;
-            m.width = width;
-            m.height = height;
-            return m;
-        }
-    };
-
-    // The picture of a frame in the form the terminal shows, for a terminal
-    // of `size`, and the row for the caption below it (0: none).
-    std::string Encode(const Frame& frame, std::span<const Line> lines, const Size& size, int& captionRow) {
-        const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : reportedWidth_;
-        const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : reportedHeight_;
-        const bool knownPixels = pixelWidth > 0 && pixelHeight > 0 && size.columns > 0 && size.rows > 0;
-        // The caption goes on the row below the picture, which is made to
-        // leave one row free for it where that can be done; it never covers
-        // the picture.
-        const int cellHeight = knownPixels ? pixelHeight / size.rows : 0;
-        const PixelArea area{size, pixelWidth, pixelHeight, knownPixels, cellHeight};
-        captionRow = 0;
-        map_ = {};
-        switch (graphics_) {
-            case Graphics::Sixel: return SixelPicture(frame, area, captionRow);
-            case Graphics::Kitty: return KittyPicture(frame, area, captionRow);
-            case Graphics::TextCells: return TextCellPicture(frame, lines, size, captionRow);
+    // The picture of a frame in the form and size the terminal's fit gives.
+    std::string Encode(const Frame& frame, std::span<const Line> lines, const terminal_layout::Screen& fit) const {
+        switch (fit.form) {
+            case Graphics::Sixel: return EncodeSixel(frame, fit.scale, colours_);
+            case Graphics::Kitty: return EncodeKitty(frame, fit.columns, fit.rows, fit.scale, colours_);
+            case Graphics::TextCells:
+                return EncodeTextCells(frame, fit.columns, fit.rows, text::TrueColourAnnounced(), texts_, lines,
+                                       colours_);
         }
         return {};
-    }
-
-    // The sixel picture at the largest whole scale that fits, at least 1.
-    std::string SixelPicture(const Frame& frame, const PixelArea& a, int& captionRow) {
-        int scale = 1;
-        const int room = a.pixelHeight - (caption_.empty() ? 0 : a.cellHeight);
-        if (a.knownPixels) scale = std::clamp(std::min(a.pixelWidth / Width, room / Height), 1, MaxSixelScale);
-        if (a.knownPixels && Height * scale <= room) captionRow = a.RowBelow(Height * scale);
-        std::string out = EncodeSixel(frame, scale, colours_);
-        map_ = a.Map(static_cast<long long>(Width) * scale, static_cast<long long>(Height) * scale);
-        return out;
-    }
-
-    // The kitty picture at the largest whole scale that fits, or where none
-    // does, in cells.
-    std::string KittyPicture(const Frame& frame, const PixelArea& a, int& captionRow) {
-        const Size& size = a.size;
-        const int pixelWidth = a.pixelWidth, pixelHeight = a.pixelHeight;
-        int columns = 0, rows = 0, scale = 1;
-        PictureMap map = a.Map(Width, Height);
-        if (a.knownPixels) {
-            const int room = pixelHeight - (caption_.empty() || size.rows < 2 ? 0 : a.cellHeight);
-            // The pixels of every row but the caption's, counted without
-            // rounding the rows' height.
-            const int above = caption_.empty() || size.rows < 2
-                                  ? pixelHeight
-                                  : static_cast<int>(static_cast<long long>(pixelHeight) * (size.rows - 1) / size.rows);
-            const int whole = std::min({pixelWidth / Width, above / Height, MaxKittyScale});
-            if (whole >= 1) {
-                // The largest whole scale that fits, sent at that size
-                // and shown one image pixel per screen pixel: every
-                // pixel of the frame the same square of the screen.
-                scale = whole;
-                const long long covered = static_cast<long long>(Height) * scale * size.rows;
-                captionRow = static_cast<int>((covered + pixelHeight - 1) / pixelHeight) + 1;
-                map = a.Map(static_cast<long long>(Width) * scale, static_cast<long long>(Height) * scale);
-            } else {
-                // Smaller than the frame: the largest picture of its
-                // proportions that fits, in cells, stretched by the terminal.
-                const double fit =
-                    std::min(static_cast<double>(pixelWidth) / Width, static_cast<double>(room) / Height);
-                columns = std::max(1, static_cast<int>(Width * fit * size.columns / pixelWidth));
-                rows = std::max(1, static_cast<int>(Height * fit * size.rows / pixelHeight));
-                if (rows < size.rows) captionRow = rows + 1;
-                map = a.Map(static_cast<long long>(columns) * pixelWidth / size.columns,
-                            static_cast<long long>(rows) * pixelHeight / size.rows);
-            }
-        }
-        std::string out = EncodeKitty(frame, columns, rows, scale, colours_);
-        map_ = map;
-        return out;
-    }
-
-    // The text-cell picture over all the rows, or all but the caption's.
-    std::string TextCellPicture(const Frame& frame, std::span<const Line> lines, const Size& size, int& captionRow) {
-        int rows = std::max(size.rows, MinRows);
-        if (!caption_.empty() && size.rows > MinRows) captionRow = rows--;
-        const int columns = std::max(size.columns, MinColumns);
-        std::string out = EncodeTextCells(frame, columns, rows, text::TrueColourAnnounced(), texts_, lines, colours_);
-        map_.kind = PictureMap::Kind::Cells;
-        map_.area = TextCellArea(columns, rows);
-        return out;
     }
 
     Graphics graphics_, flow_;
@@ -515,18 +409,13 @@ graph::Probe TerminalProbe() {
         // replies come back through it.
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
         const Size size = TerminalSize();
-        if (size.columns < MinColumns || size.rows < MinRows) return nullptr;
+        if (!terminal_layout::RoomForThePicture(size)) return nullptr;
         const auto answer =
             Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, text::TheKeyboard(), text::StandardInputDecoder());
-        Graphics graphics = answer.graphics;
         // In the text flow the picture may be taller than the text area.
-        const Graphics flow = graphics;
-        const int pixelWidth = size.pixelWidth > 0 ? size.pixelWidth : answer.pixelWidth;
-        const int pixelHeight = size.pixelHeight > 0 ? size.pixelHeight : answer.pixelHeight;
-        // A sixel image needs room for the whole frame where the terminal tells its size.
-        if (graphics == Graphics::Sixel && pixelWidth > 0 && pixelHeight > 0 &&
-            (pixelWidth < Width || pixelHeight < Height))
-            graphics = Graphics::TextCells;
+        const Graphics flow = answer.graphics;
+        const Graphics graphics =
+            terminal_layout::ScreenForm(answer.graphics, {size, answer.pixelWidth, answer.pixelHeight});
         return std::make_unique<TerminalScreen>(graphics, flow, answer.pixelWidth, answer.pixelHeight);
     };
 }
