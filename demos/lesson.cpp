@@ -89,7 +89,7 @@ void Lesson::Run(Demonstration demonstration, Steps steps) {
         steps(*this);
         if (changedAt_ == 0) break;  // the last screen left, or the way back to the menu
         // A key changed the values at the pause of screen changedAt_: the
-        // steps again, through the way back (still on) up to that screen.
+        // steps again, their reads still ended up to that screen.
         replayTo_ = changedAt_;
     }
     replayTo_ = 0;
@@ -122,7 +122,7 @@ void Lesson::BeforePause() {
     if (replayTo_ == 0 || screen_ != replayTo_) return;
     // Run again up to the screen on view: now drawn anew, its pause waits.
     replayTo_ = 0;
-    text::StopLeaving();
+    text::EndReads(readsBefore_);
 }
 
 void Lesson::WaitForEnter() {
@@ -228,10 +228,10 @@ bool Lesson::Change(LessonValues next, bool more) {
 }
 
 // The screen on view computed anew where the values have changed since it was:
-// this run ends by the way back, and Run runs the steps again.
+// this run ends (its reads ended), and Run runs the steps again.
 bool Lesson::ShowAnew() {
     if (values_ == shown_) return false;
     changedAt_ = screen_;
-    text::Leave();
+    if (!text::ReadsEnded()) readsBefore_ = text::EndReads(text::ReadEnd::Now);
     return true;
 }

@@ -36,8 +36,8 @@ public:
     // (palettes::All; the frame stays as it is, the caption names them, and
     // they stay for the rest of the run); a key past the end of a range (or
     // Up and Down where there is no second value) rings the bell and changes
-    // nothing. A change ends the run by the way back to the menu (its
-    // remaining pauses return at once) and runs the steps again with the new
+    // nothing. A change ends the run (its reads ended: its remaining pauses
+    // return at once) and runs the steps again with the new
     // values, their pauses before the screen on view returning at once too,
     // so that nothing is shown until that screen is drawn anew; its pause
     // waits again. Keys typed ahead of a WaitForEnter pause are thrown away,
@@ -100,6 +100,8 @@ private:
     int replayTo_ = 0;        // run again up to this screen, or 0
     LessonValues shown_{};    // the values the screen on view was computed with
     int runs_ = 0;            // the steps run, replays included
+    // How reads ended before the change ended them.
+    text::ReadEnd readsBefore_ = text::ReadEnd::AtLineEnd;
     // The S taken last, unless the screen was shown or another key taken since.
     struct SaveKey {
         std::uint8_t code;

@@ -16,14 +16,15 @@ std::string Number(Extended v) { return FixedText(v, 5, 3); }
 
 // Asks until the reply is a count from `low` to `high` (below 1 the divisions
 // are undefined, above 200 the tables overflow; no whole number, the same
-// hint). On the way back to the menu (Esc) it asks nothing more and gives 0.
+// hint). Once reads have ended (Esc, the way back to the menu) it asks nothing
+// more and gives 0.
 std::int16_t AskCount(const char* question, std::int16_t low, std::int16_t high) {
-    while (!text::Leaving()) {
+    while (!text::ReadsEnded()) {
         text::WriteText(question);
         std::int32_t reply = 0;  // stays 0 when the reply is none
         const bool number = text::TryReadInteger(reply);
         text::SkipLine();
-        if (text::Leaving() || (number && reply >= low && reply <= high)) return static_cast<std::int16_t>(reply);
+        if (text::ReadsEnded() || (number && reply >= low && reply <= high)) return static_cast<std::int16_t>(reply);
         text::WriteText("Please type a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ".");
         text::WriteLineEnd();
     }
@@ -44,7 +45,7 @@ void SamplingTheorem1D(SamplingLists& lists) {
     text::ClearScreen();
     const std::int16_t SampleCount = AskCount(AskSamples, 1, TableSize);
     const std::int16_t IntermediateCount = AskCount(AskIntermediate, SampleCount, TableSize);
-    if (text::Leaving()) return;  // Esc at a prompt: back to the menu, nothing more written
+    if (text::ReadsEnded()) return;  // Esc at a prompt: back to the menu, nothing more written
     text::WriteLineEnd();
     text::WriteText("Sampled sine wave data:");
     text::WriteLineEnd();

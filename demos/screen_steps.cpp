@@ -21,8 +21,9 @@ void OpenGraphics() {
         text::Exit(1);
     }
     // From here until the menu is back, Escape (or closing the window) leads
-    // back to the menu.
-    text::EscapeLeaves(true);
+    // back to the menu. Reads ended already stay ended: a demonstration run
+    // again opens the screen anew on its way to the screen on view.
+    if (!text::ReadsEnded()) text::EndReads(text::ReadEnd::AtEscape);
     DrawFrames();
 }
 
@@ -33,13 +34,14 @@ void DrawFrames() {
 }
 
 void WaitForEnter() {
-    // An Escape among the keys thrown away counts: the way back to the menu.
+    // An Escape among the keys thrown away counts: reads end, the way back to
+    // the menu.
     while (text::KeyWaiting()) {
         const char key = text::ReadKey();
         if (key == 0) {
             if (text::KeyWaiting()) text::ReadKey();  // the scan code of an extended key
         } else if (key == text::Keyboard::Escape) {
-            text::Leave();
+            text::EndReads(text::ReadEnd::Now);
         }
     }
     text::SkipLine();

@@ -3,8 +3,8 @@
 // every graphics option.
 #pragma once
 
-// Throws away every key typed ahead (an Escape among them leads back to the
-// menu), then waits for a line ended by Enter.
+// Throws away every key typed ahead (an Escape among them ends reads, the way
+// back to the menu), then waits for a line ended by Enter.
 void WaitForEnter();
 
 // Opens the graphics screen and draws the two box outlines, or stops the

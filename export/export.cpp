@@ -103,7 +103,7 @@ Captured RunDemo(Lesson& lesson, const Demo& demo, LessonValues values) {
     lesson.GridSize = 16;
     lesson.StartAt(values);
     lesson.Run(demo.demonstration, demo.steps);
-    text::EscapeLeaves(false);
+    text::EndReads(text::ReadEnd::AtLineEnd);
     RestoreCrtMode();
     text::Reset();
     text::TheKeyboard().Reset();

@@ -42,7 +42,7 @@ void MainMenu() {
         text::SkipLine();
         if (Option == '0') text::Exit(0);
         if (Option == '1') {
-            text::EscapeLeaves(true);  // Esc at its prompts leads back here, as on a graphics screen
+            text::EndReads(text::ReadEnd::AtEscape);  // Esc at its prompts leads back here, as on a graphics screen
             SamplingTheorem1D();
         } else {
             OpenGraphics();
@@ -55,7 +55,7 @@ void MainMenu() {
             case '5': lesson.Run(Demonstration::AmplitudeFilter, AmplitudeFilter); break;
             default: text::WriteChar(Bell); break;
         }
-        text::EscapeLeaves(false);  // the demonstration is over, however it ended
+        text::EndReads(text::ReadEnd::AtLineEnd);  // the demonstration is over, however it ended
         RestoreCrtMode();
         text::SetTextMode(BlackAndWhite80);
     }

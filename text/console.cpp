@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "text/process.h"
 #include "text/standard_descriptors.h"
@@ -28,9 +29,8 @@ struct State {
     bool echoSuppressed = false;
     // Echo of typed keys not yet shown.
     std::string echo;
-    // The way back from a graphics screen (EscapeLeaves, Leave).
-    bool escapeLeaves = false;
-    bool leaving = false;
+    // When reads end besides at their line's end (EndReads).
+    ReadEnd readEnd = ReadEnd::AtLineEnd;
     // The screen's own keys (TakeKeys).
     KeyTaker taker;
 };
@@ -39,6 +39,8 @@ struct State {
 // Never destroyed, so that nothing of it runs while the process ends.
 State* const state = new State;
 State& S() { return *state; }
+
+bool Ended(const State& s) { return s.readEnd == ReadEnd::Now; }
 
 text::Keyboard& Kb() { return text::TheKeyboard(); }
 
@@ -156,8 +158,8 @@ bool TakeTypedKey(State& s, const text::Keyboard::Key& key) {
         }
         return false;
     }
-    if (c == text::Keyboard::Escape && s.escapeLeaves) {
-        s.leaving = true;
+    if (c == text::Keyboard::Escape && s.readEnd == ReadEnd::AtEscape) {
+        s.readEnd = ReadEnd::Now;
         s.line.clear();
         return true;
     }
@@ -190,7 +192,7 @@ void ReadLine(Where where) {
     State& s = S();
     s.line.clear();
     s.pos = 0;
-    if (s.leaving) {  // on the way back to the menu: every line is there at once, empty
+    if (Ended(s)) {  // every line is there at once, empty
         s.haveLine = true;
         return;
     }
@@ -204,8 +206,8 @@ void ReadLine(Where where) {
         if (OfferedToTaker(s, key)) {
             FlushEcho(where);
             if (s.taker(key.code, key.extended, NextOfferedToTaker(s))) {
-                if (!s.leaving) continue;
-                s.line.clear();  // the screen's key ends the line, and the run
+                if (!Ended(s)) continue;
+                s.line.clear();  // the screen's key ended reads: this line ends too
                 break;
             }
         }
@@ -309,8 +311,8 @@ std::string_view NextToken(Where where) {
         if (!s.haveLine) ReadLine(where);
         while (s.pos < s.line.size() && IsSeparator(s.line[s.pos])) ++s.pos;
         if (s.pos < s.line.size()) break;
-        if (s.leaving) return {};  // every line is empty from here on: no token to wait for
-        s.haveLine = false;        // the line end is skipped too
+        if (Ended(s)) return {};  // every line is empty from here on: no token to wait for
+        s.haveLine = false;       // the line end is skipped too
     }
     std::size_t end = s.pos;
     while (end < s.line.size() && !IsSeparator(s.line[end])) ++end;
@@ -357,28 +359,21 @@ bool ParseInteger(std::int32_t& result, Where where) {
 
 std::int32_t ReadInteger(Where where) {
     std::int32_t value = 0;
-    if (!ParseInteger(value, where) && !S().leaving) RunTimeError(BadNumber, where);
+    if (!ParseInteger(value, where) && !Ended(S())) RunTimeError(BadNumber, where);
     return value;
 }
 
 bool TryReadInteger(std::int32_t& value, Where where) { return ParseInteger(value, where); }
 
-void EscapeLeaves(bool on) {
-    S().escapeLeaves = on;
-    if (!on) S().leaving = false;
-}
+ReadEnd EndReads(ReadEnd end) { return std::exchange(S().readEnd, end); }
 
-void Leave() { S().leaving = true; }
-
-void StopLeaving() { S().leaving = false; }
+bool ReadsEnded() { return Ended(S()); }
 
 void TakeKeys(KeyTaker taker) { S().taker = std::move(taker); }
 
-bool Leaving() { return S().leaving; }
-
 bool KeyWaiting(Where where) {
     (void)where;
-    if (S().leaving) return false;  // nothing more is waited for
+    if (Ended(S())) return false;  // nothing more is waited for
     // Keys behind the one at the front cannot change the answer: the devices
     // are pumped only when the buffer is empty.
     if (Kb().Empty()) CheckBreak();
@@ -405,8 +400,7 @@ void UseDevices(std::unique_ptr<Output> output, text::KeySource* input) {
     s.stopping = false;
     s.echoSuppressed = false;
     s.echo.clear();
-    s.escapeLeaves = false;
-    s.leaving = false;
+    s.readEnd = ReadEnd::AtLineEnd;
     s.taker = nullptr;
 }
 

@@ -68,41 +68,46 @@ char ReadChar(Where where = Where::current());
 void SkipLine(Where where = Where::current());
 // A signed whole number: blanks, control characters and line ends before it
 // are skipped; it ends at a blank, control character or line end. Decimal, or
-// '$' and hexadecimal digits. Values beyond the 32-bit range saturate. On the
-// way back to the menu (Leaving) there is no number and nothing is waited for:
+// '$' and hexadecimal digits. Values beyond the 32-bit range saturate. While
+// reads are ended (ReadsEnded) there is no number and nothing is waited for:
 // 0, without the run-time error 106.
 std::int32_t ReadInteger(Where where = Where::current());
 // The same, false (instead of the run-time error 106) when the reply is no
 // number; the token is taken all the same.
 bool TryReadInteger(std::int32_t& value, Where where = Where::current());
 
-// The way back to the menu, from a graphics screen or a demonstration's prompt.
-// While EscapeLeaves is on, a typed Escape in a line being read ends that line
-// at once, and from then on every line read is there at once, empty, and no
-// key counts as waiting (the rest of the demonstration runs through to the
-// menu unseen, or returns early where it asks Leaving), until EscapeLeaves goes
-// off. Leave() starts the same, for an Escape found among keys thrown away.
-// An Escape from a pipe or a file is a byte of its line, as ever.
-void EscapeLeaves(bool on);
-void Leave();
-bool Leaving();
-// Ends the way back that Leave began, EscapeLeaves staying on: a demonstration
-// run again has reached the screen on view, whose pause waits again.
-void StopLeaving();
+// When reads end besides at the end of their line: the one way the console
+// cuts its reads short. Reads ended Now are over as they begin: every line
+// read is there at once, empty, no number is waited for and no key counts as
+// waiting, so that whatever reads runs through to its end unseen, or returns
+// early where it asks ReadsEnded(). They stay so until EndReads says
+// otherwise. At AtEscape, a typed Escape in a line being read ends that line
+// there and reads Now; an Escape from a pipe or a file is a byte of its line,
+// as ever. The console ends reads for nothing else: who ends them knows why.
+enum class ReadEnd : std::uint8_t {
+    AtLineEnd,  // only there: every read waits for its line
+    AtEscape,   // there, or at a typed Escape, which ends reads Now
+    Now,        // at once, every one
+};
+// Sets when reads end from now on; gives when they ended until now.
+ReadEnd EndReads(ReadEnd end);
+// True while reads end Now.
+bool ReadsEnded();
 
 // Keys a screen acts on at once (the values a graphics screen lets the student
 // change): while a taker is set, each key typed on an interactive keyboard
 // into a line being read is offered to it first, an extended key by its scan
 // code (extended true), a character from blank up, or Tab, by its code. A key
-// it takes (true) stays out of the line; when it has called Leave, the line
-// ends there, empty. Keys from a pipe or a file, Enter, Backspace, Escape and
+// it takes (true) stays out of the line; when it has ended reads (EndReads
+// with Now), the line ends there, empty. Keys from a pipe or a file, Enter, Backspace, Escape and
 // the other control keys are never offered. An empty taker offers nothing. `more` says
 // that the key behind this one is waiting already and will be offered too (a
 // burst of keys: the taker may act once, on the last).
 using KeyTaker = std::function<bool(std::uint8_t code, bool extended, bool more)>;
 void TakeKeys(KeyTaker taker);
 
-// True when a key typed ahead is waiting; never waits.
+// True when a key typed ahead is waiting (never while reads are ended); never
+// waits.
 bool KeyWaiting(Where where = Where::current());
 // One key without echo; an extended key gives 0, then its scan code.
 char ReadKey(Where where = Where::current());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "text/console.h"
 #include "tests/support/memory_console.h"
@@ -105,7 +108,7 @@ TEST(ConsoleLine, UnterminatedLastLineCounts) {
 TEST(ConsoleLine, NoNumberIsWaitedForOnTheWayBack) {
     MemoryConsole con(true);
     con.Keys().Batch("4\x1b");
-    text::EscapeLeaves(true);
+    text::EndReads(text::ReadEnd::AtEscape);
     bool first = true, again = true;
     std::int32_t tried = -1, read = -1;
     EXPECT_EQ(con.Run([&] {
@@ -115,12 +118,117 @@ TEST(ConsoleLine, NoNumberIsWaitedForOnTheWayBack) {
         read = text::ReadInteger();
     }),
               -1);
-    EXPECT_TRUE(text::Leaving());
+    EXPECT_TRUE(text::ReadsEnded());
     EXPECT_FALSE(first);
     EXPECT_FALSE(again);
     EXPECT_EQ(tried, -1);
     EXPECT_EQ(read, 0);
-    text::EscapeLeaves(false);
+    text::EndReads(text::ReadEnd::AtLineEnd);
+}
+
+// ---- When reads end ---------------------------------------------------------
+
+// [name, typed or piped, when reads end, batches of keys, the two lines read,
+// whether reads have ended after them, whether a key counts as waiting then,
+// the batches never read]. A key taker is set: it takes 'j' and goes on, and
+// takes 'k' and ends reads.
+struct ReadEndCase {
+    const char* name;
+    bool typed;
+    text::ReadEnd end;
+    std::vector<std::string> batches;
+    std::vector<std::string> lines;
+    bool ended;
+    bool waiting;
+    std::size_t left;
+};
+void PrintTo(const ReadEndCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadEnds : public testing::TestWithParam<ReadEndCase> {};
+
+TEST_P(ReadEnds, EndTheLinesAsSet) {
+    const ReadEndCase& c = GetParam();
+    MemoryConsole con(c.typed);
+    for (const std::string& b : c.batches) con.Keys().Batch(b);
+    text::EndReads(c.end);
+    text::TakeKeys([](std::uint8_t code, bool extended, bool) {
+        if (extended || (code != 'j' && code != 'k')) return false;
+        if (code == 'k') text::EndReads(text::ReadEnd::Now);
+        return true;
+    });
+    std::vector<std::string> lines;
+    bool waiting = false;
+    EXPECT_EQ(con.Run([&] {
+        for (int k = 0; k < 2; ++k) {
+            std::string line;
+            for (char ch = text::ReadChar(); ch != '\r'; ch = text::ReadChar()) line += ch;
+            text::SkipLine();
+            lines.push_back(line);
+        }
+        waiting = text::KeyWaiting();
+    }),
+              -1);
+    text::TakeKeys(nullptr);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(text::ReadsEnded(), c.ended);
+    EXPECT_EQ(waiting, c.waiting);
+    EXPECT_EQ(con.Keys().BatchesLeft(), c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ReadEnds,
+    testing::Values(
+        // Only at their line's end: a typed Escape is a control key, kept out.
+        ReadEndCase{"AtLineEndEscapeStaysOut",
+                    true,
+                    text::ReadEnd::AtLineEnd,
+                    {"a\033b\r", "c\r"},
+                    {"ab", "c"},
+                    false,
+                    false,
+                    0},
+        // A typed Escape ends its line there, and every read after it at once:
+        // the rest typed ahead waits unread, the next batch never comes.
+        ReadEndCase{
+            "AtEscapeTheLineAndAllAfter", true, text::ReadEnd::AtEscape, {"a\033b\r", "c\r"}, {"", ""}, true, false, 1},
+        ReadEndCase{
+            "AtEscapeInTheSecondLine", true, text::ReadEnd::AtEscape, {"a\r", "b\x1b"}, {"a", ""}, true, false, 0},
+        ReadEndCase{
+            "AtEscapeOtherwiseWholeLines", true, text::ReadEnd::AtEscape, {"a\r", "b\rc"}, {"a", "b"}, false, true, 0},
+        // From a pipe an Escape is a byte of its line.
+        ReadEndCase{"AtEscapePipedIsAByte",
+                    false,
+                    text::ReadEnd::AtEscape,
+                    {"a\033b\r", "c\r"},
+                    {"a\033b", "c"},
+                    false,
+                    false,
+                    0},
+        ReadEndCase{"NowNothingIsRead", true, text::ReadEnd::Now, {"a\r"}, {"", ""}, true, false, 1},
+        // The taker's keys stay out of the line; one that ends reads ends it.
+        ReadEndCase{"ATakerGoesOn", true, text::ReadEnd::AtLineEnd, {"ajb\r", "c\r"}, {"ab", "c"}, false, false, 0},
+        ReadEndCase{"ATakerEndsReads", true, text::ReadEnd::AtLineEnd, {"akb\r", "c\r"}, {"", ""}, true, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// EndReads gives what it replaces; reads ended wait again once told so.
+TEST(ReadEnds, GivenBackTheyWaitAgain) {
+    MemoryConsole con(true);
+    con.Keys().Batch("x\r");
+    std::vector<text::ReadEnd> replaced;
+    char before = 0, after = 0;
+    EXPECT_EQ(con.Run([&] {
+        replaced.push_back(text::EndReads(text::ReadEnd::AtEscape));
+        replaced.push_back(text::EndReads(text::ReadEnd::Now));
+        before = text::ReadChar();
+        text::SkipLine();
+        replaced.push_back(text::EndReads(text::ReadEnd::AtEscape));
+        after = text::ReadChar();
+    }),
+              -1);
+    EXPECT_EQ(replaced, (std::vector{text::ReadEnd::AtLineEnd, text::ReadEnd::AtEscape, text::ReadEnd::Now}));
+    EXPECT_EQ(before, '\r');
+    EXPECT_EQ(after, 'x');
+    EXPECT_FALSE(text::ReadsEnded());
 }
 
 TEST(ConsoleKeys, WaitingKeysAndExtendedHalves) {
