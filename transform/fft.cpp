@@ -21,9 +21,11 @@ using namespace real_arithmetic;
 constexpr std::int16_t MaxLength = 256;
 
 // The sine and cosine of an angle rounded to Real (as doubles), remembered by
-// the angle's bits: every call of one length meets the same angles. Plain
-// form: Real(Sin(angle)) and Real(Cos(angle)) afresh; the transform tests
-// (against direct sums and a second formulation, byte for byte) and
+// the angle's bits: every call of one length meets the same angles. A pure
+// function's values, taken only for the very bits they were computed for, so
+// nothing a call gives depends on the calls before it. Plain form:
+// Real(Sin(angle)) and Real(Cos(angle)) afresh; the transform tests (against
+// direct sums and a second formulation, byte for byte) and
 // ExtendedSine.RememberedSineCosineIsSinAndCos hold it to that.
 struct TwiddleValues {
     double sine, cosine;
@@ -53,30 +55,26 @@ namespace {
 // exp(s 2 pi i t / n), built from 2 pi taken to Real and the angle t * step
 // (not 2 pi t / n). The angle is a Real, so exactly an Extended; its sine and
 // cosine are the program's own, correctly rounded to Extended, then rounded
-// to Real. The table of the last length and direction is kept for the next
-// call (a two-dimensional transform makes 32 calls of one length).
+// to Real. Built by each call of a transform for the lengths it needs and
+// handed to each line's butterflies; nothing of it outlives the call.
 struct Twiddles {
-    std::int16_t n = 0;  // 0 before the first call
-    double s = 0;
+    Twiddles(std::int16_t n, double s) {
+        const double twoPi = Real(TwoPi).ToDouble();
+        const double step = Div(twoPi, static_cast<double>(n));
+        for (std::int16_t t = 0; t < n / 2; ++t) {
+            const double angle = Mul(t, step);
+            const TwiddleValues& v = TwiddlesOf(angle);
+            sine[t] = s < 0 ? -v.sine : v.sine;  // the product with s = +-1, which is exact
+            cosine[t] = v.cosine;
+        }
+    }
     double sine[MaxLength / 2];
     double cosine[MaxLength / 2];
 };
 
-const Twiddles& TwiddlesFor(std::int16_t n, double s) {
-    static Twiddles table;
-    if (table.n == n && table.s == s) return table;
-    const double twoPi = Real(TwoPi).ToDouble();
-    const double step = Div(twoPi, static_cast<double>(n));
-    for (std::int16_t t = 0; t < n / 2; ++t) {
-        const double angle = Mul(t, step);
-        const TwiddleValues& v = TwiddlesOf(angle);
-        table.sine[t] = s < 0 ? -v.sine : v.sine;  // the product with s = +-1, which is exact
-        table.cosine[t] = v.cosine;
-    }
-    table.n = n;
-    table.s = s;
-    return table;
-}
+// The direction factor s of a transform's exponent: -1 forward (ForwardFlag),
+// +1 inverse.
+double DirectionOf(std::int16_t flag) { return flag != ForwardFlag ? 1.0 : -1.0; }
 
 // Bit-reversal permutation; j runs through the reversed values of i.
 void BitReverse(double* xr, double* xi, std::int16_t n) {
@@ -135,23 +133,19 @@ void Butterflies(double* xr, double* xi, std::int16_t n, const Twiddles& twiddle
 }
 
 // The transform of n values held as doubles (each of them a Real), n a power
-// of two up to MaxLength: the whole of Fft but the conversions.
-void FftOfDoubles(double* xr, double* xi, std::int16_t n, std::int16_t flag) {
-    const double length = n;
-
-    // Direction; the inverse divides its input by n before anything else.
-    double s;
+// of two up to MaxLength, with the twiddle factors of n and the flag's
+// direction: the whole of Fft but the conversions.
+void FftOfDoubles(double* xr, double* xi, std::int16_t n, std::int16_t flag, const Twiddles& twiddles) {
+    // The inverse divides its input by n before anything else.
     if (flag != ForwardFlag) {
+        const double length = n;
         for (std::int16_t m = 0; m < n; ++m) {
             xr[m] = Div(xr[m], length);
             xi[m] = Div(xi[m], length);
         }
-        s = 1.0;
-    } else {
-        s = -1.0;
     }
     BitReverse(xr, xi, n);
-    Butterflies(xr, xi, n, TwiddlesFor(n, s));
+    Butterflies(xr, xi, n, twiddles);
 }
 
 // Fft2D as its definition has it: each line copied into the working vectors,
@@ -197,7 +191,7 @@ void Fft(RealVector& re, RealVector& im, std::int16_t n, std::int16_t flag) {
         xr[m] = re[m].ToDouble();
         xi[m] = im[m].ToDouble();
     }
-    FftOfDoubles(xr, xi, n, flag);
+    FftOfDoubles(xr, xi, n, flag, Twiddles(n, DirectionOf(flag)));
     for (std::int16_t m = 0; m < n; ++m) {
         re[m] = Real::FromExactDouble(xr[m]);
         im[m] = Real::FromExactDouble(xi[m]);
@@ -208,10 +202,12 @@ void FftForward(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n,
 
 void FftInverse(RealVector& re, RealVector& im, std::int16_t n) { Fft(re, im, n, InverseFlag); }
 
-// The lines are transformed on the block held as doubles, converted once:
-// what Fft leaves in a line as Reals it would read back as the same doubles.
-// Plain form: Fft2DByLines; the transform tests (against direct sums, byte
-// for byte) and FastPaths.EveryScreenAsThePlainFormsDrawIt prove them equal.
+// The lines are transformed on the block held as doubles, converted once
+// (what Fft leaves in a line as Reals it would read back as the same doubles),
+// with the twiddle factors of each length built once for the call instead of
+// once per line. Plain form: Fft2DByLines, Fft on each line;
+// Fft2DTest.SameBytesAsLineByLine and FastPaths.EveryScreenAsThePlainFormsDrawIt
+// prove them equal.
 void Fft2D(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag) {
     // Sizes beyond the grid, or no power of two, are ignored.
     if (!IsPowerOfTwoUpTo(a, GridMax) || !IsPowerOfTwoUpTo(b, GridMax)) return;
@@ -226,7 +222,9 @@ void Fft2D(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag
             xr[p][q] = re[p][q].ToDouble();
             xi[p][q] = im[p][q].ToDouble();
         }
-    for (std::int16_t p = 0; p < b; ++p) FftOfDoubles(xr[p], xi[p], a, flag);
+    const Twiddles across(a, DirectionOf(flag));
+    for (std::int16_t p = 0; p < b; ++p) FftOfDoubles(xr[p], xi[p], a, flag, across);
+    const Twiddles down(b, DirectionOf(flag));
     double lineRe[GridMax];
     double lineIm[GridMax];
     for (std::int16_t q = 0; q < a; ++q) {
@@ -234,7 +232,7 @@ void Fft2D(Grid& re, Grid& im, std::int16_t a, std::int16_t b, std::int16_t flag
             lineRe[p] = xr[p][q];
             lineIm[p] = xi[p][q];
         }
-        FftOfDoubles(lineRe, lineIm, b, flag);
+        FftOfDoubles(lineRe, lineIm, b, flag, down);
         for (std::int16_t p = 0; p < b; ++p) {
             xr[p][q] = lineRe[p];
             xi[p][q] = lineIm[p];

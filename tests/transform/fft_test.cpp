@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/grid.h"
+#include "common/plain_forms.h"
 #include "common/real.h"
 #include "common/sinc.h"
 #include "transform/fft.h"
@@ -606,6 +607,27 @@ TEST(Fft2DTest, AnyNonZeroFlagIsTheInverse) {
         Field2 f = base;
         Fft2D(f.re, f.im, 16, 8, flag);
         EXPECT_TRUE(SameField(f, inverse)) << "flag " << flag;
+    }
+}
+
+// The fast path (the block as doubles, each length's twiddle factors built
+// once for the call) against the plain form (Fft on each line in turn), byte
+// for byte, both directions, square blocks and others; outside the block
+// both leave the sentinels.
+TEST(Fft2DTest, SameBytesAsLineByLine) {
+    const BlockSize sizes[] = {{16, 16}, {8, 8}, {16, 8}, {8, 16}, {4, 2}, {2, 16}, {1, 8}, {16, 1}, {1, 1}};
+    for (std::int16_t flag : {ForwardFlag, InverseFlag}) {
+        for (const BlockSize& s : sizes) {
+            Field2 fast;
+            FillRandomBlock(fast, s.a, s.b, 2000u + s.a * 31u + s.b);
+            Field2 plain = fast;
+            Fft2D(fast.re, fast.im, s.a, s.b, flag);
+            {
+                const plain_forms::Scope lineByLine;
+                Fft2D(plain.re, plain.im, s.a, s.b, flag);
+            }
+            EXPECT_TRUE(SameField(fast, plain)) << "a = " << s.a << ", b = " << s.b << ", flag " << flag;
+        }
     }
 }
 
