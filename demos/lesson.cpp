@@ -115,7 +115,7 @@ void Lesson::ShowMagnitudePair(const Grid& leftRe, const Grid& leftIm, const Gri
 void Lesson::Caption() {
     const auto& colours = palettes::All[static_cast<std::size_t>(ColoursOnView())];
     info_ = ScreenInfoOf(demonstration_, screen_, values_, colours.caption);
-    graph::SetCaption(CaptionText(info_));
+    graph::SetCaption(CaptionText(info_), info_);
 }
 
 void Lesson::BeforePause() {

@@ -44,6 +44,7 @@ struct State {
     int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
     std::vector<Line> lines;
     std::string caption;
+    ScreenInfo info;  // what the caption was written from
     Readout readout = NoReadout();
     std::optional<ReadoutCell> chosen;  // the keyboard's cell of the readout
     Colours colours = Palette;          // the indices' colours on view
@@ -232,6 +233,7 @@ void Cleared() {
     s.texts.clear();
     s.lines.clear();
     s.caption.clear();
+    s.info = ScreenInfo{};
     s.readout = NoReadout();
     s.chosen.reset();
     s.changed = true;
@@ -261,17 +263,21 @@ void Present() {
     if (s.drawnAnew) s.device->NewScreen();
     s.drawnAnew = false;
     s.device->TakeColours(s.colours);
+    s.device->TakeScreenInfo(s.info);
     s.device->Caption(s.caption);
     s.device->TakeReadout(s.readout);
     s.device->Present(s.frame, s.texts, s.lines);
 }
 
-void SetCaption(std::string caption) {
+void SetCaption(std::string caption, ScreenInfo info) {
     State& s = S();
-    if (caption == s.caption) return;
+    if (caption == s.caption && info == s.info) return;
     s.caption = std::move(caption);
+    s.info = std::move(info);
     s.changed = true;
 }
+
+void SetCaption(std::string caption) { SetCaption(std::move(caption), ScreenInfo{}); }
 
 void SetReadout(const Readout& readout) {
     S().readout = readout;

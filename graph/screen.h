@@ -14,6 +14,7 @@
 
 #include "common/pc_colours.h"
 #include "graph/readout.h"
+#include "graph/screen_info.h"
 
 namespace graph {
 
@@ -67,6 +68,11 @@ public:
     // What the screen shows, said outside the frame (a window's title, a line
     // beside the picture); empty for none. Given before each Present.
     virtual void Caption(const std::string& caption) { (void)caption; }
+    // What the screen on view is, as data (screen_info.h): the caption's
+    // demonstration, screen and values; a ScreenInfo of none where the
+    // caption is none of theirs. Given before each Present, before Caption. A
+    // device that offers the values as controls of its own copies it.
+    virtual void TakeScreenInfo(const ScreenInfo& info) { (void)info; }
     // What the frame was drawn from, for reading values out under the pointer
     // (see readout.h); given before each Present, after Caption. A device that
     // reads values out copies it; the others ignore it.
@@ -103,7 +109,10 @@ using Probe = std::function<std::unique_ptr<Device>()>;
 void SetProbes(std::vector<Probe> probes);
 
 // The caption of the screen now drawn, for the device to show beside the frame
-// from the next Present on; opening the screen clears it.
+// from the next Present on, with what the screen is (`info`, which the caption
+// was written from); opening the screen clears both. Without an info, the
+// caption is none of a demonstration's screens (a message in its place).
+void SetCaption(std::string caption, ScreenInfo info);
 void SetCaption(std::string caption);
 
 // What the frame now drawn was drawn from, for the device from the next

@@ -40,4 +40,10 @@ struct ScreenInfo {
     bool operator==(const ScreenInfo&) const = default;
 };
 
+// The info as one JSON object, its members named as the fields are (a value
+// an object of its own in "values"), for a device that hands it on to a
+// script (the page's canvas). Its texts are UTF-8, written as they are, but
+// for the quote, the backslash and control characters.
+std::string ScreenInfoJson(const ScreenInfo& info);
+
 }  // namespace graph

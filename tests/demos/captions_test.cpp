@@ -22,6 +22,7 @@ using namespace support;
 
 struct OptionCase {
     char option;
+    Demonstration demonstration;
     const char* name;
     int screens;
 };
@@ -31,7 +32,8 @@ void PrintTo(const OptionCase& c, std::ostream* os) { *os << "option " << c.opti
 class Captions : public testing::TestWithParam<OptionCase> {};
 
 // Each screen shown has its caption: the option's name as the menu gives it,
-// its place among the screens, what it shows, and the keys.
+// its place among the screens, what it shows, and the keys; the device is
+// given what the screen is with it, the data the caption is written from.
 TEST_P(Captions, EveryScreenSaysWhatItShows) {
     const OptionCase& c = GetParam();
     auto screen = InstallMemoryScreen();
@@ -53,17 +55,22 @@ TEST_P(Captions, EveryScreenSaysWhatItShows) {
         EXPECT_EQ(caption.substr(caption.size() - keys.size()), keys) << caption;
         descriptions.push_back(caption.substr(head.size(), caption.size() - head.size() - keys.size()));
         for (const char ch : caption) EXPECT_TRUE(ch >= 32 && ch < 127) << caption;
+        const graph::ScreenInfo& info = screen->infos[k];
+        EXPECT_EQ(info, ScreenInfoOf(c.demonstration, k + 1, StartingValues(c.demonstration)));
+        EXPECT_EQ(caption, CaptionText(info));
     }
     // Two screens of a demonstration that show different things say so.
     for (int a = 0; a < c.screens; ++a)
         for (int b = a + 1; b < c.screens; ++b) EXPECT_NE(descriptions[a], descriptions[b]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, Captions,
-                         testing::Values(OptionCase{'2', "2-D Sampling Theorem Demo 1", 4},
-                                         OptionCase{'3', "2-D Sampling Theorem Demo 2", 4},
-                                         OptionCase{'4', "Phase Contrast", 4}, OptionCase{'5', "Amplitude Filter", 8}),
-                         [](const auto& info) { return std::string("Option") + info.param.option; });
+INSTANTIATE_TEST_SUITE_P(
+    Options, Captions,
+    testing::Values(OptionCase{'2', Demonstration::SamplingDemo1, "2-D Sampling Theorem Demo 1", 4},
+                    OptionCase{'3', Demonstration::SamplingDemo2, "2-D Sampling Theorem Demo 2", 4},
+                    OptionCase{'4', Demonstration::PhaseContrast, "Phase Contrast", 4},
+                    OptionCase{'5', Demonstration::AmplitudeFilter, "Amplitude Filter", 8}),
+    [](const auto& info) { return std::string("Option") + info.param.option; });
 
 // A value that changes nothing on view says, right after the values, from
 // which screen it acts; where it acts the caption says nothing of it. Each

@@ -794,3 +794,32 @@ TEST_F(GraphTest, ColoursOnViewGoToTheDeviceWithTheSameFrame) {
     screen::ResetDetection();
     EXPECT_EQ(graph::ShownColours()[8].r, graph::Palette[8].r);
 }
+
+// The caption goes to the device with what its screen is, before it: a new
+// info alone is shown at the next Present, a caption without one has none,
+// and opening the screen clears both.
+TEST_F(GraphTest, TheCaptionGoesToTheDeviceWithWhatTheScreenIs) {
+    graph::ScreenInfo first;
+    first.name = "Phase Contrast";
+    first.screen = 1;
+    first.screens = 4;
+    first.values = {{"the added constant", "2i added", 4, -8, 8, "Left/Right", "Left", "Right"}};
+    graph::ScreenInfo other = first;
+    other.values[0].shown = "2.5i added";
+    other.values[0].number = 5;
+    Open();
+    graph::SetCaption("a caption", first);
+    screen::Present();
+    graph::SetCaption("a caption", other);
+    screen::Present();
+    graph::SetCaption("a caption", other);
+    screen::Present();  // nothing new: nothing shown
+    graph::SetCaption("a caption");
+    screen::Present();
+    graph::SetCaption("another", first);
+    Open();
+    screen::Present();
+    ASSERT_EQ(log_->presents, 4);
+    EXPECT_EQ(log_->captions, (std::vector<std::string>{"a caption", "a caption", "a caption", ""}));
+    EXPECT_EQ(log_->infos, (std::vector<graph::ScreenInfo>{first, other, {}, {}}));
+}

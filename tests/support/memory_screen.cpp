@@ -20,6 +20,7 @@ void MemoryScreen::Present(const graph::Frame& frame, std::span<const graph::Tex
                            std::span<const graph::Line> lines) {
     ++log_->presents;
     log_->captions.push_back(caption_);
+    log_->infos.push_back(info_);
     if (log_->keepFrames) {
         log_->frames.push_back(frame);
         log_->texts.emplace_back(texts.begin(), texts.end());

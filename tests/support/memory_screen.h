@@ -25,6 +25,7 @@ struct MemoryScreenLog {
     std::vector<std::vector<graph::Text>> texts;
     std::vector<std::vector<graph::Line>> lines;
     std::vector<std::string> captions;     // the caption of each Present
+    std::vector<graph::ScreenInfo> infos;  // and what its screen is (kept with the captions)
     std::vector<graph::Readout> readouts;  // the readout of each Present (kept with the frames)
     std::function<void()> onPresent;       // called at each Present, when set
     // Each cell the keyboard chose, as the device was shown it (none: -1s).
@@ -40,6 +41,7 @@ public:
                  std::span<const graph::Line> lines) override;
     void Close() override;
     void Caption(const std::string& caption) override { caption_ = caption; }
+    void TakeScreenInfo(const graph::ScreenInfo& info) override { info_ = info; }
     void TakeReadout(const graph::Readout& readout) override { readout_ = readout; }
     bool OpenBesideText() override;
     void TakeColours(const graph::Colours& colours) override { colours_ = colours; }
@@ -49,6 +51,7 @@ public:
 
 private:
     std::string caption_;
+    graph::ScreenInfo info_;
     graph::Readout readout_ = graph::NoReadout();
     graph::Colours colours_ = graph::Palette;
     std::shared_ptr<MemoryScreenLog> log_;

@@ -1,0 +1,88 @@
+#include "graph/screen_info.h"
+
+namespace graph {
+namespace {
+
+// A JSON object written member by member.
+class JsonObject {
+public:
+    explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+    ~JsonObject() { out_ += '}'; }
+    JsonObject(const JsonObject&) = delete;
+    JsonObject& operator=(const JsonObject&) = delete;
+
+    void Text(const char* name, const std::string& text) {
+        Name(name);
+        Quoted(text);
+    }
+    void Number(const char* name, int number) {
+        Name(name);
+        out_ += std::to_string(number);
+    }
+    void Name(const char* name) {
+        if (out_.back() != '{') out_ += ',';
+        Quoted(name);
+        out_ += ':';
+    }
+
+private:
+    void Quoted(std::string_view text) {
+        out_ += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                constexpr const char* Hex = "0123456789abcdef";
+                out_ += "\\u00";
+                out_ += Hex[(c >> 4) & 15];
+                out_ += Hex[c & 15];
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+    }
+
+    std::string& out_;
+};
+
+void ValueJson(std::string& out, const ScreenValue& v) {
+    JsonObject o(out);
+    o.Text("name", v.name);
+    o.Text("shown", v.shown);
+    o.Number("number", v.number);
+    o.Number("lowest", v.lowest);
+    o.Number("highest", v.highest);
+    o.Text("keys", v.keys);
+    o.Text("less", v.less);
+    o.Text("more", v.more);
+}
+
+}  // namespace
+
+std::string ScreenInfoJson(const ScreenInfo& info) {
+    std::string out;
+    {
+        JsonObject o(out);
+        o.Text("name", info.name);
+        o.Number("screen", info.screen);
+        o.Number("screens", info.screens);
+        o.Name("values");
+        out += '[';
+        for (const ScreenValue& v : info.values) {
+            if (out.back() != '[') out += ',';
+            ValueJson(out, v);
+        }
+        out += ']';
+        o.Text("home", info.home);
+        o.Text("actor", info.actor);
+        o.Number("actsFrom", info.actsFrom);
+        o.Text("shows", info.shows);
+        o.Text("colours", info.colours);
+        o.Text("keys", info.keys);
+    }
+    return out;
+}
+
+}  // namespace graph
