@@ -15,8 +15,9 @@ void ft_page_show_canvas(int how);
 // Puts 640 x 480 pixels of RGBA on the canvas; `anew` 1 for a screen drawn
 // anew (graph::Device::NewScreen), 0 for the same one shown again.
 void ft_page_present(const std::uint8_t* rgba, int anew);
-// The line above the canvas (UTF-8; empty for none).
-void ft_page_caption(const char* text);
+// The line above the canvas (UTF-8; empty for none), and what the screen is
+// as JSON (graph::ScreenInfoJson): the page's value buttons are made from it.
+void ft_page_caption(const char* text, const char* info);
 // The cell the keyboard chose: its text and the frame's pixels it covers (both
 // corners included); an empty text for none.
 void ft_page_chosen_cell(const char* text, int left, int top, int right, int bottom);
@@ -54,7 +55,7 @@ public:
         if (!visible_) {
             visible_ = true;
             ft_page_show_canvas(Beside);
-            ft_page_caption(caption_.c_str());
+            ft_page_caption(caption_.c_str(), info_.c_str());
         }
         std::uint8_t* out = rgba_.data();
         for (const std::uint8_t index : frame) {
@@ -74,9 +75,10 @@ public:
         beside_ = false;
         readout_ = graph::NoReadout();
     }
+    void TakeScreenInfo(const graph::ScreenInfo& info) override { info_ = graph::ScreenInfoJson(info); }
     void Caption(const std::string& caption) override {
         caption_ = caption;
-        if (visible_) ft_page_caption(caption.c_str());
+        if (visible_) ft_page_caption(caption.c_str(), info_.c_str());
     }
     void TakeReadout(const graph::Readout& readout) override { readout_ = readout; }
     void TakeColours(const graph::Colours& colours) override { colours_ = colours; }
@@ -104,7 +106,8 @@ private:
     bool visible_ = false;                       // the canvas is on the page
     bool anew_ = false;                          // the next frame is of a screen drawn anew
     std::string caption_;
-    graph::Colours colours_ = graph::Palette;  // what the indices are shown in
+    std::string info_ = graph::ScreenInfoJson({});  // what the screen is, as JSON
+    graph::Colours colours_ = graph::Palette;       // what the indices are shown in
     graph::Readout readout_ = graph::NoReadout();
     std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(graph::Width * graph::Height * 4);
 };

@@ -26,8 +26,9 @@ mergeInto(LibraryManager.library, {
   ft_page_present: function (rgba, anew) {
     Module.page.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), anew !== 0);
   },
-  ft_page_caption: function (text) {
-    Module.page.caption(UTF8ToString(text));
+  // The caption, and what the screen is (JSON: graph/screen_info.h).
+  ft_page_caption: function (text, info) {
+    Module.page.caption(UTF8ToString(text), JSON.parse(UTF8ToString(info)));
   },
   ft_page_chosen_cell: function (text, left, top, right, bottom) {
     var said = UTF8ToString(text);

@@ -1,6 +1,7 @@
 // The values a graphics screen shows, changed in the page: by the buttons
 // beside the caption (mouse and touch) and by real key presses on the canvas.
-// The values the buttons show are the program's own, read from its caption.
+// The values the buttons show are the program's own, from what it says the
+// screen is, which its caption is written from.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
@@ -22,9 +23,11 @@ after(async () => {
   await browser?.close();
 });
 
-async function fresh(viewport = { width: 1024, height: 768 }) {
+// A page of its own; `beforeLoad`, where given, runs in it before its scripts.
+async function fresh(viewport = { width: 1024, height: 768 }, beforeLoad = null) {
   const page = await browser.newPage();
   await page.emulate({ viewport, userAgent: await browser.userAgent() });
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(pageUrl());
   await settled(page);
   return page;
@@ -178,6 +181,44 @@ describe('the values of a screen, in the page', () => {
       assert.deepEqual((await shown(page)).values, ['2 x 2 block', 'stop']);
       a = await acting();
       assert.deepEqual(a.map((b) => [b.disabled, b.note]), [...Array(4).fill(['true', 'acts from screen 7']), [null, null]]);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('the buttons come from what the screen is, whatever its caption says', async () => {
+    // Every caption the program hands the page replaced by one that names no
+    // value, on the way in: the program's bridge wrapped as the page starts it.
+    const page = await fresh(undefined, () => {
+      let made = null;
+      Object.defineProperty(window, 'createFourierTutor', {
+        configurable: true,
+        set: (f) => { made = f; },
+        get: () => (options) => made({ ...options,
+          page: { ...options.page, caption: (text, info) => options.page.caption(text && 'A caption', info) } }),
+      });
+    });
+    const note = () => page.evaluate(() => document.getElementById('values-acts').textContent);
+    try {
+      await typed(page, '5\r');
+      let s = await shown(page);
+      assert.equal(s.caption, 'A caption');
+      assert.deepEqual(s.values, ['2 x 2 block', 'stop']);
+      assert.deepEqual(s.names, ['block size: less', 'block size: more', 'stop or pass: less', 'stop or pass: more',
+        'First values']);
+      assert.equal(await note(), 'acts from screen 3');
+      await press(page, 'block size: more');
+      await press(page, 'stop or pass: more');
+      assert.deepEqual((await shown(page)).values, ['4 x 4 block', 'pass']);
+      await typed(page, '\r\r');
+      s = await shown(page);
+      assert.equal(s.caption, 'A caption');
+      assert.deepEqual(s.values, ['4 x 4 block', 'pass']);
+      assert.equal(await note(), '');
+      await press(page, 'First values');
+      assert.deepEqual((await shown(page)).values, ['2 x 2 block', 'stop']);
+      await typed(page, '\x1b');
+      assert.equal((await shown(page)).hidden, true, 'none back at the menu');
     } finally {
       await page.close();
     }

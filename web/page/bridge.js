@@ -36,8 +36,9 @@ function createBridge(ctx) {
     present: (rgba, anew) => ctx.canvas.present(rgba, anew),
     // The cell the keyboard chose ("" and null for none).
     chosenCell: (text, rect) => ctx.readout.chosenCell(text, rect),
-    // What the screen shows, on the line above the canvas.
-    caption: (text) => ctx.readout.caption(text),
+    // What the screen shows, on the line above the canvas, and what it is
+    // (its demonstration, screen, values and their keys: graph/screen_info.h).
+    caption: (text, info) => ctx.readout.caption(text, info),
     keepFile,
     ended: (status) => ctx.run.ended(status),
   };

@@ -38,7 +38,7 @@ function createCanvas(ctx) {
       head.style.maxWidth = '';
     }
     if (!shown) {
-      ctx.readout.caption('');
+      ctx.readout.caption('', null);
       context.fillStyle = '#000';
       context.fillRect(0, 0, Width, Height);
       ctx.touch.zoomTo(1, 0, 0);

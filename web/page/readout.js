@@ -24,12 +24,13 @@ function createReadout(ctx) {
   let restingAt = null;    // where it was when the screen on view was drawn anew, until it moves
 
   // What the screen shows, on the line above the canvas (announced to a
-  // screen reader), and the picture's name; its values' buttons beside it.
-  function caption(text) {
+  // screen reader), and the picture's name; its values' buttons beside it,
+  // from what the screen is (`info`).
+  function caption(text, info) {
     probe.caption = text;
     captionLine.textContent = text;
     canvas.setAttribute('aria-label', text);
-    ctx.values.show(text);
+    ctx.values.show(info);
     ctx.fitting.fit();
   }
   function canvasShown(shown, reader) {

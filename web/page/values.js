@@ -1,40 +1,34 @@
-// The values a screen was computed with, as buttons beside its caption. A
-// screen that can be changed names its values and their keys in its caption
-// ("... screen 2 of 4: 3 periods: ... Left/Right: periods, Home: first
-// values. ..."): the buttons show the program's own values and send the
-// keys, as typed. On a screen the values do not change, the caption says
-// after them where they act ("2i added (the constant acts from screen 3):
-// ..."): their buttons are shown inactive, the note beside them (a key still
+// The values a screen was computed with, as buttons beside its caption, made
+// from what the program says the screen is (graph/screen_info.h), never from
+// the caption's text: each value's name, its text and its keys (a step less,
+// a step more), the key back to the first values. The buttons show the
+// program's own values and send the keys, as typed. On a screen the values do
+// not change, the info names the screen they act from: their buttons are
+// shown inactive, the note beside them ("acts from screen 3"; a key still
 // changes the value, as on the keyboard).
 // Uses ctx.buttons (how a button is pressed) and ctx.run (the keys typed).
 function createValues(ctx) {
   const valuesRow = document.getElementById('values');
-  const valueKeys = [
-    { keys: 'Left/Right', less: '\x1b[D', more: '\x1b[C' },
-    { keys: 'Up/Down', less: '\x1b[B', more: '\x1b[A' },
-  ];
+  // The keys as the program names them, in the bytes a terminal sends.
+  const keyBytes = { Left: KeyBytes.ArrowLeft, Right: KeyBytes.ArrowRight, Up: KeyBytes.ArrowUp,
+    Down: KeyBytes.ArrowDown, Home: KeyBytes.Home };
   const ActsId = 'values-acts';
   let valuesShown = '';
 
-  function parseValues(text) {
-    const m = /^.+? - screen \d+ of \d+: (.*)$/.exec(text);
-    if (!m) return null;
-    const rest = m[1];
-    let said = rest.slice(0, Math.max(0, rest.indexOf(': ')));
-    const acts = / \(the [^()]+ (acts from screen \d+)\)$/.exec(said);
-    if (acts) said = said.slice(0, acts.index);
-    const values = said.split(', ');
-    const parameters = [];
-    valueKeys.forEach((k, n) => {
-      const named = new RegExp(`${k.keys}: ([^,.]+)`).exec(rest);
-      if (named && values[n]) parameters.push({ ...k, name: named[1], value: values[n], acts: acts ? acts[1] : '' });
-    });
-    return parameters.length && /Home: /.test(rest) ? parameters : null;
+  // The screen's values with their keys' bytes; null where it has none (a
+  // screen of no demonstration, a message in the caption's place).
+  function valuesOf(info) {
+    if (!info || !info.values || !info.values.length || !keyBytes[info.home]) return null;
+    const acts = info.actsFrom > 0 ? `acts from screen ${info.actsFrom}` : '';
+    const parameters = info.values.filter((v) => keyBytes[v.less] && keyBytes[v.more])
+      .map((v) => ({ name: v.name, value: v.shown, less: keyBytes[v.less], more: keyBytes[v.more], acts }));
+    return parameters.length ? { parameters, home: keyBytes[info.home] } : null;
   }
 
-  // The buttons for the caption's values (none where it names none).
-  function show(text) {
-    const parameters = parseValues(text);
+  // The buttons for the screen's values (none where it has none).
+  function show(info) {
+    const found = valuesOf(info);
+    const parameters = found ? found.parameters : null;
     const names = parameters ? parameters.map((p) => p.name).join('\n') : '';
     valuesRow.hidden = !parameters;
     // The same parameters: only their values and where they act change (the
@@ -66,7 +60,7 @@ function createValues(ctx) {
     note.id = ActsId;
     note.className = 'acts';
     valuesRow.appendChild(note);
-    valuesRow.appendChild(valueButton('Reset', 'First values', KeyBytes.Home));
+    valuesRow.appendChild(valueButton('Reset', 'First values', found.home));
     showActs(parameters[0].acts);
   }
   // Where the values act, on a screen they do not change ("acts from screen
