@@ -137,7 +137,7 @@ bench: build-all
 	@if [ -n "$$DISPLAY" ]; then ./$(BUILD)/ft-bench; else scripts/with-xvfb.sh ./$(BUILD)/ft-bench; fi
 	@cmake -S . -B $(SOFT_BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_SOFT_EXTENDED=ON -DFT_TESTS=OFF >/dev/null
 	@cmake --build $(SOFT_BENCH_BUILD) -j $(JOBS) --target ft-bench
-	@./$(SOFT_BENCH_BUILD)/ft-bench --benchmark_filter='SamplingTheorem1D|AllGraphicsOptions$$|ValueKey|ShowMagnitudePair16$$|ShowRealPair16$$|SincReconstruct16$$|Fft'
+	@./$(SOFT_BENCH_BUILD)/ft-bench --benchmark_filter='SamplingTheorem1D|SamplingLab200|AllGraphicsOptions$$|ValueKey|ShowMagnitudePair16$$|ShowRealPair16$$|SincReconstruct16$$|Fft'
 	@$(MAKE) --no-print-directory web
 	@node bench/web_bench.mjs $(WEB_BUILD)
 
