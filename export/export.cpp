@@ -22,10 +22,12 @@ namespace {
 
 // ---- The lesson run with nobody watching -----------------------------------
 
-// Where the frames go: kept, each with the caption it was shown with.
+// Where the frames go: kept, each with the caption it was shown with and
+// what its screen is.
 struct Captured {
     std::vector<graph::Frame> frames;
     std::vector<std::string> captions;
+    std::vector<graph::ScreenInfo> infos;
 };
 
 class CapturingScreen final : public graph::Device {
@@ -34,14 +36,17 @@ public:
     bool Open() override { return true; }
     void Close() override {}
     void Caption(const std::string& caption) override { caption_ = caption; }
+    void TakeScreenInfo(const graph::ScreenInfo& info) override { info_ = info; }
     void Present(const graph::Frame& frame, std::span<const graph::Text>, std::span<const graph::Line>) override {
         into_->frames.push_back(frame);
         into_->captions.push_back(caption_);
+        into_->infos.push_back(info_);
     }
 
 private:
     std::shared_ptr<Captured> into_;
     std::string caption_;
+    graph::ScreenInfo info_;
 };
 
 // The console's text goes nowhere.
@@ -144,6 +149,7 @@ ScreenSet SetOf(Lesson& lesson, const Demo& demo, LessonValues values, bool give
     }
     set.frames = std::move(run.frames);
     set.captions = std::move(run.captions);
+    set.infos = std::move(run.infos);
     return set;
 }
 

@@ -12,10 +12,10 @@ namespace {
 
 constexpr const char* Title = "fourier-tutor: the screens of the lesson";
 
-// The demonstration's name: the caption's head, before " - screen k of N".
+// The option and the demonstration's name, with the values where given.
 std::string Heading(const ScreenSet& set) {
-    const std::string& caption = set.captions.empty() ? std::string() : set.captions.front();
-    std::string heading = std::string("Option ") + set.option + ": " + caption.substr(0, caption.find(" - screen"));
+    std::string heading =
+        std::string("Option ") + set.option + ": " + (set.infos.empty() ? "" : set.infos.front().name);
     if (!set.valuesName.empty()) heading += " (" + set.valuesName + ")";
     return heading;
 }

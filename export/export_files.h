@@ -17,6 +17,7 @@ struct ScreenSet {
     std::string valuesName;  // "periods3", empty for the starting values
     std::vector<graph::Frame> frames;
     std::vector<std::string> captions;
+    std::vector<graph::ScreenInfo> infos;  // what each screen is, which its caption was written from
 };
 
 // Every set the request asks for, run through the lesson.

@@ -222,22 +222,27 @@ TEST(ProgramExport, CountsGivenAreTheListsExported) {
 }
 
 // The values given: those screens too, beside the starting ones, as a
-// straight run from those values draws them.
+// straight run from those values draws them, under a heading that names them.
 TEST(ProgramExport, SetValuesExportThoseScreensToo) {
     struct Case {
         std::vector<std::string> settings;
         char option;
         std::string stem;
         LessonValues values;
+        std::string heading;
     };
     const Case cases[] = {
-        {{"periods=3"}, '2', "option2-periods3", {3, 0}},
-        {{"periods=3"}, '3', "option3-periods3", {3, 0}},
-        {{"constant=1.5"}, '4', "option4-constant1.5", {3, 0}},
-        {{"constant=-0.5"}, '4', "option4-constant-0.5", {-1, 0}},
-        {{"block=4", "mask=pass"}, '5', "option5-block4-pass", {2, PassMask}},
-        {{"mask=pass"}, '5', "option5-block2-pass", {1, PassMask}},
-        {{"block=0"}, '5', "option5-block0-stop", {0, StopMask}},
+        {{"periods=3"}, '2', "option2-periods3", {3, 0}, "Option 2: 2-D Sampling Theorem Demo 1 (periods3)"},
+        {{"periods=3"}, '3', "option3-periods3", {3, 0}, "Option 3: 2-D Sampling Theorem Demo 2 (periods3)"},
+        {{"constant=1.5"}, '4', "option4-constant1.5", {3, 0}, "Option 4: Phase Contrast (constant1.5)"},
+        {{"constant=-0.5"}, '4', "option4-constant-0.5", {-1, 0}, "Option 4: Phase Contrast (constant-0.5)"},
+        {{"block=4", "mask=pass"},
+         '5',
+         "option5-block4-pass",
+         {2, PassMask},
+         "Option 5: Amplitude Filter (block4-pass)"},
+        {{"mask=pass"}, '5', "option5-block2-pass", {1, PassMask}, "Option 5: Amplitude Filter (block2-pass)"},
+        {{"block=0"}, '5', "option5-block0-stop", {0, StopMask}, "Option 5: Amplitude Filter (block0-stop)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stem);
@@ -254,6 +259,9 @@ TEST(ProgramExport, SetValuesExportThoseScreensToo) {
         EXPECT_NE(html.find("<img src=\"" + c.stem + "-screen1.png\" width=\"640\" height=\"480\" alt=\"" +
                             run.captions[0] + "\">"),
                   std::string::npos);
+        EXPECT_NE(html.find("<h2 id=\"" + c.stem + "\">" + c.heading + "</h2>"), std::string::npos);
+        EXPECT_NE(html.find("<li><a href=\"#" + c.stem + "\">" + c.heading + "</a></li>"), std::string::npos);
+        EXPECT_NE(ReadText(scratch.Path() / "index.md").find("\n## " + c.heading + "\n"), std::string::npos);
     }
 }
 
