@@ -80,19 +80,12 @@ void Lesson::Run(Demonstration demonstration, Steps steps) {
     demonstration_ = demonstration;
     values_ = startAt_ ? *startAt_ : StartingValues(demonstration);
     startAt_.reset();
-    replayTo_ = 0;
-    for (;;) {
+    replay_.Run([&] {
         screen_ = 0;
-        changedAt_ = 0;
-        shown_ = values_;
+        computedWith_ = values_;
         ++runs_;
         steps(*this);
-        if (changedAt_ == 0) break;  // the last screen left, or the way back to the menu
-        // A key changed the values at the pause of screen changedAt_: the
-        // steps again, their reads still ended up to that screen.
-        replayTo_ = changedAt_;
-    }
-    replayTo_ = 0;
+    });
 }
 
 void Lesson::OpenGraphics() { ::OpenGraphics(); }
@@ -118,23 +111,16 @@ void Lesson::Caption() {
     graph::SetCaption(CaptionText(info_), info_);
 }
 
-void Lesson::BeforePause() {
-    if (replayTo_ == 0 || screen_ != replayTo_) return;
-    // Run again up to the screen on view: now drawn anew, its pause waits.
-    replayTo_ = 0;
-    text::EndReads(readsBefore_);
-}
-
 void Lesson::WaitForEnter() {
     // Its own read reports its failures, from where the pause is written.
-    BeforePause();
+    replay_.AtPause(screen_);
     const TakingKeys taking(
         [this](std::uint8_t code, bool extended, bool more) { return TakeKey(code, extended, more); });
     ::WaitForEnter();
 }
 
 void Lesson::SkipLine(text::Where where) {
-    BeforePause();
+    replay_.AtPause(screen_);
     const TakingKeys taking(
         [this](std::uint8_t code, bool extended, bool more) { return TakeKey(code, extended, more); });
     text::SkipLine(where);
@@ -150,7 +136,7 @@ bool Lesson::TakeKey(std::uint8_t code, bool extended, bool more) {
         SaveScreen();
     }
     if (!taken) return TakeValueKey(code, extended, more);
-    if (!more) ShowAnew();
+    if (!more) ReplayIfChanged();
     return true;
 }
 
@@ -162,7 +148,7 @@ bool Lesson::TakeScreenKey(std::uint8_t code, bool extended) {
     }
     if (ChangesColours(code, extended)) {
         // The screen on view is shown again in them, its caption naming them.
-        if (screen_ > 0 && values_ == shown_) Caption();
+        if (screen_ > 0 && values_ == computedWith_) Caption();
         return true;
     }
     return false;
@@ -180,14 +166,14 @@ bool Lesson::TakeValueKey(std::uint8_t code, bool extended, bool more) {
     } else if (extended && (code == ScanCode(ExtendedKey::Up) || code == ScanCode(ExtendedKey::Down))) {
         if (!HasSecond(demonstration_)) {
             text::WriteChar(Bell);
-            if (!more) ShowAnew();
+            if (!more) ReplayIfChanged();
             return true;
         }
         next.second += code == ScanCode(ExtendedKey::Up) ? 1 : -1;
     } else {
         // Not a key of the screen's: it joins the line, thrown away by the
         // pause; the last key of a burst shows the values it leaves (and goes).
-        return !more && ShowAnew();
+        return !more && ReplayIfChanged();
     }
     return Change(next, more);
 }
@@ -223,15 +209,12 @@ bool Lesson::Change(LessonValues next, bool more) {
     }
     // Keys waiting behind this one are taken first (nothing is shown while
     // keys wait): the screen is computed anew once, for the values they leave.
-    if (!more) ShowAnew();
+    if (!more) ReplayIfChanged();
     return true;
 }
 
-// The screen on view computed anew where the values have changed since it was:
-// this run ends (its reads ended), and Run runs the steps again.
-bool Lesson::ShowAnew() {
-    if (values_ == shown_) return false;
-    changedAt_ = screen_;
-    if (!text::ReadsEnded()) readsBefore_ = text::EndReads(text::ReadEnd::Now);
+bool Lesson::ReplayIfChanged() {
+    if (values_ == computedWith_) return false;
+    replay_.ChangedAt(screen_);
     return true;
 }

@@ -1,7 +1,8 @@
 // The lesson: what the menu hands each graphics demonstration. It owns the
-// workspace the demonstrations compute in and the values the student has
-// chosen, and offers the services the demonstrations call: the opening of the
-// screen, a pair of images shown with its caption, and the two kinds of pause.
+// workspace the demonstrations compute in, the values the student has chosen
+// and the replay that shows a change of them, and offers the services the
+// demonstrations call: the opening of the screen, a pair of images shown with
+// its caption, and the two kinds of pause.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "common/extended.h"
 #include "common/grid.h"
 #include "demos/parameters.h"
+#include "demos/replay.h"
 #include "graph/screen_info.h"
 #include "text/console.h"
 
@@ -36,12 +38,11 @@ public:
     // (palettes::All; the frame stays as it is, the caption names them, and
     // they stay for the rest of the run); a key past the end of a range (or
     // Up and Down where there is no second value) rings the bell and changes
-    // nothing. A change ends the run (its reads ended: its remaining pauses
-    // return at once) and runs the steps again with the new
-    // values, their pauses before the screen on view returning at once too,
-    // so that nothing is shown until that screen is drawn anew; its pause
-    // waits again. Keys typed ahead of a WaitForEnter pause are thrown away,
-    // these among them.
+    // nothing. A change is the replay (demos/replay.h): the run ends and the
+    // steps run again at the new values, their pauses before the screen on
+    // view passing, so that nothing is shown until that screen is drawn anew;
+    // its pause waits again. Keys typed ahead of a WaitForEnter pause are
+    // thrown away, these among them.
     using Steps = void (*)(Lesson&);
     void Run(Demonstration demonstration, Steps steps);
     // For tests and benchmarks: the next Run starts from these values instead.
@@ -74,8 +75,6 @@ public:
     void SaveScreen();
 
 private:
-    // The pause of the screen last shown: its keys taken while it waits.
-    void BeforePause();
     // The caption of the screen last shown, at the values and colours of now.
     void Caption();
     bool TakeKey(std::uint8_t code, bool extended, bool more);
@@ -87,8 +86,12 @@ private:
     // Whether this S repeats the one before it (the key held down); notes it
     // as the one before the next.
     bool RepeatsSaveKey(std::uint8_t code);
+    // The next values where they are within their ranges (the bell where
+    // not); the last key of a burst has the screen on view computed anew.
     bool Change(LessonValues next, bool more);
-    bool ShowAnew();
+    // Where the values differ from those the screen on view was computed
+    // with, the replay: this run ends, and the steps run again at them (true).
+    bool ReplayIfChanged();
 
     Demonstration demonstration_ = Demonstration::SamplingDemo1;
     LessonValues values_{};
@@ -96,12 +99,11 @@ private:
     int screen_ = 0;          // the screen last shown
     graph::ScreenInfo info_;  // what it is (its caption is made from it)
     bool saveAsked_ = false;  // S among the keys of a burst
-    int changedAt_ = 0;       // the screen at whose pause the values changed, or 0
-    int replayTo_ = 0;        // run again up to this screen, or 0
-    LessonValues shown_{};    // the values the screen on view was computed with
     int runs_ = 0;            // the steps run, replays included
-    // How reads ended before the change ended them.
-    text::ReadEnd readsBefore_ = text::ReadEnd::AtLineEnd;
+    // The values of this run of the steps, the screen on view's among them.
+    LessonValues computedWith_{};
+    // The steps run again for a change of the values.
+    Replay replay_;
     // The S taken last, unless the screen was shown or another key taken since.
     struct SaveKey {
         std::uint8_t code;
