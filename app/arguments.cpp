@@ -74,7 +74,7 @@ bool ExportArgument(std::string_view argument) {
 }
 
 // --export DIR with its --counts and --set, in any order.
-int ExportFromArguments(int argc, char** argv) {
+int ExportFromArguments(int argc, char** argv, text::Keyboard& keyboard) {
     lesson_export::Request request;
     bool directory = false;
     for (int k = 1; k < argc; ++k) {
@@ -95,7 +95,7 @@ int ExportFromArguments(int argc, char** argv) {
         }
     }
     if (!directory) return UsageError("--counts and --set need --export DIR");
-    return lesson_export::Export(request);
+    return lesson_export::Export(request, keyboard);
 }
 #endif
 
@@ -119,12 +119,14 @@ std::optional<int> ChoosePalette(std::string_view name, Choices& choices) {
 
 }  // namespace
 
-std::optional<int> HandleArguments(int argc, char** argv, Choices& choices) {
+std::optional<int> HandleArguments(int argc, char** argv, Choices& choices, text::Keyboard& keyboard) {
     if (argc < 2) return std::nullopt;
     const std::string_view first = argv[1];
 #if defined(FT_EXPORT)
     for (int k = 1; k < argc; ++k)
-        if (ExportArgument(argv[k])) return ExportFromArguments(argc, argv);
+        if (ExportArgument(argv[k])) return ExportFromArguments(argc, argv, keyboard);
+#else
+    (void)keyboard;  // no export in this build
 #endif
     if (argc == 2 && first == "--help") return Print(stdout, Usage);
     if (argc == 2 && first == "--version") return Print(stdout, "fourier-tutor " FT_VERSION "\n");

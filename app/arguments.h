@@ -4,6 +4,10 @@
 
 #include <optional>
 
+namespace text {
+class Keyboard;
+}
+
 namespace app {
 
 // What the arguments choose for the run.
@@ -12,8 +16,8 @@ struct Choices {
 };
 
 // The status to end with when the arguments were handled here (help, version,
-// a refused argument); nothing when the menu should start, with `choices`
-// as the arguments give them.
-std::optional<int> HandleArguments(int argc, char** argv, Choices& choices);
+// a refused argument, an export, whose lesson runs on `keyboard`); nothing
+// when the menu should start, with `choices` as the arguments give them.
+std::optional<int> HandleArguments(int argc, char** argv, Choices& choices, text::Keyboard& keyboard);
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "text/terminal_io.h"
 #endif
 #include "shell/menu.h"
+#include "text/keyboard.h"
 #if !defined(__EMSCRIPTEN__)
 #include "text/standard_descriptors.h"
 #endif
@@ -29,8 +30,8 @@ namespace {
 // Where the terminal cannot show a picture either, the graphics error says
 // enough and the line is left out.
 graph::Probe TerminalAfterNoWindow() {
-    return [terminal = screens::TerminalProbe()]() -> std::unique_ptr<graph::Device> {
-        auto device = terminal();
+    return [terminal = screens::TerminalProbe()](text::Keyboard& keyboard) -> std::unique_ptr<graph::Device> {
+        auto device = terminal(keyboard);
         if (device) {
             if (const auto failure = screens::WindowFailure())
                 (void)text::WriteAll(STDERR_FILENO, "fourier-tutor: no window on " + failure->display + " (" +
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
     // Before anything opens a descriptor: none of the program's own may take
     // the place of a standard one that is closed.
     text::HoldStandardDescriptors();
+    // The one keyboard, made in text/: every device adds its keys to it.
+    text::Keyboard& keyboard = text::TheKeyboard();
     app::Choices choices;
-    if (const auto status = app::HandleArguments(argc, argv, choices)) return *status;
+    if (const auto status = app::HandleArguments(argc, argv, choices, keyboard)) return *status;
     graph::ShowColours(palettes::All[static_cast<std::size_t>(choices.palette)].colours);
 #ifdef FT_DEVICES
     // A window where there is a desktop, else the terminal itself.

@@ -179,7 +179,7 @@ bool Lesson::TakeValueKey(std::uint8_t code, bool extended, bool more) {
 }
 
 bool Lesson::RepeatsSaveKey(std::uint8_t code) {
-    const text::Keyboard::Clock::time_point now = text::TheKeyboard().Now();
+    const text::Keyboard::Clock::time_point now = keyboard_.Now();
     const bool repeats = lastSaveKey_ && lastSaveKey_->code == code && now - lastSaveKey_->at < SaveKeyRepeat;
     lastSaveKey_ = SaveKey{code, now};
     return repeats;

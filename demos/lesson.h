@@ -16,9 +16,14 @@
 #include "demos/replay.h"
 #include "graph/screen_info.h"
 #include "text/console.h"
+#include "text/keyboard.h"
 
 class Lesson {
 public:
+    // `keyboard`: the one the program reads its keys from, on whose clock an S
+    // held down is told from one typed again.
+    explicit Lesson(text::Keyboard& keyboard) : keyboard_(keyboard) {}
+
     // The workspace: two fields and the rows and columns in use (8 or 16). It
     // lasts as long as the lesson; every demonstration writes each element it
     // later reads before it reads it.
@@ -93,6 +98,7 @@ private:
     // with, the replay: this run ends, and the steps run again at them (true).
     bool ReplayIfChanged();
 
+    text::Keyboard& keyboard_;
     Demonstration demonstration_ = Demonstration::SamplingDemo1;
     LessonValues values_{};
     std::optional<LessonValues> startAt_;

@@ -96,13 +96,14 @@ constexpr Demo Demos[] = {
     {'5', Demonstration::AmplitudeFilter, AmplitudeFilter},
 };
 
-// The demonstration from `values`, as the menu runs it, Enter at every pause.
-Captured RunDemo(Lesson& lesson, const Demo& demo, LessonValues values) {
+// The demonstration from `values`, as the menu runs it, Enter at every pause,
+// on `keyboard` (reset before and after).
+Captured RunDemo(text::Keyboard& keyboard, Lesson& lesson, const Demo& demo, LessonValues values) {
     auto captured = std::make_shared<Captured>();
-    graph::SetProbes({[captured] { return std::make_unique<CapturingScreen>(captured); }});
+    graph::SetProbes({[captured](text::Keyboard&) { return std::make_unique<CapturingScreen>(captured); }});
     graph::ResetDetection();
     EnterAtEveryPause keys(ScreenCount(demo.demonstration));
-    text::TheKeyboard().Reset();
+    keyboard.Reset();
     text::UseDevices(std::make_unique<NoOutput>(), &keys);
     OpenGraphics();
     lesson.GridSize = 16;
@@ -111,7 +112,7 @@ Captured RunDemo(Lesson& lesson, const Demo& demo, LessonValues values) {
     text::EndReads(text::ReadEnd::AtLineEnd);
     RestoreCrtMode();
     text::Reset();
-    text::TheKeyboard().Reset();
+    keyboard.Reset();
     graph::SetProbes({});
     graph::ResetDetection();
     return std::move(*captured);
@@ -138,8 +139,8 @@ std::optional<LessonValues> GivenValues(const Request& request, Demonstration d)
     return request.filter;
 }
 
-ScreenSet SetOf(Lesson& lesson, const Demo& demo, LessonValues values, bool given) {
-    Captured run = RunDemo(lesson, demo, values);
+ScreenSet SetOf(text::Keyboard& keyboard, Lesson& lesson, const Demo& demo, LessonValues values, bool given) {
+    Captured run = RunDemo(keyboard, lesson, demo, values);
     ScreenSet set;
     set.option = demo.option;
     set.stem = std::string("option") + demo.option;
@@ -155,19 +156,19 @@ ScreenSet SetOf(Lesson& lesson, const Demo& demo, LessonValues values, bool give
 
 }  // namespace
 
-std::vector<ScreenSet> RunScreens(const Request& request) {
-    Lesson lesson;  // one for the whole export, as the menu keeps one
+std::vector<ScreenSet> RunScreens(const Request& request, text::Keyboard& keyboard) {
+    Lesson lesson(keyboard);  // one for the whole export, as the menu keeps one
     std::vector<ScreenSet> sets;
     for (const Demo& demo : Demos) {
-        sets.push_back(SetOf(lesson, demo, StartingValues(demo.demonstration), false));
+        sets.push_back(SetOf(keyboard, lesson, demo, StartingValues(demo.demonstration), false));
         if (const auto given = GivenValues(request, demo.demonstration))
-            sets.push_back(SetOf(lesson, demo, *given, true));
+            sets.push_back(SetOf(keyboard, lesson, demo, *given, true));
     }
     return sets;
 }
 
-int Export(const Request& request) {
-    const std::vector<ScreenSet> sets = RunScreens(request);
+int Export(const Request& request, text::Keyboard& keyboard) {
+    const std::vector<ScreenSet> sets = RunScreens(request, keyboard);
     std::string why;
     if (WriteExport(request, sets, why)) return 0;
     std::fprintf(stderr, "fourier-tutor: %s\n", why.c_str());

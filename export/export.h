@@ -9,6 +9,10 @@
 
 #include "demos/parameters.h"
 
+namespace text {
+class Keyboard;
+}
+
 namespace lesson_export {
 
 // Option 1's two counts: samples, intermediate values (1 <= S <= I <= 200).
@@ -48,7 +52,8 @@ bool TakeCounts(const std::string& text, Request& request, std::string& why);
 // standard error and the directory as it was (the files there before byte for
 // byte, none of this export's, the directory gone where the export made it).
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT leave it so too before they end the
-// program; stale temporary files of exports killed there are removed.
-int Export(const Request& request);
+// program; stale temporary files of exports killed there are removed. The
+// lesson runs on `keyboard`, fed an Enter at every pause by the export itself.
+int Export(const Request& request, text::Keyboard& keyboard);
 
 }  // namespace lesson_export

@@ -20,8 +20,9 @@ struct ScreenSet {
     std::vector<graph::ScreenInfo> infos;  // what each screen is, which its caption was written from
 };
 
-// Every set the request asks for, run through the lesson.
-std::vector<ScreenSet> RunScreens(const Request& request);
+// Every set the request asks for, run through the lesson on `keyboard`, which
+// is reset (Keyboard::Reset) before and after each demonstration.
+std::vector<ScreenSet> RunScreens(const Request& request, text::Keyboard& keyboard);
 
 // A number of half steps as the caption writes it: 3 is "1.5", -1 is "-0.5".
 std::string HalvesText(int halves);

@@ -71,7 +71,7 @@ void RunDetection() {
     s.detected = true;
     for (const Probe& probe : s.probes) {
         if (!probe) continue;
-        s.device = probe();
+        s.device = probe(text::TheKeyboard());
         if (s.device) return;
     }
 }

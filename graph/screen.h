@@ -16,6 +16,10 @@
 #include "graph/readout.h"
 #include "graph/screen_info.h"
 
+namespace text {
+class Keyboard;
+}
+
 namespace graph {
 
 constexpr int Width = 640;
@@ -104,8 +108,9 @@ public:
 };
 
 // The detection tries these in order, once per run, and keeps the first device
-// that a probe returns; without probes there is no graphics screen.
-using Probe = std::function<std::unique_ptr<Device>()>;
+// that a probe returns; without probes there is no graphics screen. A probe is
+// given the keyboard its device adds its keys and other input to.
+using Probe = std::function<std::unique_ptr<Device>(text::Keyboard& keyboard)>;
 void SetProbes(std::vector<Probe> probes);
 
 // The caption of the screen now drawn, for the device to show beside the frame

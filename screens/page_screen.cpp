@@ -115,7 +115,7 @@ private:
 }  // namespace
 
 graph::Probe PageScreenProbe() {
-    return [] { return std::make_unique<PageScreen>(); };
+    return [](text::Keyboard&) { return std::make_unique<PageScreen>(); };
 }
 
 }  // namespace screens

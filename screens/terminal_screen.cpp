@@ -108,8 +108,14 @@ class TerminalScreen final : public graph::Device, public text::KeySource {
 public:
     // `graphics`: the form of the picture on the alternate screen; `flow`: of
     // a picture in the text flow (which may be taller than the text area).
-    TerminalScreen(Graphics graphics, Graphics flow, int pixelWidth, int pixelHeight)
-        : graphics_(graphics), flow_(flow), reportedWidth_(pixelWidth), reportedHeight_(pixelHeight) {}
+    // `keyboard`: the one its resize notices go to while the picture is on the
+    // alternate screen.
+    TerminalScreen(text::Keyboard& keyboard, Graphics graphics, Graphics flow, int pixelWidth, int pixelHeight)
+        : keyboard_(keyboard),
+          graphics_(graphics),
+          flow_(flow),
+          reportedWidth_(pixelWidth),
+          reportedHeight_(pixelHeight) {}
 
     bool Open() override {
         // The alternate screen and the hooks that give it back come together:
@@ -125,7 +131,7 @@ public:
             sigemptyset(&sa.sa_mask);
             ::sigaction(SIGWINCH, &sa, nullptr);
         }
-        source_ = text::TheKeyboard().AddSource(this);
+        source_ = keyboard_.AddSource(this);
         cleanup_ = text::AddCleanup([](bool) { (void)text::WriteAll(STDOUT_FILENO, LeaveSequence); });
         beforeReport_ = text::AddBeforeReport([this] { Leave(); });
         // While the job is stopped the shell has the text screen; the picture
@@ -361,6 +367,7 @@ private:
         return {};
     }
 
+    text::Keyboard& keyboard_;
     Graphics graphics_, flow_;
     int reportedWidth_, reportedHeight_;
     Frame last_{}, outlined_{};
@@ -404,19 +411,19 @@ std::string CaptionRowBytes(int row, int columns, const std::string& text) {
 }
 
 graph::Probe TerminalProbe() {
-    return []() -> std::unique_ptr<graph::Device> {
+    return [](text::Keyboard& keyboard) -> std::unique_ptr<graph::Device> {
         // Pictures need a terminal on both sides: the queries go out and their
         // replies come back through it.
         if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
         const Size size = TerminalSize();
         if (!terminal_layout::RoomForThePicture(size)) return nullptr;
         const auto answer =
-            Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, text::TheKeyboard(), text::StandardInputDecoder());
+            Detect(STDIN_FILENO, STDOUT_FILENO, DetectionWaitMs, keyboard, text::StandardInputDecoder());
         // In the text flow the picture may be taller than the text area.
         const Graphics flow = answer.graphics;
         const Graphics graphics =
             terminal_layout::ScreenForm(answer.graphics, {size, answer.pixelWidth, answer.pixelHeight});
-        return std::make_unique<TerminalScreen>(graphics, flow, answer.pixelWidth, answer.pixelHeight);
+        return std::make_unique<TerminalScreen>(keyboard, graphics, flow, answer.pixelWidth, answer.pixelHeight);
     };
 }
 

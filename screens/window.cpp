@@ -612,7 +612,11 @@ void KeepMinimumSize(Window& w) {
 
 class WindowDevice final : public graph::Device, public text::KeySource {
 public:
+    // `keyboard`: the one the window's keys go to while it is shown.
+    explicit WindowDevice(text::Keyboard& keyboard) : keyboard_(keyboard) {}
     ~WindowDevice() override { Close(); }
+    WindowDevice(const WindowDevice&) = delete;
+    WindowDevice& operator=(const WindowDevice&) = delete;
 
     bool Open() override {
         if (W().open) return true;
@@ -683,8 +687,8 @@ public:
     void Close() override {
         Window& w = W();
         if (!w.open) return;
-        w.open = false;             // nothing more is drawn
-        Move(text::TheKeyboard());  // keys typed before the window goes stay typed ahead
+        w.open = false;   // nothing more is drawn
+        Move(keyboard_);  // keys typed before the window goes stay typed ahead
         source_.Remove();
         w.pointer.reset();  // where it is when the window is shown again, the window hears then
         w.view.Pointer(std::nullopt);
@@ -776,7 +780,7 @@ private:
     void Opened() {
         Sdl().SDL_StartTextInput();
         W().open = true;
-        source_ = text::TheKeyboard().AddSource(this);
+        source_ = keyboard_.AddSource(this);
     }
 
     static void TakeWindowEvent(const SDL_WindowEvent& e, Window& w, text::Keyboard& keyboard, bool& exposed,
@@ -799,13 +803,14 @@ private:
         }
     }
 
+    text::Keyboard& keyboard_;
     text::Registration source_;  // the window's keys, while it is shown
 };
 
 }  // namespace
 
 graph::Probe WindowProbe() {
-    return []() -> std::unique_ptr<graph::Device> {
+    return [](text::Keyboard& keyboard) -> std::unique_ptr<graph::Device> {
         Failure().clear();
         if (!VideoAvailable()) {
             if (!NamedDisplay().empty())
@@ -819,7 +824,7 @@ graph::Probe WindowProbe() {
             Failure() = SdlError("cannot make a window");
             return nullptr;
         }
-        return std::make_unique<WindowDevice>();
+        return std::make_unique<WindowDevice>(keyboard);
     };
 }
 

@@ -10,7 +10,7 @@ namespace screens {
 
 // A device when a display can be reached (X11 or Wayland, through SDL, which
 // is loaded only now); nothing otherwise. Keys typed into the window go to the
-// console's keyboard.
+// keyboard the probe is given.
 graph::Probe WindowProbe();
 
 // Where a display is named but the last window probe could make no window on

@@ -3,6 +3,7 @@
 #include "demos/demos.h"
 #include "demos/lesson.h"
 #include "text/console.h"
+#include "text/keyboard.h"
 #include "graph/graph.h"
 #include "text/process.h"
 #include "shell/menu.h"
@@ -19,7 +20,7 @@ constexpr int BlackAndWhite80 = 2;
 void MainMenu() {
     text::Prepare();
     // The graphics demonstrations' workspace and values, for the whole run.
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     for (;;) {
         text::SetTextBackground(0);
         text::ClearScreen();

@@ -8,6 +8,7 @@
 #include "tests/support/level_maps.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "text/keyboard.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(AmplitudeFilter, FilteredImageHasLostEveryOffset) {
     InstallMemoryScreen();
     MemoryConsole con(true);
     for (int k = 0; k < 8; ++k) con.Keys().Batch("\r");
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     lesson.GridSize = 8;
     con.Run([&] { lesson.Run(Demonstration::AmplitudeFilter, AmplitudeFilter); });
     const Field& FieldA = lesson.FieldA;

@@ -15,6 +15,7 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/straight_runs.h"
+#include "text/keyboard.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
     auto screen = InstallMemoryScreen();
     MemoryConsole con(true);
     for (int k = 0; k < 6; ++k) con.Keys().Batch("\r");
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     EXPECT_EQ(con.Run([&] {
         OpenGraphics();
         WaitForEnter();

@@ -20,6 +20,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/scratch_dir.h"
+#include "text/keyboard.h"
 #include "text/scan_codes.h"
 
 namespace {
@@ -99,7 +100,7 @@ Session Straight(const Option& o, LessonValues values) {
     auto screen = InstallMemoryScreen();
     MemoryConsole con(true);
     for (int k = 0; k < ScreenCount(o.demonstration); ++k) con.Keys().Batch("\r");
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     Session s;
     s.status = con.Run([&] {
         OpenGraphics();
@@ -323,7 +324,7 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
     for (const Burst& b : bursts) {
         auto screen = InstallMemoryScreen();
         MemoryConsole con(true);
-        Lesson lesson;
+        Lesson lesson(text::TheKeyboard());
         con.Keys().Batch(b.keys);
         for (int k = 0; k < b.extendedRights; ++k) con.Keys().Extended(Right);
         con.Keys().Batch("\x1b");

@@ -15,6 +15,7 @@
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "text/keyboard.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_P(PaletteKey, ShowsTheSameFrameInTheNextColours) {
     const PCase& c = GetParam();
     auto log = InstallMemoryScreen();
     MemoryConsole con(true);
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     for (int k = 1; k < c.screen; ++k) con.Keys().Batch("\r");
     con.Keys().Batch("P").Batch("p").Batch("P").Batch("p").Batch("\r").Batch("\x1b");
     con.Run([&] {

@@ -23,6 +23,7 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/screen_reading.h"
+#include "text/keyboard.h"
 #include "text/scan_codes.h"
 
 namespace {
@@ -415,7 +416,7 @@ std::vector<Pause> PausesOf(Demonstration demonstration, Lesson::Steps steps, in
                             const std::vector<std::uint8_t>& keys) {
     InstallMemoryScreen();
     MemoryConsole con(true);
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     std::vector<Pause> pauses;
     for (std::uint8_t key : keys) con.Keys().Batch("").Extended(key);
     for (int s = 0; s < screens; ++s)

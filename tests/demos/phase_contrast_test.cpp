@@ -6,6 +6,7 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/screen_reading.h"
+#include "text/keyboard.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(PhaseContrast, LeavesTheWorkspaceAsDescribed) {
     InstallMemoryScreen();
     MemoryConsole con(false);
     con.Keys().Batch("\r\r\r\r");
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     lesson.GridSize = 16;
     con.Run([&] { lesson.Run(Demonstration::PhaseContrast, PhaseContrast); });
     const Field& FieldA = lesson.FieldA;

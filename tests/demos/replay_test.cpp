@@ -16,6 +16,7 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "text/console.h"
+#include "text/keyboard.h"
 #include "text/scan_codes.h"
 
 namespace {
@@ -193,7 +194,7 @@ TEST_P(LessonReplay, ShowsTheScreenOnViewAnewAndNothingBefore) {
     auto screen = support::InstallMemoryScreen();
     MemoryConsole con(true);
     for (const std::string& b : c.batches) Type(con.Keys(), b);
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     EXPECT_EQ(con.Run([&] {
         OpenGraphics();  // as the menu does
         lesson.GridSize = 16;

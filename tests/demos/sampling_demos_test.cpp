@@ -9,6 +9,7 @@
 #include "tests/support/level_maps.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "text/keyboard.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(SamplingDemo2D1, FourScreens) {
 }
 
 TEST(SamplingDemo2D1, InterpolationWeightsAlongTheSecondIndex) {
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     RunInLesson(lesson, Demonstration::SamplingDemo1, SamplingDemo2D1);
     const Field& FieldA = lesson.FieldA;
     const Field& FieldB = lesson.FieldB;
@@ -107,7 +108,7 @@ TEST(SamplingDemo2D2, FourScreens) {
     // The interpolation rises above the pattern's own largest magnitude of 2.
     EXPECT_TRUE(LabelIs(f[3], 1, 15, " 2.48"));
     EXPECT_GE(CellLevel(f[3], 1, 16, 12, 12), 14);
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     RunInLesson(lesson, Demonstration::SamplingDemo2, SamplingDemo2D2);
     EXPECT_NEAR(std::fabs(lesson.FieldB.Re[12][12].ToDouble()), 2.483, 0.0005);  // a magnitude
 }

@@ -18,6 +18,7 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/screen_reading.h"
+#include "text/keyboard.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ Shown RunOf(const Screen& s) {
     auto screen = InstallMemoryScreen();
     MemoryConsole con(true);
     for (int k = 0; k < s.screens; ++k) con.Keys().Batch("\r");
-    Lesson lesson;
+    Lesson lesson(text::TheKeyboard());
     Shown run;
     screen->onPresent = [&] { run.workspaces.push_back({lesson.FieldA, lesson.FieldB, lesson.GridSize}); };
     con.Run([&] {

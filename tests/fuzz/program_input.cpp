@@ -91,7 +91,7 @@ Outcome RunProgram(std::string_view input, Device device) {
     text::UseDevices(std::make_unique<support::MemoryOutput>(transcript), &keys);
     auto log = std::make_shared<support::MemoryScreenLog>();
     log->keepFrames = false;
-    graph::SetProbes({[&keys, log, device]() -> std::unique_ptr<graph::Device> {
+    graph::SetProbes({[&keys, log, device](text::Keyboard&) -> std::unique_ptr<graph::Device> {
         ++log->probes;
         // A terminal is asked what it can show; a pipe comes with a window.
         if (device == Device::Terminal) (void)keys.Detect(text::TheKeyboard());

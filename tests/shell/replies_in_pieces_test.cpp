@@ -71,7 +71,7 @@ Session Run(TimedTerminal& terminal) {
     text::UseDevices(std::make_unique<support::MemoryOutput>(transcript), &terminal);
     auto log = std::make_shared<support::MemoryScreenLog>();
     log->keepFrames = false;
-    graph::SetProbes({[&terminal, log]() -> std::unique_ptr<graph::Device> {
+    graph::SetProbes({[&terminal, log](text::Keyboard&) -> std::unique_ptr<graph::Device> {
         text::TerminalKeyDecoder& decoder = terminal.Decoder();
         decoder.ExpectReplies(terminal.Now());
         const std::string attributes = "\x1b[?62;c";

@@ -36,7 +36,7 @@ void MemoryScreen::Close() { ++log_->closes; }
 std::shared_ptr<MemoryScreenLog> InstallMemoryScreen() {
     auto log = std::make_shared<MemoryScreenLog>();
     graph::ResetDetection();
-    graph::SetProbes({[log]() -> std::unique_ptr<graph::Device> {
+    graph::SetProbes({[log](text::Keyboard&) -> std::unique_ptr<graph::Device> {
         ++log->probes;
         return std::make_unique<MemoryScreen>(log);
     }});
@@ -46,7 +46,7 @@ std::shared_ptr<MemoryScreenLog> InstallMemoryScreen() {
 std::shared_ptr<MemoryScreenLog> InstallNoScreen() {
     auto log = std::make_shared<MemoryScreenLog>();
     graph::ResetDetection();
-    graph::SetProbes({[log]() -> std::unique_ptr<graph::Device> {
+    graph::SetProbes({[log](text::Keyboard&) -> std::unique_ptr<graph::Device> {
         ++log->probes;
         return nullptr;
     }});

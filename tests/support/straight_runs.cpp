@@ -8,6 +8,7 @@
 #include "graph/graph.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "text/keyboard.h"
 
 namespace support {
 namespace {
@@ -39,7 +40,7 @@ OptionScreens StraightRun(char option, LessonValues values) {
     {
         MemoryConsole con(true);
         for (int k = 0; k < o.screens; ++k) con.Keys().Batch("\r");
-        Lesson lesson;
+        Lesson lesson(text::TheKeyboard());
         con.Run([&] {
             OpenGraphics();  // as the menu does before every graphics option
             lesson.GridSize = 16;
