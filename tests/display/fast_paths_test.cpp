@@ -21,6 +21,7 @@
 #include "tests/support/extended_values.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/typing.h"
 
 namespace {
 

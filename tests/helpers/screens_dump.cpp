@@ -33,6 +33,7 @@
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/typing.h"
 #include "text/scan_codes.h"
 
 namespace {

@@ -87,20 +87,6 @@ private:
     int waits_ = 0;
 };
 
-// The menu's graphics options and how many screens each shows.
-struct GraphicsOption {
-    char key;
-    int screens;
-};
-inline constexpr GraphicsOption GraphicsOptions[] = {{'2', 4}, {'3', 4}, {'4', 4}, {'5', 8}};
-
-// Types the option and an Enter for each of its screens, each a batch of its
-// own: the pause between screens throws keys typed ahead away.
-inline void TypeOption(ScriptedKeys& keys, const GraphicsOption& option) {
-    keys.Batch(std::string(1, option.key) + "\r");
-    for (int k = 0; k < option.screens; ++k) keys.Batch("\r");
-}
-
 struct ProgramEnded {
     int status;
 };
