@@ -20,6 +20,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/straight_runs.h"
 #include "text/keyboard.h"
 #include "text/scan_codes.h"
 
@@ -46,12 +47,11 @@ Key Char(char c) { return {0, c}; }
 struct Option {
     char key;
     Demonstration demonstration;
-    Lesson::Steps steps;
 };
-const Option Options[] = {{'2', Demonstration::SamplingDemo1, SamplingDemo2D1},
-                          {'3', Demonstration::SamplingDemo2, SamplingDemo2D2},
-                          {'4', Demonstration::PhaseContrast, PhaseContrast},
-                          {'5', Demonstration::AmplitudeFilter, AmplitudeFilter}};
+const Option Options[] = {{'2', Demonstration::SamplingDemo1},
+                          {'3', Demonstration::SamplingDemo2},
+                          {'4', Demonstration::PhaseContrast},
+                          {'5', Demonstration::AmplitudeFilter}};
 const Option& OptionOf(char key) {
     for (const Option& o : Options)
         if (o.key == key) return o;
@@ -95,24 +95,6 @@ Session AtTheMenu(const std::string& menuLine, const std::vector<std::vector<Key
 
 std::vector<Key> Enter() { return {Char('\r')}; }
 
-// A straight run of a demonstration at the values, as the menu starts one.
-Session Straight(const Option& o, LessonValues values) {
-    auto screen = InstallMemoryScreen();
-    MemoryConsole con(true);
-    for (int k = 0; k < ScreenCount(o.demonstration); ++k) con.Keys().Batch("\r");
-    Lesson lesson(text::TheKeyboard());
-    Session s;
-    s.status = con.Run([&] {
-        OpenGraphics();
-        lesson.GridSize = 16;
-        lesson.StartAt(values);
-        lesson.Run(o.demonstration, o.steps);
-    });
-    s.frames = screen->frames;
-    s.captions = screen->captions;
-    return s;
-}
-
 bool SameFrame(const graph::Frame& a, const graph::Frame& b) { return a == b; }
 
 // [name, option, screen at whose pause the keys are typed, the keys (one
@@ -143,8 +125,8 @@ TEST_P(ParameterKeys, TheScreenOnViewIsAStraightRunsAtTheNewValues) {
     EXPECT_EQ(s.batchesLeft, 0u);
     EXPECT_EQ(s.text.find('\a'), std::string::npos) << "a bell";
 
-    const Session before = Straight(o, StartingValues(o.demonstration));
-    const Session after = Straight(o, c.values);
+    const OptionScreens before = StraightRun(c.option);
+    const OptionScreens after = StraightRun(c.option, c.values);
     ASSERT_EQ(after.frames.size(), static_cast<std::size_t>(count));
     // The screens before the keys at the starting values, one Present per key
     // at the screen on view, the rest at the new values.
@@ -193,7 +175,7 @@ TEST(ParameterKeys, HomeRestoresTheFirstValues) {
         for (int k = 2; k <= count; ++k) batches.push_back(Enter());
         const Session s = AtTheMenu(std::string(1, o.key) + "\r", batches);
         ASSERT_EQ(s.status, 0);
-        const Session today = Straight(o, StartingValues(o.demonstration));
+        const OptionScreens today = StraightRun(o.key);
         ASSERT_EQ(s.frames.size(), static_cast<std::size_t>(count + 2));
         EXPECT_FALSE(SameFrame(s.frames[2], today.frames[1]) && s.captions[2] == today.captions[1]);
         EXPECT_TRUE(SameFrame(s.frames[3], today.frames[1]));
@@ -261,7 +243,7 @@ TEST(ParameterKeys, ANewRunStartsFromTheFirstValues) {
         const Session s = AtTheMenu(std::string(1, o.key) + "\r",
                                     {{Ext(Right)}, {Char('\x1b')}, {Char(o.key)}, Enter(), {Char('\x1b')}});
         ASSERT_EQ(s.status, 0);
-        const Session today = Straight(o, StartingValues(o.demonstration));
+        const OptionScreens today = StraightRun(o.key);
         ASSERT_EQ(s.frames.size(), 3u);
         EXPECT_FALSE(SameFrame(s.frames[1], s.frames[0]) && s.captions[1] == s.captions[0]);
         EXPECT_TRUE(SameFrame(s.frames[2], today.frames[0]));
@@ -346,8 +328,7 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
 // From a pipe or a file '-', '+' and the bytes of cursor keys are bytes of
 // their lines, as ever: each line moves on one screen, nothing rings.
 TEST(ParameterKeys, PipedKeysAreBytesOfTheirLines) {
-    const Option& o = OptionOf('4');
-    const Session today = Straight(o, StartingValues(o.demonstration));
+    const OptionScreens today = StraightRun('4');
     auto screen = InstallMemoryScreen();
     MemoryConsole con(false);
     con.Keys().Batch("4\r").Batch("-\r").Batch("+\r").Batch("\x1b[D\r").Extended(Right).Batch("\x1b[H\r");

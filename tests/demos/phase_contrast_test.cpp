@@ -7,6 +7,7 @@
 #include "tests/support/memory_screen.h"
 #include "tests/support/screen_reading.h"
 #include "text/keyboard.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ void ExpectScreen(const graph::Frame& f, const Screen& s, int number) {
 TEST(PhaseContrast, FourScreensEachShownWhileWaiting) {
     auto screen = InstallMemoryScreen();
     MemoryConsole con(true);
-    con.Keys().Batch("4\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
+    TypeOption(con.Keys(), {'4', 4});
+    con.Keys().Batch("0\r");
     EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
     ASSERT_EQ(screen->frames.size(), 4u);
     for (int k = 0; k < 4; ++k) ExpectScreen(screen->frames[k], Screens[k], k + 1);

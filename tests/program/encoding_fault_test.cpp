@@ -11,9 +11,14 @@
 
 #include "pictures/kitty.h"
 #include "tests/support/child_process.h"
+#include "tests/support/typing.h"
 #include "text/control_sequences.h"
 
 namespace {
+
+using support::Choose;
+using support::GraphicsChoice;
+using support::OnThePty;
 
 // The terminal's replies to the detection's questions: its kind and a text
 // area of 1000 x 600 pixels, so that every form leaves a row for the caption.
@@ -75,9 +80,7 @@ TEST_P(EncodingFault, NextFormOrTheErrorReportAndTheTerminalRestored) {
     command.insert(command.end(), c.faults.begin(), c.faults.end());
     support::PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {}, command);
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
-    ASSERT_TRUE(p.Expect(std::string(text::QueryDeviceAttributes)));
-    p.Type(c.reply);
+    ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice('4'), c.reply), "");
 
     std::string forms;
     std::size_t from = p.Shown().size();

@@ -15,11 +15,16 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/desktop.h"
+#include "tests/support/typing.h"
 
 namespace {
 
+using support::Choose;
 using support::CommandOutput;
 using support::Eventually;
+using support::GraphicsChoice;
+using support::InThePane;
+using support::OnThePty;
 using support::PtyChild;
 
 const std::string GiveTitleBack = "\x1b[23;0t";
@@ -81,9 +86,7 @@ TEST_P(SuspendedOnAPty, GivesTheTerminalBackAndTakesItAgain) {
     ASSERT_FALSE(colours.empty());
     std::string picture;  // the picture's bytes as first drawn
     if (c.picture) {
-        p.Type("4\r");
-        ASSERT_TRUE(p.Expect("\x1b[c"));
-        if (!c.reply.empty()) p.Type(c.reply);
+        ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice('4'), c.reply), "");
         ASSERT_TRUE(p.Expect(Caption));
         ASSERT_TRUE(p.Idle());
         const auto at = p.Shown().rfind(EnterPicture);
@@ -369,7 +372,7 @@ TEST_P(SuspendedInTmux, ThePromptOnTheTextScreenThenTheProgramBack) {
     CommandOutput(tmux + "send-keys '" + support::ProgramPath() + "' Enter");
     ASSERT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
     if (c.picture) {
-        CommandOutput(tmux + "send-keys 4 Enter");
+        EXPECT_EQ(Choose(InThePane(tmux), GraphicsChoice('4')), "");
         ASSERT_TRUE(Eventually([&] { return plain().find(Caption) != std::string::npos; }));
     }
     ASSERT_TRUE(Eventually(raw)) << modes();

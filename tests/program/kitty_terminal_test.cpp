@@ -17,13 +17,10 @@
 
 #include "common/palettes.h"
 #include "graph/screen.h"
-#include "shell/menu.h"
 #include "tests/support/child_process.h"
 #include "tests/support/desktop.h"
 #include "tests/support/level_colours.h"
 #include "tests/support/own_processes.h"
-#include "tests/support/memory_console.h"
-#include "tests/support/memory_screen.h"
 #include "tests/support/straight_runs.h"
 
 namespace {
@@ -203,14 +200,7 @@ private:
 
 TEST_F(KittyTerminal, EveryScreenOfOption4IsTheFrameAtAWholeScale) {
     // The frames the program draws, from its own code.
-    auto screen = support::InstallMemoryScreen();
-    {
-        support::MemoryConsole con(true);
-        con.Keys().Batch("4\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
-        con.Run([] { MainMenu(); });
-    }
-    const auto frames = screen->frames;
-    graph::ResetDetection();
+    const auto frames = support::StraightRun('4').frames;
     ASSERT_EQ(frames.size(), 4u);
 
     ASSERT_NO_FATAL_FAILURE(Open());

@@ -29,6 +29,7 @@
 #include "tests/support/level_colours.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/straight_runs.h"
+#include "tests/support/typing.h"
 #include "text/control_sequences.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_P(SaveScreenWindow, STwiceGivesTwoFilesOfTheFrameAndTheTitleSaysWhere) {
     }
     PtyChild& p = *child;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type(std::string(1, c.option) + "\r");
+    ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice(c.option)), "");
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
         << "no window";
@@ -173,10 +174,7 @@ std::unique_ptr<PtyChild> SixelAt(const std::string& dir, const OptionScreens& r
                                            std::vector<std::string>{}, command);
     }
     PtyChild& p = *child;
-    if (!p.Expect("Option:  ")) return nullptr;
-    p.Type(std::string(1, option) + "\r");
-    if (!p.Expect("\x1b[c")) return nullptr;
-    p.Type(SixelReply);
+    if (!p.Expect("Option:  ") || !Choose(OnThePty(p), GraphicsChoice(option), SixelReply).empty()) return nullptr;
     for (int k = 0; k < screen; ++k) {
         if (!p.Expect(CaptionRow(run.captions[static_cast<std::size_t>(k)]))) return nullptr;
         if (k + 1 < screen) p.Type("\r");
@@ -359,7 +357,7 @@ TEST(SaveScreenTmux, SOnAScreenOfOption4SavesItsFrame) {
         return Eventually([&] { return plain().find(text) != std::string::npos; }, std::chrono::seconds(40));
     };
     EXPECT_TRUE(shows("Option:"));
-    CommandOutput(tmux + "send-keys 4 Enter");
+    EXPECT_EQ(Choose(InThePane(tmux), GraphicsChoice('4')), "");
     EXPECT_TRUE(shows("screen 1 of 4"));
     CommandOutput(tmux + "send-keys Enter");
     EXPECT_TRUE(shows("screen 2 of 4"));
@@ -394,8 +392,9 @@ TEST(SaveScreenWindowPiped, AnSAtAPauseIsPartOfTheLine) {
         o.bound = std::chrono::seconds(60);
         return RunWithPipes(o);
     };
-    const Finished plain = piped("2\r\r\r\r\r0\r");
-    const Finished withS = piped("2\rs\rS\rs\r\r0\r");
+    const std::string option = KeysFor(GraphicsChoice('2'));
+    const Finished plain = piped(option + "\r\r\r\r0\r");
+    const Finished withS = piped(option + "s\rS\rs\r\r0\r");
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(withS.status, 0);
     EXPECT_EQ(withS.out, plain.out);

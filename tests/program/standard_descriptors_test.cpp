@@ -17,12 +17,16 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/typing.h"
 
 namespace {
 
+using support::GraphicsChoice;
+using support::KeysFor;
 using support::MenuText;
 using support::PipeOptions;
 using support::RunWithPipes;
+using support::SamplingTheorem;
 using Clock = std::chrono::steady_clock;
 
 // Where the run-time error report is expected.
@@ -189,7 +193,7 @@ TEST_P(SignalWhileOutputStalls, EndsTheProgramAtOnce) {
     // Option 1 with the largest counts, again and again: far more than the
     // pipe holds. The input stays open, so that only the signal can end it.
     std::string input;
-    for (int k = 0; k < 20; ++k) input += "1\n200\n200\n\n";
+    for (int k = 0; k < 20; ++k) input += KeysFor(SamplingTheorem(200, 200), "\n") + "\n";
     double slowest = 0;
     for (int run = 0; run < c.runs; ++run) {
         PipeOptions o;
@@ -233,8 +237,8 @@ TEST_P(SignalWhileTerminalStalls, EndsTheProgramWithTheTerminalRestored) {
     const StalledCase& c = GetParam();
     // Option 1's lists forty times, or option 4's first screen as a sixel
     // picture at sixteen times the size, far more than a pseudo-terminal holds.
-    std::string keys = c.picture ? "4\r" : "";
-    for (int k = 0; k < 40 && !c.picture; ++k) keys += "1\r200\r200\r\r";
+    std::string keys = c.picture ? KeysFor(GraphicsChoice('4')) : "";
+    for (int k = 0; k < 40 && !c.picture; ++k) keys += KeysFor(SamplingTheorem(200, 200)) + "\r";
     double slowest = 0;
     for (int run = 0; run < c.runs; ++run) {
         support::PtyChild p;

@@ -11,10 +11,14 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/typing.h"
 
 namespace {
 
+using support::Choose;
+using support::OnThePty;
 using support::PtyChild;
+using support::SamplingTheorem;
 
 void ExpectRestored(const PtyChild& p) {
     const termios now = p.Modes();
@@ -67,11 +71,7 @@ TEST(Terminal, CtrlCEndsWithCaretCAndRestores) {
 TEST(Terminal, OptionOneWithEchoThenTheBell) {
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("1\r");
-    ASSERT_TRUE(p.Expect("take?  "));
-    p.Type("5\r");
-    ASSERT_TRUE(p.Expect("estimate?  "));
-    p.Type("10\r");
+    ASSERT_EQ(Choose(OnThePty(p), SamplingTheorem(5, 10)), "");
     ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n"));
     p.Type("\r");
     ASSERT_TRUE(p.Expect("\a"));

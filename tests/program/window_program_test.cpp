@@ -3,7 +3,6 @@
 // the frame the program draws.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -17,8 +16,6 @@
 #include <cstddef>
 #include <fstream>
 #include <optional>
-#include <sstream>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,22 +28,19 @@
 #include "demos/captions.h"
 #include "demos/demos.h"
 #include "demos/parameters.h"
-#include "demos/sampling_picture.h"
 #include "common/palettes.h"
 #include "graph/graph.h"
 #include "graph/readout.h"
 #include "graph/screen.h"
 #include "screens/window.h"
-#include "shell/menu.h"
 #include "tests/helpers/x_client.h"
 #include "tests/support/child_process.h"
 #include "tests/support/desktop.h"
 #include "tests/support/level_colours.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/memory_console.h"
-#include "tests/support/memory_screen.h"
 #include "tests/support/straight_runs.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -75,26 +69,6 @@ bool Shows(const Shot& s, const graph::Frame& f, const graph::Colours& colours =
     return true;
 }
 
-
-// The frames that an option draws, from the program's own code, and their captions.
-struct Drawn {
-    std::vector<graph::Frame> frames;
-    std::vector<std::string> captions;
-};
-Drawn OptionFrames(char option, int screens) {
-    auto screen = InstallMemoryScreen();
-    {
-        MemoryConsole con(true);
-        con.Keys().Batch(std::string(1, option) + "\r");
-        for (int k = 0; k < screens; ++k) con.Keys().Batch("\r");
-        con.Keys().Batch("0\r");
-        con.Run([] { MainMenu(); });
-    }
-    graph::ResetDetection();
-    graph::SetProbes({screens::WindowProbe()});
-    return {screen->frames, screen->captions};
-}
-
 // Why no window is seen: every window of the program, mapped or not, and what
 // it has shown in the terminal by now (a picture there means that it could
 // not open a window).
@@ -114,8 +88,7 @@ std::string NoWindow(PtyChild& p) {
 // Chooses `option` at the menu and waits for the program's window: its id, or
 // empty (why: NoWindow) when none appears.
 std::string WindowOfOption(PtyChild& p, char option) {
-    if (!p.Expect("Option:  ")) return "";
-    p.Type(std::string(1, option) + "\r");
+    if (!p.Expect("Option:  ") || !Choose(OnThePty(p), GraphicsChoice(option)).empty()) return "";
     std::string id;
     (void)Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40));
     return id;
@@ -133,7 +106,8 @@ class WindowProgram : public testing::TestWithParam<WindowCase> {};
 TEST_P(WindowProgram, EveryScreenInARealWindow) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const WindowCase& c = GetParam();
-    const auto [frames, captions] = OptionFrames(c.option, c.screens);
+    const auto [frames, captions, readouts] = StraightRun(c.option);
+    graph::SetProbes({screens::WindowProbe()});
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.screens));
 
     PtyChild p({"WAYLAND_DISPLAY"});
@@ -322,10 +296,7 @@ std::size_t Count(const std::string& in, const std::string& what) {
 // The terminal's answer to the graphics query as a terminal of text alone
 // gives it: its attributes, without graphics. (Until a terminal has answered,
 // a lone Escape is taken for the start of a late answer.)
-void AnswerAsATextTerminal(PtyChild& p) {
-    ASSERT_TRUE(p.Expect("\x1b[c", std::chrono::seconds(40)));
-    p.Type("\x1b[?62;22c");
-}
+const std::string TextTerminalReply = "\x1b[?62;22c";
 
 // A display is named, but no window can be made there: the program says so in
 // one line on standard error, once a run, before the picture takes the
@@ -336,8 +307,7 @@ TEST(NoWindow, SaidOnceThenThePictureInTheTerminal) {
     ASSERT_FALSE(display.empty()) << "no unused display number";
     PtyChild p({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=" + display});
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
-    AnswerAsATextTerminal(p);
+    ASSERT_EQ(Choose(OnThePty(p, std::chrono::seconds(40)), GraphicsChoice('4'), TextTerminalReply), "");
     const std::string said = "fourier-tutor: no window on " + display + " (cannot open the display";
     ASSERT_TRUE(p.Expect(said, std::chrono::seconds(40))) << p.Shown();
     ASSERT_TRUE(p.Expect("); drawing in the terminal\r\n"));
@@ -384,7 +354,7 @@ TEST_P(NoWindowQuiet, WithoutALine) {
     if (c.displayNamed) set.push_back("DISPLAY=" + display);
     if (c.onPipes) {
         PipeOptions o;
-        o.input = "4\r0\r";
+        o.input = KeysFor(GraphicsChoice('4')) + "0\r";
         o.unsetEnv = unset;
         o.setEnv = set;
         const auto f = RunWithPipes(o);
@@ -395,8 +365,7 @@ TEST_P(NoWindowQuiet, WithoutALine) {
     }
     PtyChild p(unset, set);
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
-    AnswerAsATextTerminal(p);
+    ASSERT_EQ(Choose(OnThePty(p, std::chrono::seconds(40)), GraphicsChoice('4'), TextTerminalReply), "");
     ASSERT_TRUE(p.Expect("Phase Contrast - screen 1 of 4: ", std::chrono::seconds(40)));
     ASSERT_TRUE(p.Idle());
     p.Type("\x1b");
@@ -425,26 +394,17 @@ struct Picture {
     graph::Frame frame;
     std::string caption;
 };
-Picture SamplingPictureOf(std::int16_t samples, std::int16_t points) {
-    auto screen = InstallMemoryScreen();
-    std::int16_t driver = Detect, mode = 0;
-    InitGraph(driver, mode, "");
-    Picture p;
-    p.caption = DrawSamplingPicture(ComputeSamplingLists(samples, points));
-    p.frame = graph::Current();
-    graph::ResetDetection();
+Picture SamplingPictureOf(int samples, int points) {
+    const OptionScreens run = SamplingPictureRun(samples, points);
     graph::SetProbes({screens::WindowProbe()});
-    return p;
+    if (run.frames.size() != 1) return {};
+    return {run.frames[0], run.captions[0]};
 }
 
 // Option 1 for 5 samples of 10 points typed on a terminal, up to its lists.
 void TypeOptionOne(PtyChild& p) {
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("1\r");
-    ASSERT_TRUE(p.Expect("take?  "));
-    p.Type("5\r");
-    ASSERT_TRUE(p.Expect("estimate?  "));
-    p.Type("10\r");
+    ASSERT_EQ(Choose(OnThePty(p), SamplingTheorem(5, 10)), "");
     ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n"));
 }
 
@@ -519,7 +479,7 @@ TEST(WindowOptionOne, EndedInTheWindowOrTypedAhead) {
     ASSERT_TRUE(watch.Watching());
     PtyChild p({"WAYLAND_DISPLAY"});
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("1\r5\r10\r\r");
+    p.Type(KeysFor(SamplingTheorem(5, 10)) + "\r");
     ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n"));
     ASSERT_TRUE(p.Expect("Option:  "));
     ASSERT_TRUE(p.Idle());
@@ -557,7 +517,7 @@ TEST(WindowOptionOne, NoneOnPipes) {
     ASSERT_TRUE(watch.Watching());
     PipeOptions o;
     o.unsetEnv = {"WAYLAND_DISPLAY"};
-    o.input = "1\r5\r10\r";
+    o.input = KeysFor(SamplingTheorem(5, 10));
     o.closeInput = false;
     o.waitFor = "-0.757 -0.219 \n";
     bool waited = false;
@@ -883,7 +843,8 @@ std::string ScreenMismatch(const graph::Frame& f, int scale) {
 TEST(WindowFullScreen, F11AndAltEnterCoverTheScreenAndGiveTheWindowBack) {
     for (const char* tool : {"Xvfb", "evilwm", "xdotool", "import"})
         if (!Have(tool)) GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
-    const auto [frames, captions] = OptionFrames('4', 4);
+    const auto [frames, captions, readouts] = StraightRun('4');
+    graph::SetProbes({screens::WindowProbe()});
     ASSERT_EQ(frames.size(), 4u);
     FullScreenDesktop desktop;
     ASSERT_TRUE(desktop.Ready()) << "no X server with a window manager";

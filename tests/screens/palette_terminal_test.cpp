@@ -18,6 +18,7 @@
 #include "tests/support/pane_capture.h"
 #include "tests/support/sixel_decoder.h"
 #include "tests/support/straight_runs.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST_P(PalettesInTmux, TextCellsInTheNextColoursAndBack) {
         return wrong;
     };
     EXPECT_TRUE(shows("Option:"));
-    support::CommandOutput(tmux + "send-keys 2 Enter");
+    EXPECT_EQ(support::Choose(support::InThePane(tmux), support::GraphicsChoice('2')), "");
     EXPECT_TRUE(shows("screen 1 of 4"));
     ASSERT_TRUE(support::Eventually([&] { return coloured() == coloured(); }, std::chrono::seconds(40)));
     const std::string standard = coloured();

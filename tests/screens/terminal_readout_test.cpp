@@ -17,21 +17,25 @@
 #include "graph/readout.h"
 #include "graph/screen.h"
 #include "pictures/character_plot.h"
-#include "shell/menu.h"
 #include "tests/support/child_process.h"
 #include "tests/support/desktop.h"
 #include "tests/support/kitty_reader.h"
-#include "tests/support/memory_console.h"
-#include "tests/support/memory_screen.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sixel_decoder.h"
 #include "tests/support/straight_runs.h"
+#include "tests/support/typing.h"
 
 namespace {
 
+using support::Choose;
 using support::CommandOutput;
 using support::Eventually;
+using support::GraphicsChoice;
+using support::InThePane;
+using support::KeysFor;
+using support::OnThePty;
 using support::PtyChild;
+using support::SamplingTheorem;
 
 // The replies of a terminal of 80 x 25 cells in 1000 x 600 pixels (cells of
 // 12.5 x 24), showing sixel images, or kitty images.
@@ -39,29 +43,6 @@ const std::string SixelReply = "\x1b[4;600;1000t\x1b[?62;4c";
 const std::string KittyReply = "\x1b_Gi=31;OK\x1b\\\x1b[4;600;1000t\x1b[?62;c";
 const std::string MouseOn = "\x1b[?1003h\x1b[?1006h";
 const std::string MouseOff = "\x1b[?1003l\x1b[?1006l";
-
-// What the program draws, in-process on the memory screen, for a run of keys.
-struct Drawn {
-    std::vector<graph::Frame> frames;
-    std::vector<std::string> captions;
-    std::vector<graph::Readout> readouts;
-};
-Drawn DrawnFor(const std::vector<std::string>& batches) {
-    auto screen = support::InstallMemoryScreen();
-    {
-        support::MemoryConsole con(true);
-        for (const auto& b : batches) con.Keys().Batch(b);
-        con.Run([] { MainMenu(); });
-    }
-    Drawn d{screen->frames, screen->captions, screen->readouts};
-    graph::ResetDetection();
-    return d;
-}
-
-// Option 1 for counts typed as they are; its picture's frame and caption.
-Drawn OptionOne(const std::string& samples, const std::string& points) {
-    return DrawnFor({"1\r", samples + "\r", points + "\r", "\r", "0\r"});
-}
 
 // The last lines option 1 prints: the retrieved values.
 std::string RetrievedLine(const std::string& shown) {
@@ -85,7 +66,7 @@ int WrongSixelPixels(const support::SixelImage& image, const graph::Frame& frame
 
 struct FlowCase {
     const char* name;
-    std::string samples, points;
+    int samples, points;
     bool kitty;
 };
 void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
@@ -97,14 +78,14 @@ class OptionOneInTheFlow : public testing::TestWithParam<FlowCase> {};
 // below it; Enter brings the menu back, with nothing else written between.
 TEST_P(OptionOneInTheFlow, TheImageBelowTheLists) {
     const FlowCase& c = GetParam();
-    const Drawn drawn = OptionOne(c.samples, c.points);
+    const support::OptionScreens drawn = support::SamplingPictureRun(c.samples, c.points);
     ASSERT_EQ(drawn.frames.size(), 1u);
     const std::string caption = drawn.captions[0];
     ASSERT_NE(caption.find(" points: largest error "), std::string::npos);
 
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    for (const std::string& keys : {std::string("1\r"), c.samples + "\r", c.points + "\r"}) p.Type(keys);
+    ASSERT_EQ(Choose(OnThePty(p), SamplingTheorem(c.samples, c.points)), "");
     ASSERT_TRUE(p.Expect("\x1b[c"));
     const std::size_t queries = p.Shown().size();
     p.Type(c.kitty ? KittyReply : SixelReply);
@@ -159,9 +140,9 @@ TEST_P(OptionOneInTheFlow, TheImageBelowTheLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalFlow, OptionOneInTheFlow,
-                         testing::Values(FlowCase{"Sixel5Of10", "5", "10", false},
-                                         FlowCase{"Sixel200Of200", "200", "200", false},
-                                         FlowCase{"Kitty7Of150", "7", "150", true}),
+                         testing::Values(FlowCase{"Sixel5Of10", 5, 10, false},
+                                         FlowCase{"Sixel200Of200", 200, 200, false},
+                                         FlowCase{"Kitty7Of150", 7, 150, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An Enter typed ahead ends option 1 as soon as the lists are printed: no
@@ -169,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(TerminalFlow, OptionOneInTheFlow,
 TEST(TerminalFlow, AnEnterTypedAheadShowsNoPicture) {
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("1\r5\r10\r\r");
+    p.Type(KeysFor(SamplingTheorem(5, 10)) + "\r");
     ASSERT_TRUE(p.Expect("\x1b[c"));
     p.Type(SixelReply);
     ASSERT_TRUE(p.Expect("Option:  "));
@@ -185,7 +166,7 @@ TEST(TerminalFlow, AnEnterTypedAheadShowsNoPicture) {
 TEST(TerminalFlow, ANarrowSixelTerminalGetsThePlot) {
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("1\r5\r10\r");
+    p.Type(KeysFor(SamplingTheorem(5, 10)));
     ASSERT_TRUE(p.Expect("\x1b[c"));
     p.Type("\x1b[4;600;600t\x1b[?62;4c");
     ASSERT_TRUE(p.Expect("largest error 0.090 at point 1\r\n"));
@@ -214,18 +195,14 @@ bool HasBraille(const std::string& line) {
 
 TEST(TerminalFlowInTmux, OptionOnesPlotBelowTheLists) {
     if (!support::Have("tmux")) GTEST_SKIP() << "tmux is not installed";
-    const Drawn drawn = OptionOne("5", "10");
+    const support::OptionScreens drawn = support::SamplingPictureRun(5, 10);
     ASSERT_EQ(drawn.captions.size(), 1u);
     const std::string tmux = "tmux -L fourier-tutor-flow-" + std::to_string(::getpid()) + " -f /dev/null ";
     CommandOutput(tmux + "new-session -d -x 100 -y 60 'env -u DISPLAY -u WAYLAND_DISPLAY " + support::ProgramPath() +
                   "' 2>&1");
     const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
     EXPECT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
-    CommandOutput(tmux + "send-keys 1 Enter");
-    EXPECT_TRUE(Eventually([&] { return plain().find("take?") != std::string::npos; }));
-    CommandOutput(tmux + "send-keys 5 Enter");
-    EXPECT_TRUE(Eventually([&] { return plain().find("estimate?") != std::string::npos; }));
-    CommandOutput(tmux + "send-keys 10 Enter");
+    EXPECT_EQ(Choose(InThePane(tmux), SamplingTheorem(5, 10)), "");
     EXPECT_TRUE(Eventually([&] { return plain().find(drawn.captions[0]) != std::string::npos; }));
     const std::vector<std::string> lines = Lines(plain());
     // The lists, whole, above the plot; the plot's rows; the caption below.
@@ -298,7 +275,7 @@ class MouseReadout : public testing::TestWithParam<MouseCase> {};
 
 TEST_P(MouseReadout, TheCaptionRowReadsWhatIsUnderTheMouse) {
     const MouseCase& c = GetParam();
-    const Drawn drawn = DrawnFor({std::string(1, c.option) + "\r", "\x1b"});
+    const support::OptionScreens drawn = support::StraightRun(c.option);
     ASSERT_GE(drawn.readouts.size(), 1u);
     const graph::Readout& readout = drawn.readouts[0];
     const std::string& caption = drawn.captions[0];
@@ -326,9 +303,7 @@ TEST_P(MouseReadout, TheCaptionRowReadsWhatIsUnderTheMouse) {
 
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type(std::string(1, c.option) + "\r");
-    ASSERT_TRUE(p.Expect("\x1b[c"));
-    p.Type(SixelReply);
+    ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice(c.option), SixelReply), "");
     ASSERT_TRUE(p.Expect(CaptionRow(caption)));
     ASSERT_TRUE(p.Idle());
     std::string line = caption;
@@ -413,9 +388,7 @@ std::string WrittenForReports(MouseForm form, const std::vector<std::pair<int, i
     PtyChild p;
     p.Resize(200, 60);
     EXPECT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
-    EXPECT_TRUE(p.Expect("\x1b[c"));
-    p.Type("\x1b[4;1200;2000t\x1b[?62;4c");
+    EXPECT_EQ(Choose(OnThePty(p), GraphicsChoice('4'), "\x1b[4;1200;2000t\x1b[?62;4c"), "");
     EXPECT_TRUE(p.Expect("Phase Contrast - screen 1 of 4"));
     EXPECT_TRUE(p.Idle());
     const std::size_t from = p.Shown().size();
@@ -478,9 +451,7 @@ TEST_P(MouseOffOnTheWayOut, TheLastReportsAskedForAreEnded) {
 #endif
     PtyChild p({"DISPLAY", "WAYLAND_DISPLAY"}, {}, command);
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
-    ASSERT_TRUE(p.Expect("\x1b[c"));
-    p.Type("\x1b[4;600;1000t\x1b[?1;2c");
+    ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice('4'), "\x1b[4;600;1000t\x1b[?1;2c"), "");
     ASSERT_TRUE(p.Expect("Phase Contrast - screen 1 of 4"));
     ASSERT_TRUE(p.Idle());
     EXPECT_NE(p.Shown().find(MouseOn), std::string::npos);
@@ -515,16 +486,14 @@ INSTANTIATE_TEST_SUITE_P(TerminalScreen, MouseOffOnTheWayOut,
 // outlined on it (the frame unchanged everywhere else), its text on the
 // caption's row; a mouse report afterwards reads out again.
 TEST(TerminalScreen, TabOutlinesACellAndReadsItOut) {
-    const Drawn drawn = DrawnFor({"4\r", "\x1b"});
+    const support::OptionScreens drawn = support::StraightRun('4');
     ASSERT_GE(drawn.readouts.size(), 1u);
     const graph::Readout& readout = drawn.readouts[0];
     const graph::Frame& frame = drawn.frames[0];
 
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
-    ASSERT_TRUE(p.Expect("\x1b[c"));
-    p.Type(SixelReply);
+    ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice('4'), SixelReply), "");
     ASSERT_TRUE(p.Expect(CaptionRow(drawn.captions[0])));
     ASSERT_TRUE(p.Idle());
     std::optional<graph::ReadoutCell> cell;
@@ -613,9 +582,7 @@ TEST_P(MouseAtRest, TheNewScreensCaptionUntilAReportAtAnotherCell) {
 
     PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
-    ASSERT_TRUE(p.Expect("\x1b[c"));
-    p.Type(SixelReply);
+    ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice('4'), SixelReply), "");
     ASSERT_TRUE(p.Expect(CaptionRow(captions[0])));
     p.Type(cell);
     ASSERT_TRUE(p.Expect(CaptionRow(reads(cell, 0))));

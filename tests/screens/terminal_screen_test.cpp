@@ -21,23 +21,25 @@
 #include "pictures/kitty.h"
 #include "pictures/sixel.h"
 #include "pictures/text_cells.h"
-#include "shell/menu.h"
 #include "tests/support/child_process.h"
 #include "tests/support/desktop.h"
 #include "tests/support/kitty_reader.h"
-#include "tests/support/memory_console.h"
-#include "tests/support/memory_screen.h"
 #include "tests/support/pane_capture.h"
 #include "tests/support/sixel_decoder.h"
 #include "tests/support/straight_runs.h"
+#include "tests/support/typing.h"
 
 namespace {
 
 using screens::Answer;
 using screens::Graphics;
 using Clock = std::chrono::steady_clock;
+using support::Choose;
 using support::CommandOutput;
 using support::Eventually;
+using support::GraphicsChoice;
+using support::InThePane;
+using support::OnThePty;
 
 struct ReplyCase {
     const char* name;
@@ -297,15 +299,7 @@ std::string CaptionRow(const std::string& caption, int columns) {
 TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     if (!support::Have("tmux")) GTEST_SKIP() << "tmux is not installed";
     // The frames the program draws, from its own code.
-    auto screen = support::InstallMemoryScreen();
-    {
-        support::MemoryConsole con(true);
-        con.Keys().Batch("4\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
-        con.Run([] { MainMenu(); });
-    }
-    const auto frames = screen->frames;
-    const auto captions = screen->captions;
-    graph::ResetDetection();
+    const auto [frames, captions, readouts] = support::StraightRun('4');
     ASSERT_EQ(frames.size(), 4u);
 
     constexpr int Columns = 100, Rows = 40;
@@ -315,7 +309,7 @@ TEST(TerminalScreenInTmux, PhaseContrastAsColouredCells) {
     const auto capture = [&] { return CommandOutput(tmux + "capture-pane -p -e 2>/dev/null"); };
     const auto plain = [&] { return CommandOutput(tmux + "capture-pane -p 2>/dev/null"); };
     EXPECT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; }));
-    CommandOutput(tmux + "send-keys 4 Enter");
+    EXPECT_EQ(Choose(InThePane(tmux), GraphicsChoice('4')), "");
     for (int k = 0; k < 4; ++k) {
         // The picture leaves the last row to the caption.
         EXPECT_TRUE(Eventually([&] { return PaneShows(support::ParsePane(capture()), frames[k], Columns, Rows - 1); }))
@@ -431,7 +425,7 @@ TEST(TerminalScreenInTmux, ThePaneTitleStaysTheProgramsOwn) {
     };
     ASSERT_TRUE(Eventually([&] { return plain().find("Option:") != std::string::npos; })) << plain();
     EXPECT_EQ(title(), "fourier-tutor") << "at the menu";
-    CommandOutput(tmux + "send-keys 4 Enter");
+    EXPECT_EQ(Choose(InThePane(tmux), GraphicsChoice('4')), "");
     // The caption comes after the detection's bytes: tmux has taken those.
     ASSERT_TRUE(Eventually([&] { return plain().find("Phase Contrast - screen 1 of 4") != std::string::npos; }));
     EXPECT_EQ(title(), "fourier-tutor") << "on the picture";
@@ -535,23 +529,12 @@ TEST(TerminalScreenOnAPty, EscOnScreen2OfOption5BringsTheMenuBack) {
 // whole frame, every screen of option 5 arrives as an image of all 640 x 480
 // pixels, the long labels below the swatches included.
 TEST(TerminalScreenOnAPty, SixelImagesOfTheWholeFrame) {
-    auto screen = support::InstallMemoryScreen();
-    {
-        support::MemoryConsole con(true);
-        con.Keys().Batch("5\r");
-        for (int k = 0; k < 8; ++k) con.Keys().Batch("\r");
-        con.Keys().Batch("0\r");
-        con.Run([] { MainMenu(); });
-    }
-    const auto frames = screen->frames;
-    graph::ResetDetection();
+    const auto frames = support::StraightRun('5').frames;
     ASSERT_EQ(frames.size(), 8u);
 
     support::PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("5\r");
-    ASSERT_TRUE(p.Expect("\x1b[c"));
-    p.Type("\x1b[4;600;1000t\x1b[?62;4c");
+    ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice('5'), "\x1b[4;600;1000t\x1b[?62;4c"), "");
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE("screen " + std::to_string(k + 1));
         ASSERT_TRUE(p.Expect("\x1b\\"));
@@ -709,22 +692,15 @@ class KittyOnAPty : public testing::TestWithParam<KittyScaleCase> {};
 
 TEST_P(KittyOnAPty, ImagesAtTheLargestWholeScale) {
     const KittyScaleCase& c = GetParam();
-    auto screen = support::InstallMemoryScreen();
-    {
-        support::MemoryConsole con(true);
-        con.Keys().Batch("4\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
-        con.Run([] { MainMenu(); });
-    }
-    const auto frames = screen->frames;
-    graph::ResetDetection();
+    const auto frames = support::StraightRun('4').frames;
     ASSERT_EQ(frames.size(), 4u);
 
     support::PtyChild p;
     ASSERT_TRUE(p.Expect("Option:  "));
-    p.Type("4\r");
-    ASSERT_TRUE(p.Expect("\x1b[c"));
-    p.Type("\x1b_Gi=31;OK\x1b\\\x1b[4;" + std::to_string(c.pixelHeight) + ";" + std::to_string(c.pixelWidth) +
-           "t\x1b[?62;c");
+    ASSERT_EQ(Choose(OnThePty(p), GraphicsChoice('4'),
+                     "\x1b_Gi=31;OK\x1b\\\x1b[4;" + std::to_string(c.pixelHeight) + ";" + std::to_string(c.pixelWidth) +
+                         "t\x1b[?62;c"),
+              "");
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE("screen " + std::to_string(k + 1));
         const std::size_t from = p.Shown().size();

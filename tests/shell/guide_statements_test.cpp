@@ -24,6 +24,7 @@
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/straight_runs.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ struct Lists {
 };
 Lists OptionOne(int samples, int points) {
     support::MemoryConsole con(false);
-    con.Keys().Batch("1\r" + std::to_string(samples) + "\r" + std::to_string(points) + "\r\r0\r");
+    con.Keys().Batch(support::KeysFor(support::SamplingTheorem(samples, points)) + "\r0\r");
     con.Run([] { MainMenu(); });
     graph::ResetDetection();
     const std::string& text = con.Out().text;

@@ -6,11 +6,14 @@
 #include "demos/screen_steps.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
+#include "tests/support/typing.h"
 
 namespace {
 
 using support::MemoryConsole;
 using support::MenuText;
+using support::SamplingTheorem;
+using support::TypeInto;
 
 const std::string GraphicsFailure = "Graphics error:  Graphics hardware not detected\nProgram aborted...\n";
 
@@ -46,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Menu, OptionOneSoundsTheBellAndShowsTheMenuAgain) {
     MemoryConsole con(false);
-    con.Keys().Batch("1\r").Batch("1\r").Batch("1\r").Batch("\r").Batch("0\r");
+    TypeInto(con.Keys(), SamplingTheorem(1, 1));
+    con.Keys().Batch("\r").Batch("0\r");
     EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
     const std::string& t = con.Out().text;
     // The demonstration ends, the bell sounds once, text mode 2 comes back,

@@ -52,6 +52,7 @@
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "tests/support/straight_runs.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -372,7 +373,7 @@ std::vector<std::string> ScreenTexts(int option, int screen, const LessonValues&
 std::vector<std::string> OptionOneTexts(int samples, int points) {
     auto log = support::InstallMemoryScreen();
     support::MemoryConsole con(true);
-    con.Keys().Batch("1\r" + std::to_string(samples) + "\r" + std::to_string(points) + "\r").Batch("\r").Batch("0\r");
+    con.Keys().Batch(support::KeysFor(support::SamplingTheorem(samples, points))).Batch("\r").Batch("0\r");
     const int status = con.Run([] { MainMenu(); });
     graph::ResetDetection();
     if (status != 0 || log->captions.empty()) return {};

@@ -6,9 +6,11 @@
 #include "demos/lesson.h"
 #include "demos/screen_steps.h"
 #include "graph/graph.h"
+#include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
 #include "text/keyboard.h"
+#include "tests/support/typing.h"
 
 namespace support {
 namespace {
@@ -57,5 +59,17 @@ OptionScreens StraightRun(char option, LessonValues values) {
 }
 
 OptionScreens StraightRun(char option) { return StraightRun(option, StartingValues(Of(option).demonstration)); }
+
+OptionScreens SamplingPictureRun(int samples, int points) {
+    auto screen = InstallMemoryScreen();
+    {
+        MemoryConsole con(true);
+        TypeInto(con.Keys(), SamplingTheorem(samples, points));
+        con.Keys().Batch("\r").Batch("0\r");
+        con.Run([] { MainMenu(); });
+    }
+    graph::ResetDetection();
+    return {screen->frames, screen->captions, screen->readouts};
+}
 
 }  // namespace support

@@ -1,6 +1,7 @@
-// The screens of a graphics option as a straight run draws them: from given
-// values, Enter at every pause, on the memory screen. What the end-to-end
-// tests of the parameter keys hold each device's picture to.
+// What the program draws, run in the test's own process on the memory screen:
+// the screens of a graphics option as a straight run draws them (from given
+// values, Enter at every pause), and option 1's picture beside its lists.
+// What the end-to-end tests hold each device's picture to.
 #pragma once
 
 #include <string>
@@ -22,5 +23,11 @@ struct OptionScreens {
 OptionScreens StraightRun(char option, LessonValues values);
 // The same from the option's starting values.
 OptionScreens StraightRun(char option);
+
+// Option 1 chosen at the menu for the counts, its lists followed by the
+// Enter: what the memory screen was shown beside the text (the one frame of
+// its picture, with its caption and readout); the detection is reset
+// afterwards.
+OptionScreens SamplingPictureRun(int samples, int points);
 
 }  // namespace support

@@ -14,6 +14,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/typing.h"
 #include "text/key_decoder.h"
 #include "text/keyboard.h"
 
@@ -611,15 +612,16 @@ void SendPieces(PtyChild& p, const std::vector<Piece>& pieces) {
     std::this_thread::sleep_for(milliseconds(150));
 }
 
-// Option 1 with 5 and 10, typed; its lists, then the menu again.
+// Option 1 with 5 and 10, typed (at the menu, or from its first question
+// on); its lists, then the menu again.
 void RunOptionOne(PtyChild& p, bool atTheMenu = true) {
     if (atTheMenu) {
-        p.Type("1\r");
-        ASSERT_TRUE(p.Expect("take?  "));
+        ASSERT_EQ(support::Choose(support::OnThePty(p), support::SamplingTheorem(5, 10)), "");
+    } else {
+        p.Type("5\r");
+        ASSERT_TRUE(p.Expect("estimate?  "));
+        p.Type("10\r");
     }
-    p.Type("5\r");
-    ASSERT_TRUE(p.Expect("estimate?  "));
-    p.Type("10\r");
     ASSERT_TRUE(p.Expect("-0.757 -0.219 \r\n"));
     p.Type("\r");
     ASSERT_TRUE(p.Expect("Option:  "));
@@ -668,9 +670,7 @@ TEST_P(RepliesOnAPty, NoKeyReachesTheProgram) {
             RunOptionOne(p);
             break;
         case Where::Screen:
-            p.Type("4\r");
-            ASSERT_TRUE(p.Expect("\x1b[c"));
-            p.Type("\x1b[?1;2c");
+            ASSERT_EQ(support::Choose(support::OnThePty(p), support::GraphicsChoice('4'), "\x1b[?1;2c"), "");
             ASSERT_TRUE(p.Expect("Phase Contrast - screen 1 of 4"));
             ASSERT_TRUE(p.Idle());
             SendPieces(p, c.pieces);
