@@ -10,11 +10,12 @@ import { extname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { canvasIndices, launch, native, nativeBuild, openPage, pageUrl, rendered, settled, type, webBuild } from './browser.mjs';
+import { samplingTheorem, screensPerOption, toScreen, typeEach } from './typing.mjs';
 
 // The same steps in the page: what the program wrote there and how it ended.
 async function inPage(browser, steps) {
   const { page, requests, errors } = await openPage(browser);
-  for (const step of steps) await type(page, step);
+  await typeEach(page, steps);
   const result = await page.evaluate(() => ({
     bytes: fourierTutor.transcript(),
     lines: fourierTutor.probe.running ? fourierTutor.lines() : fourierTutor.probe.finalLines,
@@ -26,7 +27,6 @@ async function inPage(browser, steps) {
 
 // Every frame of options 2 to 5, as the native build draws them in process.
 const FrameSize = 640 * 480;
-const screensPerOption = { 2: 4, 3: 4, 4: 4, 5: 8 };
 function nativeFrames() {
   const dump = execFileSync(join(nativeBuild, 'ft-screens-dump'), { maxBuffer: 64 << 20 });
   const frames = {};
@@ -56,12 +56,12 @@ describe('the terminal', () => {
   // [name, steps]; each pair of counts ends with its lists on the screen.
   const cases = [
     ['the menu and option 0', ['0\r']],
-    ['5 samples, 10 values', ['1\r', '5\r', '10\r']],
-    ['4 samples, 10 values', ['1\r', '4\r', '10\r']],
-    ['10 samples, 10 values', ['1\r', '10\r', '10\r']],
-    ['1 sample, 1 value', ['1\r', '1\r', '1\r']],
-    ['200 samples, 200 values', ['1\r', '200\r', '200\r']],
-    ['7 samples, 150 values', ['1\r', '7\r', '150\r']],
+    ['5 samples, 10 values', samplingTheorem(5, 10)],
+    ['4 samples, 10 values', samplingTheorem(4, 10)],
+    ['10 samples, 10 values', samplingTheorem(10, 10)],
+    ['1 sample, 1 value', samplingTheorem(1, 1)],
+    ['200 samples, 200 values', samplingTheorem(200, 200)],
+    ['7 samples, 150 values', samplingTheorem(7, 150)],
     ['fewer values than samples, asked again', ['1\r', '200\r', '1\r', '200\r']],
     ['a word at a prompt: the hint and the question again', ['1\r', 'five\r', '5\r', '10\r']],
     ['Ctrl-C at the menu', ['\x03']],
@@ -118,8 +118,7 @@ describe('the canvas', () => {
   test('the caption above the canvas; Esc on screen 2 of option 5 brings the menu back', async () => {
     const { page } = await openPage(browser);
     try {
-      await type(page, '5\r');
-      await type(page, '\r');
+      await toScreen(page, 5, 2);
       const shown = await page.evaluate(() => {
         const line = document.getElementById('caption');
         const box = line.getBoundingClientRect();
@@ -144,7 +143,7 @@ describe('the canvas', () => {
   test('keys typed ahead during a screen are thrown away', async () => {
     const { page } = await openPage(browser);
     try {
-      await type(page, '2\r');
+      await toScreen(page, 2);
       // Three Enters at once: the first ends screen 1, the others were typed
       // ahead of screen 2 and go.
       await type(page, '\r\r\r');
@@ -211,12 +210,10 @@ describe('the page', () => {
       assert.equal(again.started, 2);
       assert.equal(again.lines[7], 'Option:  ');
       // The new run works as the first did.
-      await type(page, '1\r');
-      await type(page, '5\r');
-      await type(page, '10\r');
+      await typeEach(page, samplingTheorem(5, 10));
       assert.equal(
         await page.evaluate(() => fourierTutor.transcript(1)),
-        native(['1\r', '5\r', '10\r'], { running: true }).text,
+        native(samplingTheorem(5, 10), { running: true }).text,
       );
     } finally {
       await page.close();
@@ -262,7 +259,7 @@ describe('the page', () => {
       await page.setViewport({ width: 1024, height: 768 });
       await page.goto(`http://127.0.0.1:${server.address().port}/?record`);
       await settled(page);
-      await type(page, '5\r');
+      await toScreen(page, 5);
       assertSameFrame(await canvasIndices(page), nativeFrames()[5][0], 'option 5, screen 1');
     } finally {
       await page.close();
@@ -295,8 +292,7 @@ describe('the page', () => {
   test('asks for nothing from the network and stores nothing', async () => {
     const { page, requests } = await openPage(browser);
     try {
-      await type(page, '5\r');
-      await type(page, '\r');
+      await toScreen(page, 5, 2);
       assert.deepEqual(requests.filter((url) => !url.startsWith('file:') && !url.startsWith('data:')), []);
       assert.equal(requests.filter((url) => url.startsWith('file:')).length, 1, requests.join('\n'));
       const stored = await page.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]);

@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { canvasIndices, launch, native, nativeBuild, freshPage, rendered, settled, type } from './browser.mjs';
+import { samplingTheorem, typeEach } from './typing.mjs';
 
 let browser;
 before(async () => {
@@ -91,8 +92,8 @@ describe("option 1's picture beside the terminal", () => {
       const expected = nativePicture(samples, points);
       const { page, errors } = await fresh(viewport);
       try {
-        const steps = ['1\r', `${samples}\r`, `${points}\r`];
-        for (const step of steps) await type(page, step);
+        const steps = samplingTheorem(samples, points);
+        await typeEach(page, steps);
         const l = await layout(page);
         const seen = JSON.stringify(l);
         assert.deepEqual(l.state, { canvasShown: true, beside: true, layout: where, presents: 1 }, seen);
@@ -148,11 +149,11 @@ describe("option 1's picture beside the terminal", () => {
   test('an Enter typed ahead ends option 1 before any picture is shown; the next one is shown again', async () => {
     const { page } = await fresh({ width: 1024, height: 768 });
     try {
-      await type(page, '1\r5\r10\r\r');
+      await type(page, `${samplingTheorem(5, 10).join('')}\r`);
       const s = await page.evaluate(() => ({ ...fourierTutor.probe, runs: undefined, line: fourierTutor.lines()[7] }));
       assert.deepEqual([s.shows, s.presents, s.canvasShown, s.beside, s.line], [0, 0, false, false, 'Option:  ']);
       // Typed one by one, the picture comes, and Esc ends it too.
-      for (const step of ['1\r', '5\r', '10\r']) await type(page, step);
+      await typeEach(page, samplingTheorem(5, 10));
       assert.deepEqual(await page.evaluate(() => [fourierTutor.probe.beside, fourierTutor.probe.shows]), [true, 1]);
       await page.keyboard.press('Escape');
       await settled(page);
@@ -167,7 +168,7 @@ describe("option 1's picture beside the terminal", () => {
   test('the keys typed on the picture reach the program; Ctrl-C twice there stops it and the terminal alone is back', async () => {
     const { page } = await fresh({ width: 1024, height: 768 });
     try {
-      for (const step of ['1\r', '5\r', '10\r']) await type(page, step);
+      await typeEach(page, samplingTheorem(5, 10));
       await page.click('#screen');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
       await page.keyboard.down('Control');

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { canvasIndices, launch, nativeBuild, freshPage, settled, type } from './browser.mjs';
+import { toScreen } from './typing.mjs';
 
 let browser;
 before(async () => {
@@ -58,12 +59,6 @@ const fresh = (viewport) => freshPage(browser, viewport);
 // The canvas at scale 1 here: one CSS pixel per frame pixel.
 const desktop = { width: 700, height: 700 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-
-// Goes to screen `screen` of `option` with Enters.
-async function toScreen(page, option, screen) {
-  await type(page, `${option}\r`);
-  for (let k = 1; k < screen; k++) await type(page, '\r');
-}
 
 // What the line above the canvas shows (the reading where there is one, the
 // caption behind it otherwise), and what a screen reader is told.
@@ -229,7 +224,7 @@ describe('the value under the mouse', () => {
       // Back at the menu, the mouse where the canvas comes: the first screen's caption.
       await page.keyboard.press('Escape');
       await settled(page);
-      await type(page, '2\r');
+      await toScreen(page, 2);
       const first = await line(page);
       assert.equal(first.caption, nativeReadout(2, 1).caption);
       assert.equal(first.shown, first.caption, 'the canvas come under the mouse');
