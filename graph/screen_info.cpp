@@ -19,6 +19,15 @@ public:
         Name(name);
         out_ += std::to_string(number);
     }
+    void Texts(const char* name, const std::vector<std::string>& texts) {
+        Name(name);
+        out_ += '[';
+        for (const std::string& text : texts) {
+            if (out_.back() != '[') out_ += ',';
+            Quoted(text);
+        }
+        out_ += ']';
+    }
     void Name(const char* name) {
         if (out_.back() != '{') out_ += ',';
         Quoted(name);
@@ -59,6 +68,14 @@ void ValueJson(std::string& out, const ScreenValue& v) {
     o.Text("more", v.more);
 }
 
+void ActionJson(std::string& out, const ScreenAction& a) {
+    JsonObject o(out);
+    o.Text("name", a.name);
+    o.Text("shown", a.shown);
+    o.Text("key", a.key);
+    o.Text("unoffered", a.unoffered);
+}
+
 }  // namespace
 
 std::string ScreenInfoJson(const ScreenInfo& info) {
@@ -81,6 +98,16 @@ std::string ScreenInfoJson(const ScreenInfo& info) {
         o.Text("shows", info.shows);
         o.Text("colours", info.colours);
         o.Text("keys", info.keys);
+        o.Texts("presets", info.presets);
+        o.Text("presetKey", info.presetKey);
+        o.Number("preset", info.preset);
+        o.Name("actions");
+        out += '[';
+        for (const ScreenAction& a : info.actions) {
+            if (out.back() != '[') out += ',';
+            ActionJson(out, a);
+        }
+        out += ']';
     }
     return out;
 }

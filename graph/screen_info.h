@@ -11,7 +11,7 @@
 namespace graph {
 
 // One value the student changes with keys. The keys are named as the caption
-// names them: "Left", "Right", "Up", "Down".
+// names them: "Left", "Right", "Up", "Down", "PageUp", "PageDown".
 struct ScreenValue {
     std::string name;             // what it is: "periods", "the added constant", "stop or pass"
     std::string shown;            // as the caption says it: "3 periods", "2i added", "stop"
@@ -20,6 +20,17 @@ struct ScreenValue {
     std::string keys;             // the pair as the caption names it: "Left/Right", "Up/Down"
     std::string less, more;       // the key that takes it a step down, and up
     bool operator==(const ScreenValue&) const = default;
+};
+
+// A key of the screen's that does one thing, not a step of a value (option 1's
+// R, the rebuild switched, and H, the sound heard). A key is named as the
+// caption names it: one character ("R") or a key's name, as a value's are.
+struct ScreenAction {
+    std::string name;       // what it does, as a button says it: "Rebuild", "Hear"
+    std::string shown;      // what it is now, as the caption says it: "sinc sum"; empty for none
+    std::string key;        // "R", "H"
+    std::string unoffered;  // where it does nothing here, why, in a few words; empty where it acts
+    bool operator==(const ScreenAction&) const = default;
 };
 
 // A screen of a demonstration; with no name and no screen (screen 0 of 0) a
@@ -37,6 +48,14 @@ struct ScreenInfo {
     std::string shows;    // what the two images show
     std::string colours;  // the colours it is shown in, named ("Grey colours"); empty for the standard ones
     std::string keys;     // the keys that go on from it: "Enter: next, Esc: back to the menu"
+    // Named cases the values are set to at once (option 1's: "well sampled",
+    // ...), in the order presetKey goes through them. `preset` is the one it
+    // went to last (-1 before the first): the key goes to preset + 1, from the
+    // last case (and from -1) to the first. None, and no key, elsewhere.
+    std::vector<std::string> presets;
+    std::string presetKey;  // "N"
+    int preset = -1;
+    std::vector<ScreenAction> actions;  // in the order the caption gives them
     bool operator==(const ScreenInfo&) const = default;
 };
 

@@ -22,6 +22,10 @@ TEST(ScreenInfoJson, EveryFieldInOneObject) {
     info.shows = "a \"quoted\" back\\slash, a tab\tand a line\nend, \xc3\xa9";
     info.colours = "Grey colours";
     info.keys = "Enter: next, Esc: back to the menu";
+    info.presets = {"well sampled", "the \"first\" values"};
+    info.presetKey = "N";
+    info.preset = 1;
+    info.actions = {{"Rebuild", "sinc sum", "R", "no periodic sum: 7 points"}, {"Hear", "", "H", ""}};
     EXPECT_EQ(graph::ScreenInfoJson(info),
               "{\"name\":\"Amplitude Filter\",\"screen\":5,\"screens\":8,\"values\":["
               "{\"name\":\"block size\",\"shown\":\"2 x 2 block\",\"number\":1,\"lowest\":0,\"highest\":7,"
@@ -30,13 +34,18 @@ TEST(ScreenInfoJson, EveryFieldInOneObject) {
               "\"keys\":\"Up/Down\",\"less\":\"Down\",\"more\":\"Up\"}],"
               "\"home\":\"Home\",\"actor\":\"the mask\",\"actsFrom\":7,"
               "\"shows\":\"a \\\"quoted\\\" back\\\\slash, a tab\\u0009and a line\\u000aend, \xc3\xa9\","
-              "\"colours\":\"Grey colours\",\"keys\":\"Enter: next, Esc: back to the menu\"}");
+              "\"colours\":\"Grey colours\",\"keys\":\"Enter: next, Esc: back to the menu\","
+              "\"presets\":[\"well sampled\",\"the \\\"first\\\" values\"],\"presetKey\":\"N\",\"preset\":1,"
+              "\"actions\":[{\"name\":\"Rebuild\",\"shown\":\"sinc sum\",\"key\":\"R\","
+              "\"unoffered\":\"no periodic sum: 7 points\"},{\"name\":\"Hear\",\"shown\":\"\",\"key\":\"H\","
+              "\"unoffered\":\"\"}]}");
 }
 
 TEST(ScreenInfoJson, NoScreenHasNoValues) {
     EXPECT_EQ(graph::ScreenInfoJson({}),
               "{\"name\":\"\",\"screen\":0,\"screens\":0,\"values\":[],\"home\":\"\",\"actor\":\"\",\"actsFrom\":0,"
-              "\"shows\":\"\",\"colours\":\"\",\"keys\":\"\"}");
+              "\"shows\":\"\",\"colours\":\"\",\"keys\":\"\",\"presets\":[],\"presetKey\":\"\",\"preset\":-1,"
+              "\"actions\":[]}");
 }
 
 }  // namespace
