@@ -1,26 +1,30 @@
-// The speaker of a build without the devices (a build for another machine, the
-// web page until it plays sound itself): there is never a device to hear.
+// The speaker without a device: nothing is ever heard, and the caption says so.
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "speaker/speaker.h"
 
 namespace speaker {
 namespace {
 
-class NoDeviceSpeaker final : public Speaker {
+class Silent final : public Speaker {
 public:
+    explicit Silent(std::string reason) : reason_(std::move(reason)) {}
     bool Ready() override { return false; }
-    Played Play(const sound::Pcm&) override { return {false, NoSoundDevice, Unheard()}; }
+    Played Play(const sound::Pcm&) override { return {false, NoSoundDevice, reason_}; }
     void Stop() override {}
     bool Playing() override { return false; }
     std::optional<DeviceFormat> Format() const override { return std::nullopt; }
-    std::string Unheard() const override { return "this build plays no sound"; }
+    std::string Unheard() const override { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 }  // namespace
 
-std::unique_ptr<Speaker> NewSpeaker() { return std::make_unique<NoDeviceSpeaker>(); }
+std::unique_ptr<Speaker> NoDeviceSpeaker(std::string reason) { return std::make_unique<Silent>(std::move(reason)); }
 
 }  // namespace speaker

@@ -53,14 +53,22 @@ public:
     virtual std::string Unheard() const = 0;
 };
 
-// A speaker of its own: SDL's audio (loaded only when it is first Ready)
-// where the build has the devices, else one that never has a device. SDL's
-// driver is chosen when it is first Ready (SDL_AUDIODRIVER in the environment
-// decides over SDL's own order); destroying it closes the device.
+// A speaker of its own, the build's: SDL's audio (loaded only when it is first
+// Ready) where the build has the devices, else one that never has a device.
+// SDL's driver is chosen when it is first Ready (SDL_AUDIODRIVER in the
+// environment decides over SDL's own order); destroying it closes the device.
 std::unique_ptr<Speaker> NewSpeaker();
 
-// The program's speaker, made by NewSpeaker at the first call and kept for the
-// whole run.
+// A speaker that never has a device: Play says NoSoundDevice, for `reason`.
+std::unique_ptr<Speaker> NoDeviceSpeaker(std::string reason);
+
+// The program's speaker from now on, in place of the one before (which is
+// closed; none, for nullptr): the program chooses it at its start, as it
+// chooses its screens.
+void UseSpeaker(std::unique_ptr<Speaker> speaker);
+
+// The program's speaker: the one given to UseSpeaker, or where none was given
+// one that never has a device. Kept for the whole run.
 Speaker& TheSpeaker();
 
 }  // namespace speaker
