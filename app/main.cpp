@@ -16,6 +16,7 @@
 #include "text/terminal_io.h"
 #endif
 #include "shell/menu.h"
+#include "speaker/speaker.h"
 #include "text/keyboard.h"
 #if !defined(__EMSCRIPTEN__)
 #include "text/standard_descriptors.h"
@@ -61,8 +62,10 @@ int main(int argc, char** argv) {
     if (const auto status = app::HandleArguments(argc, argv, choices, keyboard)) return *status;
     graph::ShowColours(palettes::All[static_cast<std::size_t>(choices.palette)].colours);
 #ifdef FT_DEVICES
-    // A window where there is a desktop, else the terminal itself.
+    // A window where there is a desktop, else the terminal itself; sound
+    // through SDL's audio, where a sound device answers when first wanted.
     graph::SetProbes({screens::WindowProbe(), TerminalAfterNoWindow()});
+    speaker::UseSpeaker(speaker::NewSpeaker());
 #endif
 #endif
     MainMenu();
