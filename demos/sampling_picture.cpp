@@ -69,12 +69,12 @@ void DrawAxes() {
     Text(PlotRight - 8 * 6, TimeAxisY + 20, TextColour, "period");
 }
 
-// The true sine at every column of the period, each point joined to the last.
-void DrawCurve() {
+// The true signal at every column of the window, each point joined to the last.
+void DrawCurve(const LabValues& values) {
     SetColor(CurveColour);
-    int lastY = RowOf(Sin(Extended(0)));
+    int lastY = RowOf(SignalAt(values, Extended(0)));
     for (int x = PlotLeft + 1; x <= PlotRight; ++x) {
-        const int y = RowOf(Sin(Extended(x - PlotLeft) * TwoPi / PlotWidth));
+        const int y = RowOf(SignalAt(values, Extended(x - PlotLeft) / PlotWidth));
         graph::DrawLine(x - 1, lastY, x, y);
         lastY = y;
     }
@@ -131,14 +131,29 @@ std::string SamplingCaption(const SamplingLists& lists) {
            std::to_string(point + 1);
 }
 
+// The lab of the lists as they are (they are its lists at the first values):
+// the rest of it from them, as ComputeLab gives it.
+std::string DrawSamplingPicture(const SamplingLists& lists) {
+    Lab lab;
+    lab.values = FirstLabValues(lists.sampleCount, lists.intermediateCount);
+    lab.rebuilt = LabRebuild::Sum;
+    lab.rate = lists.sampleDivisor;
+    lab.lists = lists;
+    lab.alias = AliasOf(lab.values.periods, lab.values.phaseStep, lab.rate);
+    lab.spectrum = SampleSpectrum(lists);
+    lab.largest = LargestError(lists);
+    return DrawSamplingPicture(lab);
+}
+
 // Drawn from the back: axes, curve, stems with their dots, then the crosses,
 // so that every retrieved value stays in sight.
-std::string DrawSamplingPicture(const SamplingLists& lists) {
+std::string DrawSamplingPicture(const Lab& lab) {
     using namespace sampling_picture;
+    const SamplingLists& lists = lab.lists;
     SetFillStyle(SolidFill, 0);
     Bar(0, 0, graph::Width - 1, graph::Height - 1);
     DrawAxes();
-    DrawCurve();
+    DrawCurve(lab.values);
     const int dot = SampleReach(lists);
     for (int L = 0; L <= lists.lastSample; ++L) {
         const int x = SampleColumn(lists, L), y = RowOf(lists.sampled[static_cast<std::size_t>(L)]);

@@ -1,11 +1,13 @@
 // Option 1 drawn: the true sine over one period, the samples on stems and the
 // values retrieved from them, in one picture on the graphics screen, with a
-// caption naming the counts and the largest error.
+// caption naming the counts and the largest error; and the same for option
+// 1's lab at any of its values.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "demos/sampling_lab.h"
 #include "demos/sampling_lists.h"
 
 namespace sampling_picture {
@@ -58,5 +60,12 @@ std::string SamplingCaption(const SamplingLists& lists);
 // Draws the picture of the lists over the whole of the open graphics screen
 // (640 x 480, cleared first), gives the graphics layer its caption
 // (graph::SetCaption) and returns it. The lists need 1 <= sampleCount <=
-// intermediateCount <= 200. Draws nothing without an open screen.
+// intermediateCount <= 200. Draws nothing without an open screen. The lab's
+// picture at the first values of the lists' counts.
 std::string DrawSamplingPicture(const SamplingLists& lists);
+
+// Draws the lab's picture the same way: the lab's signal as the curve, its
+// samples and its rebuilt values (lab.lists), with the caption of its lists
+// (SamplingCaption). At the first values (FirstLabValues of its counts) it is
+// the picture of option 1's lists, pixel for pixel.
+std::string DrawSamplingPicture(const Lab& lab);

@@ -69,6 +69,15 @@ TEST_P(SamplingPicture, OptionOneKeepsTheListsItPrinted) {
     EXPECT_NE(con.Out().text.find("Sampling Theorem:\n" + retrieved + "\n"), std::string::npos);
 }
 
+// The lab at the first values of the counts draws option 1's picture, with
+// its caption, from lists it computed itself.
+TEST_P(SamplingPicture, TheLabAtItsFirstValuesIsOptionOnesPicture) {
+    const graph::Frame drawn = Frame();
+    const Lab lab = ComputeLab(FirstLabValues(GetParam().samples, GetParam().points));
+    EXPECT_EQ(DrawSamplingPicture(lab), caption_);
+    EXPECT_TRUE(Frame() == drawn);
+}
+
 // Option 1 typed at a memory device: the text it wrote, the device's log.
 std::string OptionOne(const Counts& counts, bool besideText, std::shared_ptr<support::MemoryScreenLog>& log,
                       bool typedAhead = false) {
@@ -254,6 +263,43 @@ INSTANTIATE_TEST_SUITE_P(Counts, SamplingPicture,
                          [](const testing::TestParamInfo<Counts>& info) {
                              return std::to_string(info.param.samples) + "of" + std::to_string(info.param.points);
                          });
+
+// The frame and the caption as one number (64-bit FNV-1a over the frame's
+// bytes, then the caption's).
+std::uint64_t DigestOf(const graph::Frame& frame, const std::string& caption) {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto add = [&](unsigned char byte) { h = (h ^ byte) * 1099511628211ull; };
+    for (const std::uint8_t pixel : frame) add(pixel);
+    for (const char c : caption) add(static_cast<unsigned char>(c));
+    return h;
+}
+
+// Option 1's picture at the first values, for the count pairs of the kept
+// texts, as the program drew it before it had a lab: the digests were taken
+// from that build's frames and captions (every pair of counts was compared
+// with its ft-screens-dump --picture when the lab came).
+TEST(SamplingPictureKept, TheFirstValuesDrawTheKeptPictures) {
+    const struct {
+        std::int16_t samples, points;
+        std::uint64_t digest;
+    } kept[] = {
+        {1, 1, 0xba49b16d44d14264ull},     {10, 10, 0x8ad5b2aa8880b293ull}, {13, 199, 0xe1c7e7620aaecef9ull},
+        {200, 200, 0x98ab1c5aee9b1c19ull}, {3, 10, 0x5b7e473f3fb4d7fbull},  {4, 10, 0xd2a97a9389009b3dull},
+        {5, 10, 0xd2a97a9389009b3dull},    {7, 150, 0xa7d344c86bd87ea4ull}, {1, 200, 0x6e2df0253e51ab0bull},
+        {199, 200, 0x98ab1c5aee9b1c19ull},
+    };
+    auto screen = support::InstallMemoryScreen();
+    std::int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    for (const auto& k : kept) {
+        SCOPED_TRACE(std::to_string(k.samples) + " of " + std::to_string(k.points));
+        const std::string caption = DrawSamplingPicture(ComputeLab(FirstLabValues(k.samples, k.points)));
+        EXPECT_EQ(DigestOf(graph::Current(), caption), k.digest);
+        EXPECT_EQ(DrawSamplingPicture(ComputeSamplingLists(k.samples, k.points)), caption);
+        EXPECT_EQ(DigestOf(graph::Current(), caption), k.digest);
+    }
+    graph::ResetDetection();
+}
 
 TEST(SamplingCaption, FiveOfTenAsTheLessonSaysIt) {
     EXPECT_EQ(SamplingCaption(ComputeSamplingLists(5, 10)), "5 samples, 10 points: largest error 0.090 at point 1");
