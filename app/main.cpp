@@ -47,11 +47,13 @@ graph::Probe TerminalAfterNoWindow() {
 
 int main(int argc, char** argv) {
 #if defined(__EMSCRIPTEN__)
-    // In a web page: its terminal and its canvas.
+    // In a web page: its terminal and its canvas, and sound through the
+    // browser's Web Audio.
     (void)argc;
     (void)argv;
     graph::SetProbes({screens::PageScreenProbe()});
     text::UsePageConsole();
+    speaker::UseSpeaker(speaker::NewSpeaker());
 #else
     // Before anything opens a descriptor: none of the program's own may take
     // the place of a standard one that is closed.

@@ -54,7 +54,8 @@ public:
 };
 
 // A speaker of its own, the build's: SDL's audio (loaded only when it is first
-// Ready) where the build has the devices, else one that never has a device.
+// Ready) where the build has the devices, in a web page the page's Web Audio,
+// else one that never has a device.
 // SDL's driver is chosen when it is first Ready (SDL_AUDIODRIVER in the
 // environment decides over SDL's own order); destroying it closes the device.
 std::unique_ptr<Speaker> NewSpeaker();

@@ -1,6 +1,7 @@
 // The program's calls into the page (web/page.js provides Module.page): the
 // terminal's output, the keys, the suspending wait for a key, the canvas (and
-// the values read out on it) and the end of the program.
+// the values read out on it), the sound (speaker/web_speaker.cpp) and the end
+// of the program.
 mergeInto(LibraryManager.library, {
   ft_page_write: function (bytes, size) {
     Module.page.write(HEAPU8.slice(bytes, bytes + size));
@@ -38,6 +39,21 @@ mergeInto(LibraryManager.library, {
   // download. 0 when it did.
   ft_page_keep_file: function (name, bytes, size) {
     return Module.page.keepFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
+  // Option 1's sound: `count` 16-bit mono samples at `rate` a second, played
+  // in place of any sound playing (the page keeps a copy). 1 where they are on
+  // their way to be heard, 0 where the page plays no sound.
+  ft_page_sound_ready: function () {
+    return Module.page.soundReady() ? 1 : 0;
+  },
+  ft_page_play_sound: function (samples, count, rate) {
+    return Module.page.playSound(HEAP16.slice(samples >> 1, (samples >> 1) + count), rate) ? 1 : 0;
+  },
+  ft_page_stop_sound: function () {
+    Module.page.stopSound();
+  },
+  ft_page_sound_playing: function () {
+    return Module.page.soundPlaying() ? 1 : 0;
   },
   ft_page_ended: function (status) {
     Module.page.ended(status);

@@ -22,6 +22,7 @@
 //   fitting      the terminal's font, the canvas's scale (fitting.js)
 //   touch        the on-screen keys, zoom, taps (touch.js)
 //   canvas       the canvas shown, where, and its frames (canvas.js)
+//   sound        option 1's sound, through Web Audio (sound.js)
 //   run          the program's runs, its keys and waits (run.js)
 //   bridge       what the program calls, Module.page (bridge.js)
 const ctx = { probe: createProbe(), ...createTerminal() };
@@ -39,6 +40,7 @@ ctx.breakAsked = (asked) => {
   ctx.status.breakAsked(asked);
 };
 ctx.canvas = createCanvas(ctx);
+ctx.sound = createSound(ctx);
 ctx.run = createRun(ctx);
 ctx.bridge = createBridge(ctx);
 Object.freeze(ctx);

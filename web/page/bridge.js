@@ -2,7 +2,8 @@
 // (Module.page). Each call is handed on to the module it concerns: the
 // terminal's output, the keys and the waits for one (the run), the canvas
 // and its frames, the caption and the cell chosen with Tab (the readout), the
-// end of the program; a file the program keeps is offered here as a download.
+// sound, the end of the program; a file the program keeps is offered here as
+// a download.
 function createBridge(ctx) {
   // The bytes of a file the program keeps (a saved screen), saved by the
   // browser as a download under the name; 0 when offered.
@@ -40,6 +41,13 @@ function createBridge(ctx) {
     // (its demonstration, screen, values and their keys: graph/screen_info.h).
     caption: (text, info) => ctx.readout.caption(text, info),
     keepFile,
+    // Option 1's sound: 16-bit samples (an Int16Array of the page's own) at
+    // `rate` a second, in place of any playing; true where they are on their
+    // way to be heard.
+    soundReady: () => ctx.sound.ready(),
+    playSound: (samples, rate) => ctx.sound.play(samples, rate),
+    stopSound: () => ctx.sound.stop(),
+    soundPlaying: () => ctx.sound.playing(),
     ended: (status) => ctx.run.ended(status),
   };
 }

@@ -32,6 +32,12 @@ function createProbe() {
     bells: 0,           // bells rung by the program
     sounded: [],        // when the bell was flashed and sounded (performance.now())
     bellPending: false, // a ring waits to be sounded
+    // Option 1's sound.
+    sounds: 0,          // sounds the program started
+    soundsStopped: 0,   // of those, stopped before their end
+    soundPlaying: false,
+    soundStartedAt: 0,  // when the last was started (performance.now())
+    soundBuffer: null,  // the last one as played: { rate, samples } (a Float32Array, -1 to 1)
   };
 }
 

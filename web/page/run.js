@@ -2,8 +2,8 @@
 // fed the keys typed (queued until it takes them), woken from its waits for
 // a key in a task of its own, and ended (its exit status, or an error of the
 // page's own): the terminal says how, and Enter starts it again.
-// Uses ctx.terminal, ctx.lines, ctx.bridge, ctx.canvas, ctx.keyboard,
-// ctx.access and notes in ctx.probe.
+// Uses ctx.terminal, ctx.lines, ctx.bridge, ctx.canvas, ctx.sound,
+// ctx.keyboard, ctx.access and notes in ctx.probe.
 function createRun(ctx) {
   const { terminal, probe } = ctx;
   // What the program wrote, run by run, kept only when the address asks for
@@ -103,6 +103,7 @@ function createRun(ctx) {
     waiter = null;
     queued = [];
     ctx.keyboard.disarmBreak();
+    ctx.sound.stop();
     ctx.canvas.show(false);
     terminal.write('', () => {
       probe.finalLines = ctx.lines();
