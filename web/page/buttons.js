@@ -1,7 +1,8 @@
 // The page's buttons: how any of them is pressed (by a pointer, a finger or
 // the keyboard), and the page's own row: Full screen, Save picture and
-// Colours (on a graphics screen), About this lesson (the teacher's guide in
-// a dialog, at the menu and the prompts).
+// Colours (on a graphics screen, and on option 1's picture once it has
+// values), About this lesson (the teacher's guide in a dialog, at the menu
+// and the prompts).
 // Uses ctx.run (the keys typed), ctx.access (the keyboard's place) and
 // ctx.fitting.
 function createButtons(ctx) {
@@ -57,13 +58,27 @@ function createButtons(ctx) {
     ctx.fitting.fit();
   });
 
-  // S saves a graphics screen, not a picture beside the text; P colours it.
+  // S saves a graphics screen, P colours it; a picture beside the text takes
+  // them where its screen has values the student changes (option 1's lab).
   // The guide is offered at the menu and the prompts: on a small phone a row
   // of buttons less leaves the picture its room.
+  let canvasOn = false;
+  let canvasBeside = false;
+  let hasValues = false;
+  function showScreenButtons() {
+    const offered = canvasOn && (!canvasBeside || hasValues);
+    savePictureButton.hidden = !offered;
+    coloursButton.hidden = !offered;
+  }
   function canvasShown(shown, beside) {
-    savePictureButton.hidden = !shown || beside;
-    coloursButton.hidden = !shown || beside;
+    canvasOn = shown;
+    canvasBeside = beside;
     aboutButton.hidden = shown;
+    showScreenButtons();
+  }
+  function screenHasValues(has) {
+    hasValues = has;
+    showScreenButtons();
   }
 
   // "About this lesson": the teacher's guide in a dialog over the page. The
@@ -88,5 +103,5 @@ function createButtons(ctx) {
     else back.focus();
   });
 
-  return { pressed, toggleFullScreen, canvasShown, guideOpen: () => guide.open };
+  return { pressed, toggleFullScreen, canvasShown, screenHasValues, guideOpen: () => guide.open };
 }

@@ -1,49 +1,67 @@
 // The values a screen was computed with, as buttons beside its caption, made
 // from what the program says the screen is (graph/screen_info.h), never from
 // the caption's text: each value's name, its text and its keys (a step less,
-// a step more), the key back to the first values. The buttons show the
-// program's own values and send the keys, as typed. On a screen the values do
-// not change, the info names the screen they act from: their buttons are
-// shown inactive, the note beside them ("acts from screen 3"; a key still
-// changes the value, as on the keyboard).
-// Uses ctx.buttons (how a button is pressed) and ctx.run (the keys typed).
+// a step more), the key back to the first values, the screen's named cases
+// (option 1's "well sampled", "aliased", ...) and its one-key actions (option
+// 1's Rebuild and Hear). The buttons show the program's own values and send
+// the keys, as typed. On a screen the values do not change, the info names
+// the screen they act from: their buttons are shown inactive, the note beside
+// them ("acts from screen 3"; a key still changes the value, as on the
+// keyboard); an action that does nothing here is shown so, described by its
+// reason (its key is still sent: the program says why in the caption).
+// Uses ctx.buttons (how a button is pressed, and the page's buttons for a
+// screen with values) and ctx.run (the keys typed).
 function createValues(ctx) {
   const valuesRow = document.getElementById('values');
-  // The keys as the program names them, in the bytes a terminal sends.
+  // The keys as the program names them, in the bytes a terminal sends; a key
+  // named by one printable character is that character.
   const keyBytes = { Left: KeyBytes.ArrowLeft, Right: KeyBytes.ArrowRight, Up: KeyBytes.ArrowUp,
-    Down: KeyBytes.ArrowDown, Home: KeyBytes.Home };
+    Down: KeyBytes.ArrowDown, Home: KeyBytes.Home, PageUp: KeyBytes.PageUp, PageDown: KeyBytes.PageDown,
+    PgUp: KeyBytes.PageUp, PgDn: KeyBytes.PageDown };
+  const bytesOf = (name) => keyBytes[name] || (/^[!-~]$/.test(name || '') ? name : null);
   const ActsId = 'values-acts';
-  let valuesShown = '';
+  let shape = '';       // the names of what the buttons are for, while they stay
+  let cases = null;     // the named cases on view: their count, key and the one taken last
 
-  // The screen's values with their keys' bytes; null where it has none (a
-  // screen of no demonstration, a message in the caption's place).
-  function valuesOf(info) {
-    if (!info || !info.values || !info.values.length || !keyBytes[info.home]) return null;
+  // The screen's values, cases and actions with their keys' bytes; null where
+  // it has none (a screen of no demonstration, a message in the caption's place).
+  function contentsOf(info) {
+    if (!info) return null;
     const acts = info.actsFrom > 0 ? `acts from screen ${info.actsFrom}` : '';
-    const parameters = info.values.filter((v) => keyBytes[v.less] && keyBytes[v.more])
-      .map((v) => ({ name: v.name, value: v.shown, less: keyBytes[v.less], more: keyBytes[v.more], acts }));
-    return parameters.length ? { parameters, home: keyBytes[info.home] } : null;
+    const home = bytesOf(info.home);
+    const parameters = home ? (info.values || []).filter((v) => bytesOf(v.less) && bytesOf(v.more))
+      .map((v) => ({ name: v.name, value: v.shown, less: bytesOf(v.less), more: bytesOf(v.more), acts })) : [];
+    const presets = info.presets || [];
+    const named = presets.length && bytesOf(info.presetKey)
+      ? { names: presets, key: bytesOf(info.presetKey), last: info.preset } : null;
+    const actions = (info.actions || []).filter((a) => bytesOf(a.key))
+      .map((a) => ({ name: a.name, shown: a.shown, key: bytesOf(a.key), unoffered: a.unoffered }));
+    if (!parameters.length && !named && !actions.length) return null;
+    return { parameters, home, named, actions };
   }
 
   // The buttons for the screen's values (none where it has none).
   function show(info) {
-    const found = valuesOf(info);
-    const parameters = found ? found.parameters : null;
-    const names = parameters ? parameters.map((p) => p.name).join('\n') : '';
-    valuesRow.hidden = !parameters;
-    // The same parameters: only their values and where they act change (the
-    // buttons stay, and with them the keyboard on one).
-    if (names === valuesShown) {
-      if (parameters) {
-        valuesRow.querySelectorAll('output').forEach((o, n) => { o.textContent = parameters[n].value; });
-        showActs(parameters[0].acts);
-      }
-      return;
+    const found = contentsOf(info);
+    ctx.buttons.screenHasValues(Boolean(found));
+    const next = found ? [...found.parameters.map((p) => p.name), '|', ...(found.named ? found.named.names : []),
+      '|', ...found.actions.map((a) => a.name)].join('\n') : '';
+    valuesRow.hidden = !found;
+    cases = found && found.named;
+    // The same buttons: only their values, where they act and the actions'
+    // states change (the buttons stay, and with them the keyboard on one).
+    if (next !== shape) {
+      shape = next;
+      valuesRow.replaceChildren();
+      if (found) makeButtons(found);
     }
-    valuesShown = names;
-    valuesRow.replaceChildren();
-    if (!parameters) return;
-    for (const p of parameters) {
+    if (!found) return;
+    valuesRow.querySelectorAll('.value output').forEach((o, n) => { o.textContent = found.parameters[n].value; });
+    showActs(found.parameters.length ? found.parameters[0].acts : '');
+    found.actions.forEach((a, n) => showAction(n, a));
+  }
+  function makeButtons(found) {
+    for (const p of found.parameters) {
       const group = document.createElement('span');
       group.className = 'value';
       const less = valueButton('\u25c0', `${p.name}: less`, p.less);
@@ -51,7 +69,6 @@ function createValues(ctx) {
       less.classList.add('step');
       more.classList.add('step');
       const shown = document.createElement('output');
-      shown.textContent = p.value;
       shown.setAttribute('aria-label', p.name);
       group.append(less, shown, more);
       valuesRow.appendChild(group);
@@ -60,8 +77,38 @@ function createValues(ctx) {
     note.id = ActsId;
     note.className = 'acts';
     valuesRow.appendChild(note);
-    valuesRow.appendChild(valueButton('Reset', 'First values', found.home));
-    showActs(parameters[0].acts);
+    if (found.parameters.length) valuesRow.appendChild(valueButton('Reset', 'First values', found.home));
+    found.actions.forEach((a, n) => {
+      const button = valueButton('', '', a.key);
+      button.classList.add('action');
+      const why = document.createElement('span');
+      why.id = `values-action-${n}`;
+      why.className = 'unseen';
+      valuesRow.append(button, why);
+    });
+    if (found.named) valuesRow.appendChild(caseButtons(found.named.names));
+  }
+  // One button per named case: it sends the key that steps through them as
+  // often as it takes from the case taken last to this one, as one burst (at
+  // least once: pressed again, the case is taken again).
+  function caseButtons(names) {
+    const group = document.createElement('span');
+    group.className = 'cases';
+    group.setAttribute('role', 'group');
+    group.setAttribute('aria-label', 'Cases');
+    names.forEach((name, k) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = name;
+      ctx.buttons.pressed(button, () => {
+        if (!cases) return;
+        const count = cases.names.length;
+        const times = ((((k - cases.last - 1) % count) + count) % count) + 1;
+        ctx.run.type(textEncoder.encode(cases.key.repeat(times)));
+      });
+      group.appendChild(button);
+    });
+    return group;
   }
   // Where the values act, on a screen they do not change ("acts from screen
   // 3"): their buttons inactive (still focusable, still pressed), described
@@ -70,21 +117,33 @@ function createValues(ctx) {
     const note = document.getElementById(ActsId);
     note.textContent = acts;
     note.hidden = !acts;
-    for (const button of valuesRow.querySelectorAll('button.step')) {
-      if (acts) {
-        button.setAttribute('aria-disabled', 'true');
-        button.setAttribute('aria-describedby', ActsId);
-      } else {
-        button.removeAttribute('aria-disabled');
-        button.removeAttribute('aria-describedby');
-      }
+    for (const button of valuesRow.querySelectorAll('button.step')) inactive(button, acts ? ActsId : '');
+  }
+  // An action's button: its name and what it is now ("Rebuild: sinc sum");
+  // where it does nothing here, inactive and described by why.
+  function showAction(n, action) {
+    const button = valuesRow.querySelectorAll('button.action')[n];
+    const label = action.shown ? `${action.name}: ${action.shown}` : action.name;
+    if (button.textContent !== label) button.textContent = label;
+    button.setAttribute('aria-label', label);
+    const why = document.getElementById(`values-action-${n}`);
+    why.textContent = action.unoffered || '';
+    inactive(button, action.unoffered ? why.id : '');
+  }
+  function inactive(button, describedBy) {
+    if (describedBy) {
+      button.setAttribute('aria-disabled', 'true');
+      button.setAttribute('aria-describedby', describedBy);
+    } else {
+      button.removeAttribute('aria-disabled');
+      button.removeAttribute('aria-describedby');
     }
   }
   function valueButton(label, name, keys) {
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = label;
-    button.setAttribute('aria-label', name);
+    if (name) button.setAttribute('aria-label', name);
     ctx.buttons.pressed(button, () => ctx.run.type(textEncoder.encode(keys)));
     return button;
   }
