@@ -89,4 +89,24 @@ void BM_SamplingPicture200(benchmark::State& state) {
 }
 BENCHMARK(BM_SamplingPicture200)->Unit(benchmark::kMicrosecond);
 
+// Option 1's lab drawn at 200 samples and 200 points away from its first
+// values: the smaller plot and the samples' spectrum of 101 bars, with the
+// marks (target: under 2 ms with the lab computed, BM_SamplingLab200Periodic).
+// Undersampled: 12 samples of 20 periods, the alias's curve too.
+void LabPicture(benchmark::State& state, const LabValues& values) {
+    support::InstallMemoryScreen();
+    std::int16_t driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != grOk) {
+        state.SkipWithError("the memory screen did not open");
+        return;
+    }
+    const Lab lab = ComputeLab(values);
+    for (auto _ : state) benchmark::DoNotOptimize(DrawSamplingPicture(lab));
+}
+void BM_SamplingLabPicture200(benchmark::State& state) { LabPicture(state, {200, 200, 20, 7, LabRebuild::Periodic}); }
+void BM_SamplingLabPictureAliased(benchmark::State& state) { LabPicture(state, {12, 192, 20, 3, LabRebuild::Sum}); }
+BENCHMARK(BM_SamplingLabPicture200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SamplingLabPictureAliased)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

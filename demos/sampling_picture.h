@@ -1,7 +1,9 @@
 // Option 1 drawn: the true sine over one period, the samples on stems and the
 // values retrieved from them, in one picture on the graphics screen, with a
 // caption naming the counts and the largest error; and the same for option
-// 1's lab at any of its values.
+// 1's lab at any of its values, which away from the first values shows the
+// samples' spectrum below a smaller plot, and the alias where the signal is
+// undersampled.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +24,63 @@ inline constexpr int PixelsPerUnit = 160;
 inline constexpr int PlotTop = ZeroY - PixelsPerUnit * 5 / 4;
 inline constexpr int PlotBottom = ZeroY + PixelsPerUnit * 5 / 4;
 
+// The rows of a picture: the key's row of texts, and the plot's values from
+// +1.25 at `top` to -1.25 at `bottom`, 0 at `zeroY`. Option 1's picture (and
+// the lab's at the first values) has the whole screen's; the lab's elsewhere
+// a smaller plot, with the samples' spectrum below it. The columns are the
+// same in both.
+struct Layout {
+    int keyY, zeroY, pixelsPerUnit, top, bottom;
+};
+inline constexpr Layout FirstLayout{12, ZeroY, PixelsPerUnit, PlotTop, PlotBottom};
+inline constexpr Layout LabLayout{4, 140, 96, 140 - 96 * 5 / 4, 140 + 96 * 5 / 4};
+
+// The spectrum's band in the lab's layout: bars from the row SpectrumBase
+// (amplitude 0) up to SpectrumTop (amplitude 1), frequencies from 0 at
+// PlotLeft to TopFrequency at SpectrumRight (room kept beyond it for the last
+// bar and the names); the marks' names on the rows from MarkLabelY down, ten
+// pixels apart.
+inline constexpr int SpectrumRight = PlotRight - 32;
+inline constexpr int SpectrumBase = 432;
+inline constexpr int SpectrumPixelsPerUnit = 100;
+inline constexpr int SpectrumTop = SpectrumBase - SpectrumPixelsPerUnit;
+inline constexpr int MarkLabelY = 298;
+inline constexpr int MarkLabelRows = 3;
+
 // The colours (of the 16): the curve, the samples (dots and stems), the
-// retrieved values (crosses), the axes with their ticks and the texts.
+// retrieved values (crosses), the axes with their ticks and the texts; in the
+// lab's layout also the alias's curve and mark, the spectrum's bars (the
+// samples' colour) and the Nyquist frequency's mark (the signal's is in the
+// curve's colour). Each of the level-map colour sets (palettes::All) shows
+// them apart from each other and from the background.
 inline constexpr std::uint8_t CurveColour = 10;      // light green
 inline constexpr std::uint8_t SampleColour = 14;     // yellow
 inline constexpr std::uint8_t RetrievedColour = 12;  // light red
 inline constexpr std::uint8_t AxisColour = 7;        // light grey
 inline constexpr std::uint8_t TextColour = 15;       // white
+inline constexpr std::uint8_t AliasColour = 13;      // light magenta
+inline constexpr std::uint8_t BarColour = SampleColour;
+inline constexpr std::uint8_t NyquistColour = 11;  // light cyan
+
+// Whether the lab is at the first values of its counts (FirstLabValues),
+// where its picture is option 1's; and the layout of its picture.
+bool AtFirstValues(const Lab& lab);
+const Layout& LayoutOf(const Lab& lab);
 
 // The column of a fraction of the period (0 to 1), the row of a value, both
-// the nearest pixel.
+// the nearest pixel; the row in a layout also kept within its plot.
 int ColumnOf(Extended fraction);
 int RowOf(Extended value);
+int RowOf(const Layout& layout, Extended value);
 // Where the picture puts sample L and intermediate point I.
 int SampleColumn(const SamplingLists& lists, int L);
 int PointColumn(const SamplingLists& lists, int I);
+
+// The spectrum's axis: from 0 to the Nyquist frequency R / 2, or to the
+// signal's frequency where that is higher (so that it is marked beside its
+// alias); the column of a frequency on it, the nearest pixel.
+Extended TopFrequency(const Lab& lab);
+int FrequencyColumn(const Lab& lab, Extended frequency);
 
 // The size of the marks, by the least gap in pixels between the columns of
 // neighbouring marks: a dot reaches SampleReach pixels either side of its
@@ -67,5 +111,9 @@ std::string DrawSamplingPicture(const SamplingLists& lists);
 // Draws the lab's picture the same way: the lab's signal as the curve, its
 // samples and its rebuilt values (lab.lists), with the caption of its lists
 // (SamplingCaption). At the first values (FirstLabValues of its counts) it is
-// the picture of option 1's lists, pixel for pixel.
+// the picture of option 1's lists, pixel for pixel. Elsewhere the plot is
+// smaller (LabLayout) and below it the samples' spectrum: a bar for each
+// amplitude (lab.spectrum), the Nyquist frequency marked and named, the
+// signal's frequency and, where it differs, the alias's; where the signal is
+// undersampled the alias's curve passes through the samples, named in the key.
 std::string DrawSamplingPicture(const Lab& lab);
