@@ -22,7 +22,8 @@ namespace {
 #define FT_EXPORT_OPTIONS \
     "  --export DIR       write every screen of options 2 to 5 as PNG images, index.html\n" \
     "                     and index.md showing them with their captions, and option 1's\n" \
-    "                     lists as CSV into DIR (made if missing), without any window\n" \
+    "                     lists (CSV), picture (PNG) and sounds (WAV) into DIR (made if\n" \
+    "                     missing), without any window or sound device\n" \
     "  --counts S/I,...   the samples and intermediate values of option 1's lists\n" \
     "                     (default 5/10,10/10,20/40)\n"
 #else

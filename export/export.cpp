@@ -10,6 +10,8 @@
 #include "demos/captions.h"
 #include "demos/demos.h"
 #include "demos/lesson.h"
+#include "demos/sampling_lab.h"
+#include "demos/sampling_picture.h"
 #include "demos/screen_steps.h"
 #include "graph/graph.h"
 #include "graph/screen.h"
@@ -47,6 +49,16 @@ private:
     std::shared_ptr<Captured> into_;
     std::string caption_;
     graph::ScreenInfo info_;
+};
+
+// Where option 1's picture is drawn: a screen for a picture beside the text,
+// shown nowhere; the picture is taken from the frame drawn.
+class BesideNoText final : public graph::Device {
+public:
+    bool Open() override { return false; }
+    bool OpenBesideText() override { return true; }
+    void Close() override {}
+    void Present(const graph::Frame&, std::span<const graph::Text>, std::span<const graph::Line>) override {}
 };
 
 // The console's text goes nowhere.
@@ -167,10 +179,24 @@ std::vector<ScreenSet> RunScreens(const Request& request, text::Keyboard& keyboa
     return sets;
 }
 
+graph::Frame LabPicture(const LabSet& set) {
+    graph::SetProbes({[](text::Keyboard&) { return std::make_unique<BesideNoText>(); }});
+    graph::ResetDetection();
+    graph::Frame frame{};
+    if (graph::OpenBesideText()) {
+        (void)DrawSamplingPicture(ComputeLab(set.values));
+        frame = graph::Current();
+        RestoreCrtMode();
+    }
+    graph::SetProbes({});
+    graph::ResetDetection();
+    return frame;
+}
+
 int Export(const Request& request, text::Keyboard& keyboard) {
     const std::vector<ScreenSet> sets = RunScreens(request, keyboard);
     std::string why;
-    if (WriteExport(request, sets, why)) return 0;
+    if (WriteExport(request, sets, LabSets(request), why)) return 0;
     std::fprintf(stderr, "fourier-tutor: %s\n", why.c_str());
     return 1;
 }

@@ -1,6 +1,7 @@
 // The export's values from the command line: the count pairs of option 1 and
 // the values of the graphics options, each checked against its range.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,35 @@ LessonValues& Filter(Request& request) {
     return *request.filter;
 }
 
+LabCase& LabOf(Request& request) {
+    if (!request.lab) request.lab = LabCase{};
+    return *request.lab;
+}
+
+// Option 1's values; false, with `why`, where the name is none of theirs or
+// the value is out of its range.
+bool TakeLabSetting(const std::string& name, std::string_view value, Request& request, const std::string& bad,
+                    std::string& why) {
+    if (name == "frequency") {
+        const auto f = Whole(value, false);
+        if (!f || *f < 1 || *f > LabMaxPeriods)
+            return Refuse(why, bad + "the frequency is a whole number of periods from 1 to 20");
+        LabOf(request).periods = static_cast<std::int16_t>(*f);
+    } else if (name == "phase") {
+        const auto degrees = Whole(value, false);
+        if (!degrees || *degrees % LabPhaseStepDegrees != 0 || *degrees >= LabPhaseSteps * LabPhaseStepDegrees)
+            return Refuse(why, bad + "the phase is 0, 15, 30 ... 345 degrees");
+        LabOf(request).phaseStep = static_cast<std::int16_t>(*degrees / LabPhaseStepDegrees);
+    } else if (name == "rebuild") {
+        if (value != "sum" && value != "periodic") return Refuse(why, bad + "the rebuild is sum or periodic");
+        LabOf(request).kind = value == "periodic" ? LabRebuild::Periodic : LabRebuild::Sum;
+    } else {
+        return Refuse(why, "unknown --set name " + text::QuotedArgument(name) +
+                               " (periods, constant, block, mask, frequency, phase or rebuild)");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TakeSetting(const std::string& setting, Request& request, std::string& why) {
@@ -84,7 +114,7 @@ bool TakeSetting(const std::string& setting, Request& request, std::string& why)
         if (value != "stop" && value != "pass") return Refuse(why, bad + "the mask is stop or pass");
         Filter(request).second = value == "pass" ? PassMask : StopMask;
     } else {
-        return Refuse(why, "unknown --set name " + text::QuotedArgument(name) + " (periods, constant, block or mask)");
+        return TakeLabSetting(name, value, request, bad, why);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <string_view>
@@ -52,11 +53,11 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The names an export gives its files: index.html, index.md, option*.png and
-// option*.csv.
+// The names an export gives its files: index.html, index.md, option*.png,
+// option*.csv and option*.wav.
 bool ExportName(std::string_view name) {
     if (name == "index.html" || name == "index.md") return true;
-    return name.starts_with("option") && (name.ends_with(".png") || name.ends_with(".csv"));
+    return name.starts_with("option") && (name.ends_with(".png") || name.ends_with(".csv") || name.ends_with(".wav"));
 }
 
 // ".NAME.PID.tmp" (a file being written) or ".NAME.PID.old" (an earlier file
@@ -206,9 +207,20 @@ std::string_view Bytes(const std::vector<unsigned char>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Option 1's picture and sounds of a set, each drawn or made as it is written.
+bool WriteLabPictureAndSounds(Files& files, const LabSet& set, std::string& why) {
+    const auto png = screens::IndexedPng(LabPicture(set), 1, graph::ShownColours(), set.caption);
+    if (!files.Write(PictureFileName(set), Bytes(png), why)) return false;
+    const std::vector<std::vector<std::uint8_t>> sounds = SoundFiles(set);
+    for (const LabPart part : LabParts)
+        if (!files.Write(SoundFileName(set, part), Bytes(sounds[static_cast<std::size_t>(part)]), why)) return false;
+    return true;
+}
+
 }  // namespace
 
-bool WriteExport(const Request& request, const std::vector<ScreenSet>& sets, std::string& why) {
+bool WriteExport(const Request& request, const std::vector<ScreenSet>& sets, const std::vector<LabSet>& labs,
+                 std::string& why) {
     text::IgnoreFileSizeSignal();
     const text::TerminatingSignalsHeld signals;
     bool made = false;
@@ -221,10 +233,14 @@ bool WriteExport(const Request& request, const std::vector<ScreenSet>& sets, std
             if (!files.Write(ScreenFileName(set, static_cast<int>(k) + 1), Bytes(png), why)) return false;
         }
     }
-    for (const CountPair pair : request.counts)
-        if (!files.Write(ListsFileName(pair), ListsCsv(pair), why)) return false;
-    if (!files.Write("index.md", IndexMarkdown(request, sets), why)) return false;
-    if (!files.Write("index.html", IndexHtml(request, sets), why)) return false;
+    for (const LabSet& lab : labs)
+        if (!files.Write(ListsFileName(lab), ListsCsv(lab), why)) return false;
+    if (!files.Write("index.md", IndexMarkdown(sets, labs), why)) return false;
+    if (!files.Write("index.html", IndexHtml(sets, labs), why)) return false;
+    // Option 1's pictures and sounds last: each is made only as it is written,
+    // the sounds the largest files of all.
+    for (const LabSet& lab : labs)
+        if (!WriteLabPictureAndSounds(files, lab, why)) return false;
     return files.Place(why);
 }
 

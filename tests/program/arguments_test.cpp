@@ -18,13 +18,17 @@ using support::RunWithPipes;
 #define EXPORT_OPTIONS \
     "  --export DIR       write every screen of options 2 to 5 as PNG images, index.html\n" \
     "                     and index.md showing them with their captions, and option 1's\n" \
-    "                     lists as CSV into DIR (made if missing), without any window\n" \
+    "                     lists (CSV), picture (PNG) and sounds (WAV) into DIR (made if\n" \
+    "                     missing), without any window or sound device\n" \
     "  --counts S/I,...   the samples and intermediate values of option 1's lists\n" \
     "                     (default 5/10,10/10,20/40)\n" \
     "  --set periods=M    also options 2 and 3 with M periods (1 to 7)\n" \
     "  --set constant=C   also option 4 with C added (-4 to 4 in steps of 0.5)\n" \
     "  --set block=B      also option 5 with a B x B block (0, 2, 4 ... 14)\n" \
-    "  --set mask=K       also option 5 with the mask K (stop or pass)\n"
+    "  --set mask=K       also option 5 with the mask K (stop or pass)\n" \
+    "  --set frequency=F  also option 1 with F periods across the window (1 to 20)\n" \
+    "  --set phase=P      also option 1 at a phase of P degrees (0, 15 ... 345)\n" \
+    "  --set rebuild=R    also option 1 rebuilt by R: sum (the sinc sum) or periodic\n"
 #else
 #define EXPORT_SYNOPSIS ""
 #define EXPORT_OPTIONS ""
@@ -133,7 +137,9 @@ TEST(ProgramArguments, EveryMessageIsOneLine) {
             {{"--export", "out", "--set", "colour\n=1"},
              2,
              "",
-             "fourier-tutor: unknown --set name $'colour\\n' (periods, constant, block or mask)" + usage},
+             "fourier-tutor: unknown --set name $'colour\\n' (periods, constant, block, mask, frequency, phase or "
+             "rebuild)" +
+                 usage},
             {{"--export", "out", "--counts", "5/10,\n"},
              2,
              "",

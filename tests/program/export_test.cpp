@@ -1,28 +1,38 @@
 // The built program's --export: every screen of options 2 to 5 as a PNG image
 // equal to the frame a straight run draws, captioned; the index pages list
-// them in order; option 1's lists as CSV, equal to what option 1 prints; the
-// refusals and failures say why in one line, with their status, and leave no
-// file under a final name.
+// them in order; option 1's lists as CSV, equal to what option 1 prints, its
+// picture as option 1 draws it and its three sounds as WAV files at their
+// pitches; the refusals and failures say why in one line, with their status,
+// and leave no file under a final name.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "demos/sampling_lab.h"
+#include "demos/sampling_picture.h"
+#include "graph/graph.h"
 #include "graph/screen.h"
 #include "tests/support/child_process.h"
 #include "tests/support/kitty_reader.h"
+#include "tests/support/memory_screen.h"
+#include "tests/support/pcm_spectrum.h"
 #include "tests/support/straight_runs.h"
 
 namespace {
@@ -137,12 +147,70 @@ void ExpectLists(const fs::path& csv, int samples, int intermediate) {
     EXPECT_EQ(ReadText(csv), expected);
 }
 
+// The files of option 1 at one count pair and set of values, by their stem
+// ("option1-5-10"): its lists, its picture and its three sounds.
+std::set<std::string> LabFiles(const std::string& stem) {
+    return {stem + ".csv", stem + ".png", stem + "-signal.wav", stem + "-held.wav", stem + "-rebuilt.wav"};
+}
+
+// Option 1's picture in the file `stem`.png: the frame and caption given.
+void ExpectPicture(const fs::path& directory, const std::string& stem, const graph::Frame& frame,
+                   const std::string& caption) {
+    SCOPED_TRACE(stem + ".png");
+    ASSERT_TRUE(fs::exists(directory / (stem + ".png")));
+    const auto png = support::ReadIndexedPng(ReadBytes(directory / (stem + ".png")));
+    ASSERT_EQ(png.width, graph::Width);
+    ASSERT_EQ(png.height, graph::Height);
+    EXPECT_TRUE(std::equal(png.indices.begin(), png.indices.end(), frame.begin(), frame.end()))
+        << "the image is not the frame";
+    EXPECT_EQ(png.texts.at("Description"), caption);
+}
+
+std::uint32_t Little(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int k = size - 1; k >= 0; --k) v = v << 8 | bytes[at + static_cast<std::size_t>(k)];
+    return v;
+}
+
+// A sound file: 16-bit mono PCM at 44,000 Hz, a second long; its strongest
+// frequency over 44 windows (a fifth of a second, 5 Hz a bin) past the fade-in.
+double StrongestInWav(const fs::path& wav) {
+    SCOPED_TRACE(wav.filename().string());
+    const std::vector<unsigned char> bytes = ReadBytes(wav);
+    constexpr int Rate = 44000;
+    EXPECT_EQ(bytes.size(), 44u + 2 * Rate);
+    if (bytes.size() != 44u + 2 * Rate) return 0;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(Little(bytes, 20, 2), 1u);  // PCM
+    EXPECT_EQ(Little(bytes, 22, 2), 1u);  // one channel
+    EXPECT_EQ(Little(bytes, 24, 4), static_cast<std::uint32_t>(Rate));
+    EXPECT_EQ(Little(bytes, 34, 2), 16u);
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    const std::vector<std::int16_t> samples = support::LittleEndianSamples(std::span(bytes).subspan(44));
+    return support::StrongestFrequency(std::span(samples).subspan(400, 44 * 200), Rate);
+}
+
 // The images an index refers to, in order, by the pattern that finds them.
 std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> found;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
         found.push_back((*it)[1]);
     return found;
+}
+
+// Option 1's picture of the lab at these values, drawn here on the memory
+// screen.
+graph::Frame DrawnLabPicture(const LabValues& values) {
+    (void)support::InstallMemoryScreen();
+    graph::Frame frame{};
+    if (graph::OpenBesideText()) {
+        (void)DrawSamplingPicture(ComputeLab(values));
+        frame = graph::Current();
+        RestoreCrtMode();
+    }
+    graph::ResetDetection();
+    return frame;
 }
 
 struct Option {
@@ -160,8 +228,7 @@ TEST(ProgramExport, WholeLessonAsTheStraightRunsDrawIt) {
     EXPECT_EQ(f.err, "");
     EXPECT_EQ(f.out, "");
 
-    std::set<std::string> expected = {"index.html", "index.md", "option1-5-10.csv", "option1-10-10.csv",
-                                      "option1-20-40.csv"};
+    std::set<std::string> expected = {"index.html", "index.md"};
     std::vector<std::string> images, captions;
     for (const Option& o : Options) {
         const auto run = support::StraightRun(o.key);
@@ -172,10 +239,21 @@ TEST(ProgramExport, WholeLessonAsTheStraightRunsDrawIt) {
         }
         captions.insert(captions.end(), run.captions.begin(), run.captions.end());
     }
+    // Option 1 at each pair: its picture as option 1 shows it beside the
+    // lists, after the other options' screens.
+    for (const auto& [s, i] : {std::pair{5, 10}, {10, 10}, {20, 40}}) {
+        const std::string stem = "option1-" + std::to_string(s) + "-" + std::to_string(i);
+        const auto run = support::SamplingPictureRun(s, i);
+        ASSERT_EQ(run.frames.size(), 1u);
+        ExpectPicture(out, stem, run.frames[0], run.captions[0]);
+        images.push_back(stem + ".png");
+        captions.push_back(run.captions[0]);
+        expected.merge(LabFiles(stem));
+    }
     EXPECT_EQ(Names(out), expected);  // nothing else, no temporary left behind
-    ASSERT_EQ(images.size(), 20u);
+    ASSERT_EQ(images.size(), 23u);
 
-    // The pages: all 20 in order, each with its caption as text and alt text.
+    // The pages: all 23 in order, each with its caption as text and alt text.
     const std::string html = ReadText(out / "index.html");
     EXPECT_EQ(Matches(html, std::regex("<img src=\"([^\"]+)\"")), images);
     EXPECT_EQ(Matches(html, std::regex("alt=\"([^\"]*)\"")), captions);
@@ -197,8 +275,18 @@ TEST(ProgramExport, WholeLessonAsTheStraightRunsDrawIt) {
     EXPECT_NE(md.find("\n\nAmplitude Filter - screen 5 of 8: 2 x 2 block, stop (the mask acts from screen 7): "),
               std::string::npos);
 
-    for (const auto& [s, i] : {std::pair{5, 10}, {10, 10}, {20, 40}})
-        ExpectLists(out / ("option1-" + std::to_string(s) + "-" + std::to_string(i) + ".csv"), s, i);
+    for (const auto& [s, i] : {std::pair{5, 10}, {10, 10}, {20, 40}}) {
+        const std::string stem = "option1-" + std::to_string(s) + "-" + std::to_string(i);
+        ExpectLists(out / (stem + ".csv"), s, i);
+        // One period: every sound at 220 Hz; the pages name each file.
+        for (const char* part : {"-signal.wav", "-held.wav", "-rebuilt.wav"}) {
+            EXPECT_DOUBLE_EQ(StrongestInWav(out / (stem + part)), 220);
+            EXPECT_NE(html.find("<a href=\"" + stem + part + "\">"), std::string::npos) << stem + part;
+            EXPECT_NE(md.find("](" + stem + part + ")"), std::string::npos) << stem + part;
+        }
+        EXPECT_NE(html.find("<a href=\"" + stem + ".csv\">"), std::string::npos);
+        EXPECT_NE(md.find("](" + stem + ".csv)"), std::string::npos);
+    }
 }
 
 TEST(ProgramExport, CountsGivenAreTheListsExported) {
@@ -265,6 +353,129 @@ TEST(ProgramExport, SetValuesExportThoseScreensToo) {
     }
 }
 
+// Option 1's values given: besides each pair's first values, those too, under
+// a stem that names them: the lists of that signal, its picture as option 1
+// draws it and its sounds, named in the pages.
+TEST(ProgramExport, SetLabValuesExportThoseCasesToo) {
+    struct Case {
+        std::vector<std::string> settings;
+        std::string valuesName;
+        std::int16_t periods, phaseStep;
+        LabRebuild kind;
+        std::string heading;
+    };
+    const Case cases[] = {
+        {{"frequency=5"}, "frequency5-phase0-sum", 5, 0, LabRebuild::Sum, "5 periods, phase 0 degrees, sinc sum"},
+        {{"phase=90"}, "frequency1-phase90-sum", 1, 6, LabRebuild::Sum, "1 period, phase 90 degrees, sinc sum"},
+        {{"rebuild=periodic"},
+         "frequency1-phase0-periodic",
+         1,
+         0,
+         LabRebuild::Periodic,
+         "1 period, phase 0 degrees, periodic sum"},
+        {{"phase=345", "frequency=3", "rebuild=periodic"},
+         "frequency3-phase345-periodic",
+         3,
+         23,
+         LabRebuild::Periodic,
+         "3 periods, phase 345 degrees, periodic sum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.valuesName);
+        Scratch scratch;
+        std::vector<std::string> arguments = {"--export", scratch.Path().string(), "--counts", "8/200"};
+        for (const auto& s : c.settings) arguments.insert(arguments.end(), {"--set", s});
+        const auto f = Export(arguments);
+        ASSERT_FALSE(f.timedOut);
+        ASSERT_EQ(f.status, 0) << f.err;
+        const std::string stem = "option1-8-200-" + c.valuesName;
+        const auto names = Names(scratch.Path());
+        for (const auto& name : LabFiles(stem)) EXPECT_TRUE(names.contains(name)) << name;
+        for (const auto& name : LabFiles("option1-8-200")) EXPECT_TRUE(names.contains(name)) << name;
+
+        // The lists: the signal sin(2 pi f x + phase) at the 8 samples and
+        // the 200 points, as option 1 writes numbers; the periodic sum
+        // rebuilds a signal below 4 periods exactly.
+        const LabValues values{8, 200, c.periods, c.phaseStep, c.kind};
+        const double phase = c.phaseStep * std::numbers::pi / 12;
+        std::istringstream csv(ReadText(scratch.Path() / (stem + ".csv")));
+        std::string line;
+        ASSERT_TRUE(std::getline(csv, line));
+        EXPECT_EQ(line, "index,sampled,actual,retrieved");
+        int rows = 0;
+        for (; std::getline(csv, line); ++rows) {
+            double n = 0, sampled = 0, actual = 0, retrieved = 0;
+            char comma = 0;
+            std::istringstream row(line);
+            row >> n >> comma;
+            if (rows < 8) row >> sampled;
+            row >> comma >> actual >> comma >> retrieved;
+            ASSERT_TRUE(row) << line;
+            EXPECT_EQ(n, rows);
+            const double x = (rows + 0.5) / 200;
+            EXPECT_NEAR(actual, std::sin(2 * std::numbers::pi * c.periods * x + phase), 0.0006) << line;
+            if (rows < 8) {
+                EXPECT_NEAR(sampled, std::sin(2 * std::numbers::pi * c.periods * rows / 8 + phase), 0.0006) << line;
+            }
+            if (c.kind == LabRebuild::Periodic) {
+                EXPECT_NEAR(retrieved, actual, 0.0011) << line;
+            }
+        }
+        EXPECT_EQ(rows, 200);
+
+        // The picture, and the pages naming it with its caption and sounds.
+        const graph::Frame drawn = DrawnLabPicture(values);
+        const std::string caption =
+            support::ReadIndexedPng(ReadBytes(scratch.Path() / (stem + ".png"))).texts.at("Description");
+        ExpectPicture(scratch.Path(), stem, drawn, caption);
+        const std::string html = ReadText(scratch.Path() / "index.html");
+        const std::string heading = "8 samples, 200 intermediate values, " + c.heading;
+        EXPECT_NE(html.find("<h3 id=\"" + stem + "\">" + heading + "</h3>\n<figure>\n<img src=\"" + stem +
+                            ".png\" width=\"640\" height=\"480\" alt=\"" + caption + "\">"),
+                  std::string::npos);
+        const std::string md = ReadText(scratch.Path() / "index.md");
+        EXPECT_NE(md.find("\n### " + heading + "\n\n![" + caption + "](" + stem + ".png)\n"), std::string::npos);
+        for (const char* part : {"-signal.wav", "-held.wav", "-rebuilt.wav"}) {
+            EXPECT_NE(html.find("<a href=\"" + stem + part + "\">"), std::string::npos) << part;
+            EXPECT_NE(md.find("](" + stem + part + ")"), std::string::npos) << part;
+        }
+        EXPECT_DOUBLE_EQ(StrongestInWav(scratch.Path() / (stem + "-signal.wav")), 220.0 * c.periods);
+    }
+}
+
+// The sounds heard: the signal at 220 f Hz, the samples held and the rebuild
+// at 220 times the alias, by either rebuild.
+TEST(ProgramExport, SoundsAtTheSignalsAndTheAliasesPitch) {
+    struct Case {
+        int samples, points, periods;
+        double signal, rebuilt;  // Hz
+    };
+    const Case cases[] = {
+        {8, 200, 1, 220, 220},   // well sampled
+        {8, 200, 3, 660, 660},   // well sampled
+        {8, 200, 5, 1100, 660},  // aliased: 5 sampled 8 times look like 3
+        {3, 120, 2, 440, 220},   // aliased: 2 sampled 3 times look like 1
+    };
+    for (const char* rebuild : {"sum", "periodic"}) {
+        for (const Case& c : cases) {
+            const std::string valuesName = "frequency" + std::to_string(c.periods) + "-phase0-" + rebuild;
+            SCOPED_TRACE(std::to_string(c.samples) + "/" + std::to_string(c.points) + " " + valuesName);
+            Scratch scratch;
+            const std::string counts = std::to_string(c.samples) + "/" + std::to_string(c.points);
+            const auto f =
+                Export({"--export", scratch.Path().string(), "--counts", counts, "--set",
+                        "frequency=" + std::to_string(c.periods), "--set", std::string("rebuild=") + rebuild});
+            ASSERT_FALSE(f.timedOut);
+            ASSERT_EQ(f.status, 0) << f.err;
+            const fs::path stem = scratch.Path() / ("option1-" + std::to_string(c.samples) + "-" +
+                                                    std::to_string(c.points) + "-" + valuesName);
+            EXPECT_DOUBLE_EQ(StrongestInWav(stem.string() + "-signal.wav"), c.signal);
+            EXPECT_DOUBLE_EQ(StrongestInWav(stem.string() + "-held.wav"), c.rebuilt);
+            EXPECT_DOUBLE_EQ(StrongestInWav(stem.string() + "-rebuilt.wav"), c.rebuilt);
+        }
+    }
+}
+
 // Refused and failed exports: one line on standard error, the status, and no
 // file of the export's under its final name (nor a temporary one).
 TEST(ProgramExport, RefusalsAndFailuresSayWhyAndLeaveNothing) {
@@ -311,9 +522,28 @@ TEST(ProgramExport, RefusalsAndFailuresSayWhyAndLeaveNothing) {
         {{"--export", dir, "--set", "block=3"}, 2, "bad --set block=3: the block is 0, 2, 4 ... 14 wide" + usage},
         {{"--export", dir, "--set", "block=16"}, 2, "bad --set block=16: the block is 0, 2, 4 ... 14 wide" + usage},
         {{"--export", dir, "--set", "mask=open"}, 2, "bad --set mask=open: the mask is stop or pass" + usage},
+        {{"--export", dir, "--set", "frequency=0"},
+         2,
+         "bad --set frequency=0: the frequency is a whole number of periods from 1 to 20" + usage},
+        {{"--export", dir, "--set", "frequency=21"},
+         2,
+         "bad --set frequency=21: the frequency is a whole number of periods from 1 to 20" + usage},
+        {{"--export", dir, "--set", "frequency=2.5"},
+         2,
+         "bad --set frequency=2.5: the frequency is a whole number of periods from 1 to 20" + usage},
+        {{"--export", dir, "--set", "phase=7"}, 2, "bad --set phase=7: the phase is 0, 15, 30 ... 345 degrees" + usage},
+        {{"--export", dir, "--set", "phase=360"},
+         2,
+         "bad --set phase=360: the phase is 0, 15, 30 ... 345 degrees" + usage},
+        {{"--export", dir, "--set", "phase=-15"},
+         2,
+         "bad --set phase=-15: the phase is 0, 15, 30 ... 345 degrees" + usage},
+        {{"--export", dir, "--set", "rebuild=fourier"},
+         2,
+         "bad --set rebuild=fourier: the rebuild is sum or periodic" + usage},
         {{"--export", dir, "--set", "colour=1"},
          2,
-         "unknown --set name 'colour' (periods, constant, block or mask)" + usage},
+         "unknown --set name 'colour' (periods, constant, block, mask, frequency, phase or rebuild)" + usage},
         // Failures to write.
         {{"--export", (scratch.Path() / "missing" / "out").string()},
          1,
@@ -327,6 +557,8 @@ TEST(ProgramExport, RefusalsAndFailuresSayWhyAndLeaveNothing) {
         // image and list written before it) do not fit.
         {{"--export", dir}, 1, "cannot write '" + dir + "/option2-screen1.png': File too large\n", 1000},
         {{"--export", dir}, 1, "cannot write '" + dir + "/index.md': File too large\n", 9000},
+        // And where the pages fit, option 1's first sound does not.
+        {{"--export", dir}, 1, "cannot write '" + dir + "/option1-5-10-signal.wav': File too large\n", 60000},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -455,13 +687,15 @@ TEST_P(ExportOverEarlier, FailsAndLeavesEveryEarlierFileAsItWas) {
     EXPECT_EQ(Differences(before, Contents(out)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ExportOverEarlier,
-                         testing::Values(InTheWay{"FirstImageADirectory", "option2-screen1.png", false,
-                                                  "Is a directory"},
-                                         InTheWay{"LastFileADirectory", "index.html", false, "Is a directory"},
-                                         InTheWay{"ListImmutable", "option1-5-10.csv", true, "Operation not permitted"},
-                                         InTheWay{"LastFileImmutable", "index.html", true, "Operation not permitted"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Program, ExportOverEarlier,
+    testing::Values(InTheWay{"FirstImageADirectory", "option2-screen1.png", false, "Is a directory"},
+                    InTheWay{"IndexADirectory", "index.html", false, "Is a directory"},
+                    InTheWay{"LastFileADirectory", "option1-7-9-rebuilt.wav", false, "Is a directory"},
+                    InTheWay{"ListImmutable", "option1-5-10.csv", true, "Operation not permitted"},
+                    InTheWay{"IndexImmutable", "index.html", true, "Operation not permitted"},
+                    InTheWay{"SoundImmutable", "option1-5-10-rebuilt.wav", true, "Operation not permitted"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Count pairs for an export of some seconds (over 18,000 lists), in one
 // argument short enough for the system's limit on one.
@@ -557,11 +791,14 @@ TEST(ProgramExport, TheNextExportRemovesWhatAKilledOneLeft) {
     const std::string otherName = ".notes.txt." + std::to_string(killed) + ".tmp";
     std::ofstream(out / running) << "being written\n";
     std::ofstream(out / otherName) << "not the export's\n";
+    // A sound the killed export was writing when it was killed, had it got
+    // that far: its file too.
+    std::ofstream(out / (".option1-5-10-signal.wav." + std::to_string(killed) + ".tmp")) << "half a sound\n";
     const auto f = Export({"--export", out.string()});
     ASSERT_FALSE(f.timedOut);
     ASSERT_EQ(f.status, 0) << f.err;
-    std::set<std::string> expected = {"index.html",        "index.md", "option1-5-10.csv", "option1-10-10.csv",
-                                      "option1-20-40.csv", running,    otherName};
+    std::set<std::string> expected = {"index.html", "index.md", running, otherName};
+    for (const char* stem : {"option1-5-10", "option1-10-10", "option1-20-40"}) expected.merge(LabFiles(stem));
     for (const Option& o : Options)
         for (int k = 1; k <= o.screens; ++k)
             expected.insert(std::string("option") + o.key + "-screen" + std::to_string(k) + ".png");
