@@ -5,7 +5,6 @@
 // its caption, and the two kinds of pause.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "common/grid.h"
 #include "demos/parameters.h"
 #include "demos/replay.h"
+#include "demos/screen_keys.h"
 #include "graph/screen_info.h"
 #include "text/console.h"
 #include "text/keyboard.h"
@@ -88,9 +88,6 @@ private:
     bool TakeScreenKey(std::uint8_t code, bool extended);
     // The keys of the values; the others join the line.
     bool TakeValueKey(std::uint8_t code, bool extended, bool more);
-    // Whether this S repeats the one before it (the key held down); notes it
-    // as the one before the next.
-    bool RepeatsSaveKey(std::uint8_t code);
     // The next values where they are within their ranges (the bell where
     // not); the last key of a burst has the screen on view computed anew.
     bool Change(LessonValues next, bool more);
@@ -111,9 +108,5 @@ private:
     // The steps run again for a change of the values.
     Replay replay_;
     // The S taken last, unless the screen was shown or another key taken since.
-    struct SaveKey {
-        std::uint8_t code;
-        std::chrono::steady_clock::time_point at;  // on the keyboard's clock
-    };
-    std::optional<SaveKey> lastSaveKey_;
+    screen_keys::SaveKeyRepeat saveKey_;
 };
