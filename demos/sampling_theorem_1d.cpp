@@ -3,7 +3,7 @@
 
 #include "common/fixed_text.h"
 #include "demos/demos.h"
-#include "demos/sampling_picture.h"
+#include "demos/sampling_lab_screen.h"
 #include "graph/graph.h"
 #include "graph/screen.h"
 #include "text/console.h"
@@ -77,9 +77,14 @@ void SamplingTheorem1D(SamplingLists& lists) {
         lists.retrieved[static_cast<std::size_t>(I)] = v;
     }
     text::WriteLineEnd();
-    // Drawn too where a picture can be shown beside the text, until the Enter.
-    const bool drawn = graph::OpenBesideText();
-    if (drawn) DrawSamplingPicture(lists);
-    text::SkipLine();
-    if (drawn) RestoreCrtMode();
+    // Drawn too where a picture can be shown beside the text, until the Enter;
+    // meanwhile the keys typed there change the picture's values (the lab).
+    if (!graph::OpenBesideText()) {
+        text::SkipLine();
+        return;
+    }
+    SamplingLabScreen lab(SampleCount, IntermediateCount);
+    lab.Draw();
+    lab.SkipLine();
+    RestoreCrtMode();
 }

@@ -48,6 +48,12 @@ ScriptedKeys& ScriptedKeys::Extended(std::uint8_t scan) {
     return *this;
 }
 
+ScriptedKeys& ScriptedKeys::Character(char c) {
+    if (batches_.empty()) Batch("");
+    batches_.back().push_back({static_cast<std::uint8_t>(c), false});
+    return *this;
+}
+
 void ScriptedKeys::WaitReady(int) {
     ++waits_;
     if (next_ < batches_.size()) {

@@ -53,6 +53,8 @@ public:
     ScriptedKeys& Batch(const std::string& keys);
     // Adds an extended key (0 and the scan code) to the last batch.
     ScriptedKeys& Extended(std::uint8_t scan);
+    // Adds a character to the last batch, after the keys there.
+    ScriptedKeys& Character(char c);
     // Runs `fn` when the last batch arrives, before its keys are read.
     ScriptedKeys& OnArrival(std::function<void()> fn);
     // The last batch arrives `since` after the start of the keyboard's clock:
