@@ -6,9 +6,11 @@
 //       instead every frame of options 2 to 5 for a table of the values the
 //       student changes with keys: each value reached by Left, Right and Up
 //       typed at the option's first screen, then every screen at that value.
-//   ft-screens-dump --picture <samples> <points>
+//   ft-screens-dump --picture <samples> <points> [<key>]...
 //       instead option 1's picture for those counts (the frame shown beside
-//       the lists), then its caption and a line feed.
+//       the lists), then its caption and a line feed; with keys, the picture
+//       they leave, each typed at it in turn (named as support::AddKeyNamed
+//       takes them: "Right", "PageUp", "R", ...).
 //   ft-screens-dump --readout <option> <screen> [<x> <y>]...
 //       instead, as one line of JSON, what that screen (1-based) of option 2
 //       to 5 reads out: its caption, where its images and swatches lie and
@@ -85,12 +87,17 @@ int PutParameterTable() {
 }
 
 // Option 1's picture for the counts: the frame it presents while the program
-// waits for the Enter after its lists, then its caption.
-int PutPicture(const std::string& samples, const std::string& points) {
+// waits for the Enter after its lists, after the keys typed there, each when
+// the picture before it is on view; then its caption.
+int PutPicture(const std::string& samples, const std::string& points, const std::vector<std::string>& keys) {
     auto log = support::InstallMemoryScreen();
     support::MemoryConsole con(true);
-    con.Keys().Batch("1\r" + samples + "\r" + points + "\r").Batch("\r").Batch("0\r");
-    if (con.Run([] { MainMenu(); }) != 0 || log->frames.size() != 1 || log->besideOpens != 1) return 2;
+    con.Keys().Batch("1\r" + samples + "\r" + points + "\r");
+    for (const std::string& key : keys)
+        if (!support::AddKeyNamed(con.Keys().Batch(""), key)) return 2;
+    con.Keys().Batch("\r").Batch("0\r");
+    if (con.Run([] { MainMenu(); }) != 0 || log->frames.empty() || log->besideOpens != 1) return 2;
+    if (keys.empty() && log->frames.size() != 1) return 2;
     const std::string caption = log->captions.back() + "\n";
     if (!Put(log->frames.back().data(), log->frames.back().size()) || !Put(caption.data(), caption.size())) return 3;
     return std::fflush(stdout) == 0 ? 0 : 3;
@@ -175,7 +182,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--parameters") return PutParameterTable();
     if (args.size() == 1 && args[0] == "--colours") return PutColours();
-    if (args.size() == 3 && args[0] == "--picture") return PutPicture(args[1], args[2]);
+    if (args.size() >= 3 && args[0] == "--picture")
+        return PutPicture(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
     if (args.size() >= 3 && args.size() % 2 == 1 && args[0] == "--readout" && args[1].size() == 1) {
         std::vector<int> points;
         for (std::size_t k = 3; k < args.size(); ++k) points.push_back(std::atoi(args[k].c_str()));
@@ -183,7 +191,7 @@ int main(int argc, char** argv) {
     }
     if (!args.empty()) {
         std::fputs(
-            "usage: ft-screens-dump [--parameters | --picture <samples> <points> |"
+            "usage: ft-screens-dump [--parameters | --picture <samples> <points> [<key>]... |"
             " --readout <option> <screen> [<x> <y>]... | --colours]\n",
             stderr);
         return 2;

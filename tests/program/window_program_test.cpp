@@ -46,29 +46,6 @@ namespace {
 
 using namespace support;
 
-// Whether the window shows the frame at an integer scale, centred, in the colours.
-bool Shows(const Shot& s, const graph::Frame& f, const graph::Colours& colours = graph::Palette) {
-    if (s.rgb.empty()) return false;
-    const int scale = std::min(s.width / graph::Width, s.height / graph::Height);
-    if (scale < 1) return false;
-    const int ox = (s.width - graph::Width * scale) / 2;
-    const int oy = (s.height - graph::Height * scale) / 2;
-    for (int y = 0; y < graph::Height; ++y)
-        for (int x = 0; x < graph::Width; ++x) {
-            const auto& want = colours[f[y * graph::Width + x]];
-            for (int dy = 0; dy<scale; dy += scale - 1> 0 ? scale - 1 : 1)
-                for (int dx = 0; dx<scale; dx += scale - 1> 0 ? scale - 1 : 1) {
-                    const std::size_t k =
-                        (static_cast<std::size_t>(oy + y * scale + dy) * s.width + ox + x * scale + dx) * 3;
-                    if (static_cast<unsigned char>(s.rgb[k]) != want.r ||
-                        static_cast<unsigned char>(s.rgb[k + 1]) != want.g ||
-                        static_cast<unsigned char>(s.rgb[k + 2]) != want.b)
-                        return false;
-                }
-        }
-    return true;
-}
-
 // Why no window is seen: every window of the program, mapped or not, and what
 // it has shown in the terminal by now (a picture there means that it could
 // not open a window).

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,25 @@ bool HaveDisplay() {
 std::string XClient(const std::string& command, const XDisplay& display) {
     if (display.name.empty()) return CommandOutput(command);
     return CommandOutput("DISPLAY=" + display.name + " timeout 20 " + command);
+}
+
+bool Shows(const Shot& s, const graph::Frame& f, const graph::Colours& colours) {
+    if (s.rgb.empty()) return false;
+    const int scale = std::min(s.width / graph::Width, s.height / graph::Height);
+    if (scale < 1) return false;
+    const int ox = (s.width - graph::Width * scale) / 2;
+    const int oy = (s.height - graph::Height * scale) / 2;
+    const int step = scale > 1 ? scale - 1 : 1;
+    for (int y = 0; y < graph::Height; ++y)
+        for (int x = 0; x < graph::Width; ++x) {
+            const auto& want = colours[f[static_cast<std::size_t>(y) * graph::Width + x]];
+            for (int dy = 0; dy < scale; dy += step)
+                for (int dx = 0; dx < scale; dx += step) {
+                    const pc_colours::Rgb got = s.At(ox + x * scale + dx, oy + y * scale + dy);
+                    if (got.r != want.r || got.g != want.g || got.b != want.b) return false;
+                }
+        }
+    return true;
 }
 
 Shot ReadPpm(const std::string& ppm) {

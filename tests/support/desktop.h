@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/pc_colours.h"
+#include "graph/screen.h"
 
 namespace support {
 
@@ -43,6 +44,11 @@ struct Shot {
                 static_cast<std::uint8_t>(rgb[k + 2])};
     }
 };
+
+// Whether the shot shows the frame at a whole scale, centred, in the colours
+// (its corner pixels of every frame pixel; nothing where the shot is empty or
+// smaller than the frame).
+bool Shows(const Shot& s, const graph::Frame& f, const graph::Colours& colours = graph::Palette);
 
 // A binary PPM of 8 bits a channel, as `import ... ppm:-` writes it; an empty
 // shot for anything else, or one cut short.

@@ -1,6 +1,7 @@
 #include "tests/support/memory_console.h"
 
 #include "text/process.h"
+#include "text/scan_codes.h"
 
 namespace support {
 
@@ -52,6 +53,24 @@ ScriptedKeys& ScriptedKeys::Character(char c) {
     if (batches_.empty()) Batch("");
     batches_.back().push_back({static_cast<std::uint8_t>(c), false});
     return *this;
+}
+
+bool AddKeyNamed(ScriptedKeys& keys, const std::string& name) {
+    using text::ExtendedKey;
+    static const std::pair<const char*, ExtendedKey> named[] = {
+        {"Left", ExtendedKey::Left}, {"Right", ExtendedKey::Right},   {"Up", ExtendedKey::Up},
+        {"Down", ExtendedKey::Down}, {"PageUp", ExtendedKey::PageUp}, {"PageDown", ExtendedKey::PageDown},
+        {"Home", ExtendedKey::Home}, {"End", ExtendedKey::End},       {"ShiftTab", ExtendedKey::ShiftTab},
+    };
+    for (const auto& [n, key] : named)
+        if (name == n) {
+            keys.Extended(text::ScanCode(key));
+            return true;
+        }
+    if (name == "Tab") keys.Character('\t');
+    else if (name.size() == 1) keys.Character(name[0]);
+    else return false;
+    return true;
 }
 
 void ScriptedKeys::WaitReady(int) {

@@ -89,6 +89,11 @@ private:
     int waits_ = 0;
 };
 
+// Adds the key of that name to the last batch: "Left", "Right", "Up", "Down",
+// "PageUp", "PageDown", "Home", "End", "Tab", "ShiftTab", or a character by
+// itself ("R", "n", "+"); false, and nothing added, for any other name.
+bool AddKeyNamed(ScriptedKeys& keys, const std::string& name);
+
 struct ProgramEnded {
     int status;
 };

@@ -72,4 +72,19 @@ OptionScreens SamplingPictureRun(int samples, int points) {
     return {screen->frames, screen->captions, screen->readouts};
 }
 
+OptionOnePicture OptionOneAfter(int samples, int points, const std::vector<std::string>& keys) {
+    auto screen = InstallMemoryScreen();
+    {
+        MemoryConsole con(true);
+        TypeInto(con.Keys(), SamplingTheorem(samples, points));
+        for (const std::string& key : keys)
+            if (!AddKeyNamed(con.Keys().Batch(""), key)) throw std::invalid_argument("no key named " + key);
+        con.Keys().Batch("\r").Batch("0\r");
+        con.Run([] { MainMenu(); });
+    }
+    graph::ResetDetection();
+    if (screen->frames.empty()) throw std::runtime_error("option 1 drew no picture");
+    return {screen->frames.back(), screen->texts.back(), screen->captions.back()};
+}
+
 }  // namespace support
