@@ -1,6 +1,7 @@
 // Option 1's sound: what H computes before the first sound is heard (the
-// three parts of a window's tables, in sequence), the WAV file of it, and the
-// speaker's opening and start through SDL's disk driver.
+// three parts of a window's tables, in sequence), the WAV file of it, the
+// speaker's opening and start through SDL's disk driver, and H at option 1's
+// picture from the lab to the sound started (target: within 100 ms).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstddef>
 #include <string>
 
+#include "demos/sampling_lab.h"
+#include "demos/sampling_sound.h"
 #include "sound/synthesis.h"
 #include "sound/wav.h"
 #include "speaker/speaker.h"
@@ -71,5 +74,63 @@ void BM_SoundFirstPlay(benchmark::State& state) {
     ::unlink(file);
 }
 BENCHMARK(BM_SoundFirstPlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// SDL's disk driver writing into a file of its own while this lives.
+class DiskDriver {
+public:
+    DiskDriver() {
+        const int fd = ::mkstemp(file_);
+        if (fd < 0) return;
+        ::close(fd);
+        made_ = true;
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", file_, 1);
+    }
+    ~DiskDriver() {
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        if (made_) ::unlink(file_);
+    }
+    DiskDriver(const DiskDriver&) = delete;
+    DiskDriver& operator=(const DiskDriver&) = delete;
+    bool Made() const { return made_; }
+
+private:
+    char file_[32] = "/tmp/ft-sound-bench-XXXXXX";
+    bool made_ = false;
+};
+
+// H at option 1's picture at 200/200 (20 periods, 105 degrees), from the lab
+// on view to the sound started: the window's tables from the lab, the parts,
+// and the start on the program's speaker. `open`: the device opened at the
+// first H (a new speaker each time, closed outside the time), else already
+// open from an H before.
+void LabHear(benchmark::State& state, LabRebuild kind, bool open) {
+    const DiskDriver driver;
+    if (!driver.Made()) {
+        state.SkipWithError("no file for the disk driver");
+        return;
+    }
+    const Lab lab = ComputeLab({200, 200, 20, 7, kind});
+    speaker::UseSpeaker(speaker::NewSpeaker());
+    (void)speaker::TheSpeaker().Ready();
+    for (auto _ : state) {
+        if (open) speaker::UseSpeaker(speaker::NewSpeaker());
+        const auto start = std::chrono::steady_clock::now();
+        const std::string said = Hear(lab);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (said != HearingMessage) {
+            state.SkipWithError(("no sound: " + speaker::TheSpeaker().Unheard()).c_str());
+            break;
+        }
+    }
+    speaker::UseSpeaker(nullptr);
+}
+void BM_LabHearSum(benchmark::State& state) { LabHear(state, LabRebuild::Sum, false); }
+void BM_LabHearPeriodic(benchmark::State& state) { LabHear(state, LabRebuild::Periodic, false); }
+void BM_LabHearPeriodicOpeningTheDevice(benchmark::State& state) { LabHear(state, LabRebuild::Periodic, true); }
+BENCHMARK(BM_LabHearSum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LabHearPeriodic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LabHearPeriodicOpeningTheDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
