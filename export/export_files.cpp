@@ -5,8 +5,8 @@
 
 #include "common/fixed_text.h"
 #include "demos/sampling_lab.h"
+#include "demos/sampling_lab_screen.h"
 #include "demos/sampling_lists.h"
-#include "demos/sampling_picture.h"
 #include "demos/sampling_sound.h"
 #include "sound/wav.h"
 
@@ -161,7 +161,10 @@ std::vector<LabSet> LabSets(const Request& request) {
             sets.push_back(std::move(given));
         }
     }
-    for (LabSet& set : sets) set.caption = SamplingCaption(ComputeLab(set.values).lists);
+    for (LabSet& set : sets) {
+        const LabValues first = FirstLabValues(set.values.samples, set.values.points);
+        set.caption = LabCaption(ComputeLab(set.values), first, "");
+    }
     return sets;
 }
 

@@ -26,12 +26,9 @@
 #include <vector>
 
 #include "demos/sampling_lab.h"
-#include "demos/sampling_picture.h"
-#include "graph/graph.h"
 #include "graph/screen.h"
 #include "tests/support/child_process.h"
 #include "tests/support/kitty_reader.h"
-#include "tests/support/memory_screen.h"
 #include "tests/support/pcm_spectrum.h"
 #include "tests/support/straight_runs.h"
 
@@ -199,20 +196,6 @@ std::vector<std::string> Matches(const std::string& text, const std::regex& patt
     return found;
 }
 
-// Option 1's picture of the lab at these values, drawn here on the memory
-// screen.
-graph::Frame DrawnLabPicture(const LabValues& values) {
-    (void)support::InstallMemoryScreen();
-    graph::Frame frame{};
-    if (graph::OpenBesideText()) {
-        (void)DrawSamplingPicture(ComputeLab(values));
-        frame = graph::Current();
-        RestoreCrtMode();
-    }
-    graph::ResetDetection();
-    return frame;
-}
-
 struct Option {
     char key;
     int screens;
@@ -363,22 +346,37 @@ TEST(ProgramExport, SetLabValuesExportThoseCasesToo) {
         std::int16_t periods, phaseStep;
         LabRebuild kind;
         std::string heading;
+        std::vector<std::string> keys;  // that take option 1's picture there
     };
     const Case cases[] = {
-        {{"frequency=5"}, "frequency5-phase0-sum", 5, 0, LabRebuild::Sum, "5 periods, phase 0 degrees, sinc sum"},
-        {{"phase=90"}, "frequency1-phase90-sum", 1, 6, LabRebuild::Sum, "1 period, phase 90 degrees, sinc sum"},
+        {{"frequency=5"},
+         "frequency5-phase0-sum",
+         5,
+         0,
+         LabRebuild::Sum,
+         "5 periods, phase 0 degrees, sinc sum",
+         {"Up", "Up", "Up", "Up"}},
+        {{"phase=90"},
+         "frequency1-phase90-sum",
+         1,
+         6,
+         LabRebuild::Sum,
+         "1 period, phase 90 degrees, sinc sum",
+         {"PageUp", "PageUp", "PageUp", "PageUp", "PageUp", "PageUp"}},
         {{"rebuild=periodic"},
          "frequency1-phase0-periodic",
          1,
          0,
          LabRebuild::Periodic,
-         "1 period, phase 0 degrees, periodic sum"},
+         "1 period, phase 0 degrees, periodic sum",
+         {"R"}},
         {{"phase=345", "frequency=3", "rebuild=periodic"},
          "frequency3-phase345-periodic",
          3,
          23,
          LabRebuild::Periodic,
-         "3 periods, phase 345 degrees, periodic sum"},
+         "3 periods, phase 345 degrees, periodic sum",
+         {"Up", "Up", "PageDown", "R"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valuesName);
@@ -396,7 +394,6 @@ TEST(ProgramExport, SetLabValuesExportThoseCasesToo) {
         // The lists: the signal sin(2 pi f x + phase) at the 8 samples and
         // the 200 points, as option 1 writes numbers; the periodic sum
         // rebuilds a signal below 4 periods exactly.
-        const LabValues values{8, 200, c.periods, c.phaseStep, c.kind};
         const double phase = c.phaseStep * std::numbers::pi / 12;
         std::istringstream csv(ReadText(scratch.Path() / (stem + ".csv")));
         std::string line;
@@ -423,11 +420,11 @@ TEST(ProgramExport, SetLabValuesExportThoseCasesToo) {
         }
         EXPECT_EQ(rows, 200);
 
-        // The picture, and the pages naming it with its caption and sounds.
-        const graph::Frame drawn = DrawnLabPicture(values);
-        const std::string caption =
-            support::ReadIndexedPng(ReadBytes(scratch.Path() / (stem + ".png"))).texts.at("Description");
-        ExpectPicture(scratch.Path(), stem, drawn, caption);
+        // The picture as option 1 shows it after keys that take it to these
+        // values, and the pages naming it with its caption and sounds.
+        const support::OptionOnePicture shown = support::OptionOneAfter(8, 200, c.keys);
+        const std::string& caption = shown.caption;
+        ExpectPicture(scratch.Path(), stem, shown.frame, caption);
         const std::string html = ReadText(scratch.Path() / "index.html");
         const std::string heading = "8 samples, 200 intermediate values, " + c.heading;
         EXPECT_NE(html.find("<h3 id=\"" + stem + "\">" + heading + "</h3>\n<figure>\n<img src=\"" + stem +
