@@ -292,6 +292,10 @@ LabScene SceneOf(const Lab& lab) {
         scene.sampleSize = Magnitude(Sin(Phase(lab.values.phaseStep)));
     } else if (lab.alias.undersampled) {
         scene.seen = lab.alias.frequency == 0 ? LabSeen::AliasedConstant : LabSeen::Aliased;
+        // An alias at half the rate: its samples are +-|sin phi| by turns, as
+        // at the Nyquist rate (all zero for a sine).
+        scene.aliasAtNyquist = 2 * lab.alias.frequency == lab.rate;
+        if (scene.aliasAtNyquist) scene.sampleSize = Magnitude(Sin(Phase(lab.values.phaseStep)));
     }
     return scene;
 }
@@ -307,7 +311,13 @@ std::string SceneSentence(const LabScene& scene) {
         case LabSeen::NyquistCosine: return "at the Nyquist rate: a cosine's samples are +-1";
         case LabSeen::NyquistOther:
             return "at the Nyquist rate: the samples are +-" + FixedText(scene.sampleSize, 1, 3);
-        case LabSeen::Aliased: return "aliased: " + seen + look + " like " + std::to_string(scene.alias);
+        case LabSeen::Aliased: {
+            std::string like = "aliased: " + seen + look + " like " + std::to_string(scene.alias);
+            if (!scene.aliasAtNyquist) return like;
+            if (scene.sampleSize < 0.0005) return like + ", whose samples are all zero";
+            if (scene.sampleSize > 0.9995) return like + ", whose samples are +-1";
+            return like + ", whose samples are +-" + FixedText(scene.sampleSize, 1, 3);
+        }
         case LabSeen::AliasedConstant: break;
     }
     return "aliased: " + seen + look + " constant";

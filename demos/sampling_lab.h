@@ -151,6 +151,7 @@ struct LabScene {
     int periods = 0;
     int alias = 0;
     Extended sampleSize = 0;
+    bool aliasAtNyquist = false;  // aliased to half the rate: the samples +-sampleSize by turns
 };
 LabScene SceneOf(const Lab& lab);
 // The scene as one short sentence (plain ASCII, as every caption):
@@ -159,6 +160,8 @@ LabScene SceneOf(const Lab& lab);
 // "at the Nyquist rate: a cosine's samples are +-1",
 // "at the Nyquist rate: the samples are +-0.707",
 // "aliased: 5 periods sampled 8 times look like 3",
+// "aliased: 20 periods sampled 8 times look like 4, whose samples are all
+// zero" (an alias at half the rate: its samples as at the Nyquist rate),
 // "aliased: 8 periods sampled 8 times look constant".
 std::string SceneSentence(const LabScene& scene);
 

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Sinc,
                 1,
                 "8 samples, 200 points, 20 periods, 0 deg, sinc sum: aliased: 20 periods sampled 8 times look like "
-                "4; largest error 1.000 at point 3"},
+                "4, whose samples are all zero; largest error 1.000 at point 3"},
         KeyCase{"DownAtOneRings", 8, 200, {{Down}}, {8, 200, 1, 0}, Sinc, 1, ""},
         KeyCase{"Aliased",
                 8,

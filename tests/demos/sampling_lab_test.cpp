@@ -469,7 +469,16 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{Values(8, 200, 4, 21, Per), LabSeen::NyquistOther, "at the Nyquist rate: the samples are +-0.707"},
         SceneCase{Values(8, 200, 5, 0, Per), LabSeen::Aliased, "aliased: 5 periods sampled 8 times look like 3"},
         SceneCase{Values(3, 198, 2, 0, Per), LabSeen::Aliased, "aliased: 2 periods sampled 3 times look like 1"},
-        SceneCase{Values(8, 200, 12, 0, Per), LabSeen::Aliased, "aliased: 12 periods sampled 8 times look like 4"},
+        // Aliased to half the rate: the samples are those of the Nyquist rate.
+        SceneCase{Values(8, 200, 12, 0, Per), LabSeen::Aliased,
+                  "aliased: 12 periods sampled 8 times look like 4, whose samples are all zero"},
+        SceneCase{Values(8, 200, 20, 0, Sum), LabSeen::Aliased,
+                  "aliased: 20 periods sampled 8 times look like 4, whose samples are all zero"},
+        SceneCase{Values(8, 200, 12, 6, Per), LabSeen::Aliased,
+                  "aliased: 12 periods sampled 8 times look like 4, whose samples are +-1"},
+        SceneCase{Values(8, 200, 12, 2, Per), LabSeen::Aliased,
+                  "aliased: 12 periods sampled 8 times look like 4, whose samples are +-0.500"},
+        SceneCase{Values(8, 200, 13, 0, Per), LabSeen::Aliased, "aliased: 13 periods sampled 8 times look like 3"},
         SceneCase{Values(8, 200, 8, 3, Per), LabSeen::AliasedConstant,
                   "aliased: 8 periods sampled 8 times look constant"},
         SceneCase{Values(1, 1, 1, 0, Sum), LabSeen::AliasedConstant, "aliased: 1 period sampled once looks constant"}));
