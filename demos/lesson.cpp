@@ -134,7 +134,7 @@ void Lesson::SaveScreen() {
     if (screen_ == 0) return;
     const std::string stem = std::string("fourier-tutor-") + OptionOf(demonstration_) + "-" + std::to_string(screen_);
     // The message ends with the screen's keys, as its caption does.
-    graph::SetCaption(screen_keys::SaveFrame(stem, CaptionText(info_)) + ". " + info_.keys);
+    graph::SetCaption(screen_keys::SaveFrame(stem, CaptionText(info_)) + ". " + info_.keys, info_);
 }
 
 bool Lesson::Change(LessonValues next, bool more) {

@@ -188,12 +188,12 @@ void SamplingLabScreen::EndOfBurst() {
     if (saveAsked_) {
         saveAsked_ = false;
         // Where it went, or why not, until the picture is drawn anew.
-        graph::SetCaption(screen_keys::SaveFrame(SavedStem, caption_) + ". " + std::string(LabKeys));
+        graph::SetCaption(screen_keys::SaveFrame(SavedStem, caption_) + ". " + std::string(LabKeys), info_);
         hearingSaid_ = false;
     }
     if (hearAsked_) {
         hearAsked_ = false;
-        graph::SetCaption(Hear(lab_) + ". " + std::string(LabKeys));
+        graph::SetCaption(Hear(lab_) + ". " + std::string(LabKeys), info_);
         hearingSaid_ = true;
     }
 }

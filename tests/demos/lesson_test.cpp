@@ -529,6 +529,9 @@ TEST_P(SaveKeyHeld, SavesOnceWhileHeldAgainWhenPressedAgain) {
         saved.insert(entry.path().filename().string());
     EXPECT_EQ(saved, expected);
     EXPECT_EQ(log->presents, 1 + c.files);
+    // The values stay offered beside each message (the page keeps its buttons).
+    ASSERT_EQ(log->infos.size(), log->captions.size());
+    for (std::size_t k = 1; k < log->infos.size(); ++k) EXPECT_EQ(log->infos[k], log->infos[0]) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(

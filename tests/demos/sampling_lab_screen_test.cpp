@@ -447,6 +447,10 @@ TEST(SamplingLabSave, KeepsThePictureOnView) {
     EXPECT_EQ(run.log->captions.back().substr(run.log->captions.back().size() - std::string(Keys).size() + 2),
               std::string(Keys).substr(2));
     EXPECT_EQ(run.log->presents, 1 + 1 + 2);
+    // The values stay offered beside the message (the page keeps its buttons).
+    ASSERT_EQ(run.log->infos.size(), run.log->captions.size());
+    EXPECT_EQ(run.log->infos[2], run.log->infos[1]);
+    EXPECT_FALSE(run.log->infos[2].values.empty());
 }
 
 // P shows the same picture in the next colours, the caption naming them
