@@ -315,6 +315,32 @@ std::string DrawSamplingPicture(const SamplingLists& lists) {
     return DrawSamplingPicture(lab);
 }
 
+graph::Readout SamplingReadout(const Lab& lab) {
+    using namespace sampling_picture;
+    const Layout& layout = LayoutOf(lab);
+    const SamplingLists& lists = lab.lists;
+    graph::Readout readout = graph::NoReadout();
+    graph::ReadoutPoints& points = readout.points;
+    points.count = lists.intermediateCount;
+    points.area = {PlotLeft, layout.top, PlotRight, layout.bottom};
+    const std::string unit = lab.values.periods == 1 ? "period" : "window";
+    std::copy(unit.begin(), unit.end(), points.unit.begin());
+    // A mark from the true value to the cross, with a margin clear of both.
+    const int margin = CrossReach(lists) + 2;
+    for (int I = 0; I < lists.intermediateCount; ++I) {
+        const auto i = static_cast<std::size_t>(I);
+        graph::ReadoutPoint& point = points.point[i];
+        point.column = PointColumn(lists, I);
+        point.place = (Extended(I) + 0.5) / lists.intermediateCount;
+        point.truth = lists.actual[i];
+        point.rebuilt = lists.retrieved[i];
+        const int truthRow = RowOf(layout, point.truth), rebuiltRow = RowOf(layout, point.rebuilt);
+        point.mark = {point.column - margin, std::min(truthRow, rebuiltRow) - margin, point.column + margin,
+                      std::max(truthRow, rebuiltRow) + margin};
+    }
+    return readout;
+}
+
 // Drawn from the back: axes, curves, stems with their dots, then the crosses.
 std::string DrawSamplingPicture(const Lab& lab) {
     using namespace sampling_picture;
@@ -331,5 +357,6 @@ std::string DrawSamplingPicture(const Lab& lab) {
     SetColor(TextColour);
     std::string caption = SamplingCaption(lab.lists);
     graph::SetCaption(caption);
+    graph::SetReadout(SamplingReadout(lab));
     return caption;
 }

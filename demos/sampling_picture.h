@@ -11,6 +11,7 @@
 
 #include "demos/sampling_lab.h"
 #include "demos/sampling_lists.h"
+#include "graph/readout.h"
 
 namespace sampling_picture {
 
@@ -108,9 +109,17 @@ std::string SamplingCaption(const SamplingLists& lists);
 // picture at the first values of the lists' counts.
 std::string DrawSamplingPicture(const SamplingLists& lists);
 
+// What the lab's picture reads out under the pointer and walks with Tab: its
+// points (graph::ReadoutPoints) over the plot, each at its column, its mark
+// the pixels of its cross and of the true value there, its place in the
+// window (named the period where the signal has 1 period across it) and its
+// true and rebuilt values, as lab.lists holds them.
+graph::Readout SamplingReadout(const Lab& lab);
+
 // Draws the lab's picture the same way: the lab's signal as the curve, its
 // samples and its rebuilt values (lab.lists), with the caption of its lists
-// (SamplingCaption). At the first values (FirstLabValues of its counts) it is
+// (SamplingCaption), and gives the graphics layer its readout
+// (SamplingReadout, graph::SetReadout). At the first values (FirstLabValues of its counts) it is
 // the picture of option 1's lists, pixel for pixel. Elsewhere the plot is
 // smaller (LabLayout) and below it the samples' spectrum: a bar for each
 // amplitude (lab.spectrum), the Nyquist frequency marked and named, the

@@ -288,7 +288,7 @@ void SetReadout(const Readout& readout) {
 namespace {
 void Choose(std::optional<ReadoutCell> (*step)(const Readout&, std::optional<ReadoutCell>)) {
     State& s = S();
-    if (!s.open || s.readout.images == 0) return;
+    if (!s.open || !HasCells(s.readout)) return;
     s.chosen = step(s.readout, s.chosen);
     s.device->ShowChosenCell(s.chosen);
 }

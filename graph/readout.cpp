@@ -1,5 +1,5 @@
-// Reading a screen's readout: the cell or swatch under a point, its text, and
-// the keyboard walk through the cells.
+// Reading a screen's readout: the cell, swatch or plotted point under a point
+// of the frame, its text, and the keyboard walk through the cells.
 #include "graph/readout.h"
 
 #include <algorithm>
@@ -49,14 +49,17 @@ std::string TopOfRange(const ReadoutImage& image, std::size_t k) {
                         : ", the top of the range: level 15 begins just above it, at " + label;
 }
 
-// The cells of the walk, numbered: the first image's row by row, then the second's.
+// The cells of the walk, numbered: the first image's row by row, then the
+// second's; or the plot's points.
 int IndexOf(const Readout& readout, ReadoutCell cell) {
+    if (cell.image == PointsImage) return cell.i;
     int index = 0;
     for (int k = 0; k < cell.image; ++k) index += CellsOf(readout.image[static_cast<std::size_t>(k)]);
     return index + cell.j * readout.image[static_cast<std::size_t>(cell.image)].n + cell.i;
 }
 
 ReadoutCell CellOfIndex(const Readout& readout, int index) {
+    if (readout.images == 0) return {PointsImage, index, 0};
     int image = 0;
     while (index >= CellsOf(readout.image[static_cast<std::size_t>(image)])) {
         index -= CellsOf(readout.image[static_cast<std::size_t>(image)]);
@@ -67,15 +70,29 @@ ReadoutCell CellOfIndex(const Readout& readout, int index) {
 }
 
 int CellCount(const Readout& readout) {
+    if (readout.images == 0) return std::max(readout.points.count, 0);
     int count = 0;
     for (int k = 0; k < readout.images; ++k) count += CellsOf(readout.image[static_cast<std::size_t>(k)]);
     return count;
 }
 
 bool Valid(const Readout& readout, ReadoutCell cell) {
+    if (cell.image == PointsImage)
+        return readout.images == 0 && cell.i >= 0 && cell.i < readout.points.count && cell.j == 0;
     if (cell.image < 0 || cell.image >= readout.images) return false;
     const int n = readout.image[static_cast<std::size_t>(cell.image)].n;
     return cell.i >= 0 && cell.i < n && cell.j >= 0 && cell.j < n;
+}
+
+// The plot's point whose column is nearest x (the first of two as near).
+std::optional<ReadoutCell> PointAt(const ReadoutPoints& points, int x, int y) {
+    if (points.count <= 0 || !Inside(points.area, x, y)) return std::nullopt;
+    int nearest = 0;
+    for (int k = 1; k < points.count; ++k)
+        if (std::abs(points.point[static_cast<std::size_t>(k)].column - x) <
+            std::abs(points.point[static_cast<std::size_t>(nearest)].column - x))
+            nearest = k;
+    return ReadoutCell{PointsImage, nearest, 0};
 }
 
 }  // namespace
@@ -83,10 +100,14 @@ bool Valid(const Readout& readout, ReadoutCell cell) {
 Readout NoReadout() {
     Readout readout{};
     readout.images = 0;
+    readout.points.count = 0;
     return readout;
 }
 
+bool HasCells(const Readout& readout) { return CellCount(readout) > 0; }
+
 std::optional<ReadoutCell> CellAt(const Readout& readout, int x, int y) {
+    if (readout.images == 0) return PointAt(readout.points, x, y);
     for (int k = 0; k < readout.images; ++k) {
         const ReadoutImage& image = readout.image[static_cast<std::size_t>(k)];
         if (image.n <= 0 || image.cell <= 0) continue;
@@ -112,8 +133,18 @@ std::string ValueText(double value) {
     return text;
 }
 
+std::string PointText(const ReadoutPoints& points, int k) {
+    if (k < 0 || k >= points.count) return {};
+    const ReadoutPoint& p = points.point[static_cast<std::size_t>(k)];
+    const std::string unit(points.unit.data(), std::find(points.unit.begin(), points.unit.end(), '\0'));
+    return "point " + std::to_string(k + 1) + " at " + FixedText(p.place, 1, 3) + " of the " + unit + ": true " +
+           FixedText(p.truth, 1, 3) + ", rebuilt " + FixedText(p.rebuilt, 1, 3) + ", difference " +
+           FixedText(p.rebuilt - p.truth, 1, 3);
+}
+
 std::string CellText(const Readout& readout, ReadoutCell cell) {
     if (!Valid(readout, cell)) return {};
+    if (cell.image == PointsImage) return PointText(readout.points, cell.i);
     const ReadoutImage& image = readout.image[static_cast<std::size_t>(cell.image)];
     const auto k = static_cast<std::size_t>(cell.i * image.n + cell.j);
     const int level = image.levels[k];
@@ -123,8 +154,9 @@ std::string CellText(const Readout& readout, ReadoutCell cell) {
 }
 
 std::string ReadoutAt(const Readout& readout, int x, int y) {
-    if (readout.images == 0) return {};
+    if (!HasCells(readout)) return {};
     if (const auto cell = CellAt(readout, x, y)) return CellText(readout, *cell);
+    if (readout.images == 0) return {};
     for (int m = 0; m < 16; ++m) {
         if (!Inside(readout.swatch[static_cast<std::size_t>(m)], x, y)) continue;
         std::string text = "level " + std::to_string(m) + ":";
@@ -153,6 +185,7 @@ std::optional<ReadoutCell> PreviousCell(const Readout& readout, std::optional<Re
 
 ReadoutRect CellRect(const Readout& readout, ReadoutCell cell) {
     if (!Valid(readout, cell)) return {0, 0, -1, -1};
+    if (cell.image == PointsImage) return readout.points.point[static_cast<std::size_t>(cell.i)].mark;
     const ReadoutImage& image = readout.image[static_cast<std::size_t>(cell.image)];
     const int x = image.left + cell.i * image.cell, y = image.top + cell.j * image.cell;
     return {x, y, x + image.cell - 1, y + image.cell - 1};

@@ -134,8 +134,8 @@ bool OpenBesideText();
 
 // The keyboard's walk through the cells of the screen on view (NextCell and
 // PreviousCell of its readout), shown by the device at once; nothing where no
-// screen is open or its readout has no images. A new readout (SetReadout,
-// opening the screen) has no cell chosen.
+// screen is open or its readout has no cells (HasCells). A new readout
+// (SetReadout, opening the screen) has no cell chosen.
 void ChooseNextCell();
 void ChoosePreviousCell();
 

@@ -192,7 +192,7 @@ public:
     void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
         chosen_ = cell;
         if (!open_ || beside_) return;
-        line_ = cell && readout_.images > 0 ? graph::CellText(readout_, *cell) : caption_;
+        line_ = cell && graph::HasCells(readout_) ? graph::CellText(readout_, *cell) : caption_;
         if (haveFrame_) Show();
     }
 
@@ -284,7 +284,7 @@ private:
         // for the text cells.
         const Frame* frame = &last_;
         std::vector<Line> lines = lines_;
-        if (chosen_ && readout_.images > 0) {
+        if (chosen_ && graph::HasCells(readout_)) {
             outlined_ = last_;
             const graph::ReadoutRect r = graph::CellRect(readout_, *chosen_);
             const int cx = std::clamp((r.left + r.right) / 2, 0, Width - 1);

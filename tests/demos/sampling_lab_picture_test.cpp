@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -197,6 +198,32 @@ TEST_P(LabPicture, TheNyquistMarkIsAtHalfTheRate) {
         }
     EXPECT_GT(inColumn, 4);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// The readout given with the picture: every point, its place a fraction of
+// the window (of the period where the signal has 1 period across it), its
+// true value the signal's there (worked out here in double), the difference
+// the rebuilt value less it; under the pointer over the smaller plot.
+TEST_P(LabPicture, ItsPointsReadOutTheSignal) {
+    ASSERT_FALSE(screen_->readouts.empty());
+    const graph::Readout& readout = screen_->readouts.back();
+    const LabValues& v = GetParam().values;
+    ASSERT_EQ(readout.points.count, v.points);
+    const std::string unit = v.periods == 1 ? "period" : "window";
+    const std::regex form(R"(point (\d+) at (\d\.\d{3}) of the )" + unit +
+                          R"(: true (-?\d\.\d{3}), rebuilt (-?\d+\.\d{3}), difference (-?\d+\.\d{3}))");
+    const double pi = 3.14159265358979323846;
+    for (int I = 0; I < v.points; ++I) {
+        const int x = PlotLeft + static_cast<int>(std::lround((I + 0.5) / v.points * (PlotRight - PlotLeft)));
+        const std::string text = graph::ReadoutAt(readout, x, LabLayout.zeroY);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, form)) << text;
+        EXPECT_EQ(std::stoi(m[1]), I + 1);
+        EXPECT_NEAR(std::stod(m[2]), (I + 0.5) / v.points, 0.0005 + 1e-12);
+        const double truth = std::sin(2 * pi * v.periods * (I + 0.5) / v.points + v.phaseStep * pi / 12);
+        EXPECT_NEAR(std::stod(m[3]), truth, 0.0005 + 1e-9) << text;
+        EXPECT_NEAR(std::stod(m[5]), std::stod(m[4]) - std::stod(m[3]), 0.0011) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, LabPicture,

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/fixed_text.h"
 #include "demos/demos.h"
@@ -105,9 +107,66 @@ TEST_P(SamplingPicture, OptionOneShowsItUntilTheEnter) {
     ASSERT_EQ(with->presents, 1);
     EXPECT_TRUE(with->frames[0] == drawn);
     EXPECT_EQ(with->captions[0], caption_);
-    EXPECT_EQ(with->readouts[0].images, 0);  // nothing to read out under the pointer
+    EXPECT_EQ(with->readouts[0].images, 0);  // no level maps: its points are read out
+    EXPECT_EQ(with->readouts[0].points.count, GetParam().points);
     EXPECT_EQ(OptionOne(GetParam(), false, without), shown);
     EXPECT_EQ(without->opens + without->presents, 0);
+}
+
+// The words of a printed list, one a value.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The readout option 1's picture is shown with names each point as option 1
+// printed it: its true and its retrieved value as the lists say them, its
+// place (I + 1/2) / N of the period; under the pointer over the plot, at the
+// point's column, that text; its mark takes in the cross drawn for it and
+// the row of its true value.
+TEST_P(SamplingPicture, ItsPointsReadOutAsTheListsPrintedThem) {
+    std::shared_ptr<support::MemoryScreenLog> log;
+    const std::string shown = OptionOne(GetParam(), true, log);
+    ASSERT_EQ(log->presents, 1);
+    const graph::Readout& readout = log->readouts[0];
+    const graph::Frame& f = log->frames[0];
+    const auto listAfter = [&](const std::string& head) {
+        const auto at = shown.find(head + "\n");
+        return at == std::string::npos ? std::vector<std::string>{}
+                                       : Words(shown.substr(at + head.size() + 1,
+                                                            shown.find('\n', at + head.size() + 1) - at - head.size()));
+    };
+    const auto actual = listAfter("Actual intermediate values for sine wave:");
+    const auto retrieved = listAfter("Intermediate values retrieved using the Sampling Theorem:");
+    const int n = GetParam().points;
+    ASSERT_EQ(static_cast<int>(actual.size()), n);
+    ASSERT_EQ(static_cast<int>(retrieved.size()), n);
+    for (int I = 0; I < n; ++I) {
+        SCOPED_TRACE("point " + std::to_string(I + 1));
+        const graph::ReadoutCell cell{graph::PointsImage, I, 0};
+        const std::string text = graph::CellText(readout, cell);
+        const std::string place = FixedText((Extended(I) + 0.5) / n, 1, 3);
+        const std::string head = "point " + std::to_string(I + 1) + " at " + place + " of the period: true " +
+                                 actual[static_cast<std::size_t>(I)] + ", rebuilt " +
+                                 retrieved[static_cast<std::size_t>(I)] + ", difference ";
+        EXPECT_EQ(text.substr(0, head.size()), head);
+        const int x = PlotLeft + static_cast<int>(std::lround((I + 0.5) / n * (PlotRight - PlotLeft)));
+        EXPECT_EQ(graph::ReadoutAt(readout, x, ZeroY), text);
+        const graph::ReadoutRect mark = graph::CellRect(readout, cell);
+        ASSERT_LE(mark.left, x);
+        ASSERT_GE(mark.right, x);
+        int cross = 0;
+        for (int y = mark.top; y <= mark.bottom; ++y) cross += At(f, x, y) == RetrievedColour;
+        EXPECT_GE(cross, 1) << "no cross in the mark";
+        const int truthRow =
+            ZeroY - static_cast<int>(std::lround(std::stod(actual[static_cast<std::size_t>(I)]) * PixelsPerUnit));
+        EXPECT_LE(mark.top, truthRow);
+        EXPECT_GE(mark.bottom, truthRow);
+    }
+    EXPECT_EQ(graph::ReadoutAt(readout, PlotLeft - 10, ZeroY), "");
+    EXPECT_EQ(graph::ReadoutAt(readout, 320, PlotBottom + 20), "");
 }
 
 // An Enter typed ahead ends option 1 as soon as the lists are written: the
