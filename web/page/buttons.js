@@ -3,8 +3,8 @@
 // Colours (on a graphics screen, and on option 1's picture once it has
 // values), About this lesson (the teacher's guide in a dialog, at the menu
 // and the prompts).
-// Uses ctx.run (the keys typed), ctx.access (the keyboard's place) and
-// ctx.fitting.
+// Uses ctx.run (the keys typed), ctx.access (the keyboard's place),
+// ctx.touch (the on-screen keys at option 1's lab) and ctx.fitting.
 function createButtons(ctx) {
   const whole = document.getElementById('page');
   const fullScreenButton = document.getElementById('full-screen');
@@ -69,6 +69,7 @@ function createButtons(ctx) {
     const offered = canvasOn && (!canvasBeside || hasValues);
     savePictureButton.hidden = !offered;
     coloursButton.hidden = !offered;
+    ctx.touch.atLab(canvasOn && canvasBeside && hasValues);
   }
   function canvasShown(shown, beside) {
     canvasOn = shown;

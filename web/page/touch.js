@@ -1,6 +1,7 @@
 // Touch: the row of on-screen keys (0-9, Backspace, Enter, Esc, Ctrl-C),
 // shown where there is a touch screen and shown or hidden by the Keys
-// button; on the picture two fingers zoom (1 to 8 times) about the point
+// button, at option 1's lab without the digits (its buttons are its keys,
+// and a phone's room is the picture's); on the picture two fingers zoom (1 to 8 times) about the point
 // between them, one moves a zoomed picture, a tap reads a cell out or is
 // Enter; "Fit picture" goes back.
 // Uses ctx.terminal, ctx.run (the keys typed), ctx.keyboard (Ctrl-C),
@@ -18,6 +19,7 @@ function createTouch(ctx) {
   const keyLabels = [['0'], ['1'], ['2'], ['3'], ['4'], ['5'], ['6'], ['7'], ['8'], ['9'],
     ['Backspace', '\u232b'], ['Enter', '\u21b5 Enter'], ['Escape', 'Esc'], ['Ctrl-C', 'Ctrl-C']];
   let ctrlCButton = null;
+  const lineKeys = [];  // the digits and Backspace
   for (const [name, label] of keyLabels) {
     const button = document.createElement('button');
     button.type = 'button';
@@ -31,6 +33,14 @@ function createTouch(ctx) {
       ctx.buttons.pressed(button, () => ctx.run.type(textEncoder.encode(KeyBytes[name] || name)));
     }
     keysRow.appendChild(button);
+    if (name.length === 1 || name === 'Backspace') lineKeys.push(button);
+  }
+  // At option 1's lab (its picture beside the text, with values) the keys are
+  // Enter, Esc and Ctrl-C.
+  function atLab(lab) {
+    if (lineKeys[0].hidden === lab) return;
+    for (const button of lineKeys) button.hidden = lab;
+    ctx.fitting.fit();
   }
   // Ctrl-C waits for its confirmation: its key shows it.
   function breakAsked(asked) {
@@ -129,6 +139,7 @@ function createTouch(ctx) {
 
   return {
     showKeys,
+    atLab,
     breakAsked,
     zoomTo,
     // The zoom kept where the picture's scale changed.

@@ -20,6 +20,7 @@ function createValues(ctx) {
     PgUp: KeyBytes.PageUp, PgDn: KeyBytes.PageDown };
   const bytesOf = (name) => keyBytes[name] || (/^[!-~]$/.test(name || '') ? name : null);
   const ActsId = 'values-acts';
+  const CasesId = 'values-cases';
   let shape = '';       // the names of what the buttons are for, while they stay
   let cases = null;     // the named cases on view: their count, key and the one taken last
 
@@ -86,30 +87,59 @@ function createValues(ctx) {
       why.className = 'unseen';
       valuesRow.append(button, why);
     });
-    if (found.named) valuesRow.appendChild(caseButtons(found.named.names));
+    if (found.named) valuesRow.append(...caseButtons(found.named.names));
   }
-  // One button per named case: it sends the key that steps through them as
-  // often as it takes from the case taken last to this one, as one burst (at
-  // least once: pressed again, the case is taken again).
+  // The named cases behind one button, "Cases", which shows and hides their
+  // list over the picture (a row of them would take the picture's room on a
+  // phone). A case's button sends the key that steps through them as often as
+  // it takes from the case taken last to this one, as one burst (at least
+  // once: pressed again, the case is taken again), and closes the list.
   function caseButtons(names) {
-    const group = document.createElement('span');
-    group.className = 'cases';
-    group.setAttribute('role', 'group');
-    group.setAttribute('aria-label', 'Cases');
+    const toggle = document.createElement('button');
+    toggle.type = 'button';
+    toggle.className = 'action';
+    toggle.textContent = 'Cases';
+    toggle.setAttribute('aria-expanded', 'false');
+    toggle.setAttribute('aria-controls', CasesId);
+    const list = document.createElement('div');
+    list.id = CasesId;
+    list.className = 'cases';
+    list.setAttribute('role', 'group');
+    list.setAttribute('aria-label', 'Cases');
+    list.hidden = true;
+    const open = (shown) => showCases(toggle, list, shown);
+    ctx.buttons.pressed(toggle, () => open(list.hidden));
     names.forEach((name, k) => {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = name;
       ctx.buttons.pressed(button, () => {
+        open(false);
         if (!cases) return;
         const count = cases.names.length;
         const times = ((((k - cases.last - 1) % count) + count) % count) + 1;
         ctx.run.type(textEncoder.encode(cases.key.repeat(times)));
       });
-      group.appendChild(button);
+      list.appendChild(button);
     });
-    return group;
+    // Esc in the list closes it; a press anywhere else too.
+    list.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      open(false);
+      toggle.focus();
+    });
+    return [toggle, list];
   }
+  function showCases(toggle, list, shown) {
+    list.hidden = !shown;
+    toggle.setAttribute('aria-expanded', String(shown));
+  }
+  document.addEventListener('pointerdown', (e) => {
+    const list = document.getElementById(CasesId);
+    const toggle = list && valuesRow.querySelector(`[aria-controls="${CasesId}"]`);
+    if (list && !list.hidden && !list.contains(e.target) && !toggle.contains(e.target)) showCases(toggle, list, false);
+  }, true);
   // Where the values act, on a screen they do not change ("acts from screen
   // 3"): their buttons inactive (still focusable, still pressed), described
   // by the note; nothing where they act.
