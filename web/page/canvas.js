@@ -1,7 +1,9 @@
 // The canvas of the graphics screens and of option 1's picture: shown in the
 // terminal's place or beside it (the caption's line then above it, in the
-// picture's column), hidden and cleared, and the frames put on it. Whether it
-// is shown, and where, is kept here; the other modules ask.
+// picture's column, and the value buttons in a row of their own above the
+// page's, across the page: the picture's column is narrow, and its height
+// the picture's), hidden and cleared, and the frames put on it. Whether it is
+// shown, and where, is kept here; the other modules ask.
 // Uses ctx.readout, ctx.buttons, ctx.touch, ctx.fitting, ctx.access; notes
 // in ctx.probe.
 function createCanvas(ctx) {
@@ -10,6 +12,8 @@ function createCanvas(ctx) {
   const area = document.getElementById('area');
   const picture = document.getElementById('picture');
   const head = document.getElementById('head');
+  const valuesRow = document.getElementById('values');
+  const bar = document.getElementById('bar');
   const view = document.getElementById('view');
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -32,9 +36,12 @@ function createCanvas(ctx) {
     area.classList.toggle('beside', beside);
     // The caption stands above the picture: beside the terminal, in the
     // picture's column.
-    if (beside) picture.prepend(head);
-    else if (head.parentNode !== whole) {
+    if (beside) {
+      picture.prepend(head);
+      bar.prepend(valuesRow);
+    } else if (head.parentNode !== whole) {
       whole.insertBefore(head, area);
+      head.appendChild(valuesRow);
       head.style.maxWidth = '';
     }
     if (!shown) {
