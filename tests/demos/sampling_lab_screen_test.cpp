@@ -491,6 +491,8 @@ TEST(SamplingLabSound, HPlaysTheLabOnViewAKeyStopsIt) {
     const auto& captions = run.log->captions;
     ASSERT_EQ(captions.size(), 5u);
     EXPECT_EQ(captions[1], std::string(HearingMessage) + Keys);
+    EXPECT_EQ(run.log->infos[1], LabScreenInfo(ComputeLab({6, 10, 1, 0, LabRebuild::Sum}), -1, ""))
+        << "the values still offered while it plays";
     EXPECT_EQ(captions[2].rfind("6 samples (10 taken), 10 points, 2 periods, ", 0), 0u) << captions[2];
     EXPECT_EQ(captions[3], std::string(HearingMessage) + Keys);
     EXPECT_EQ(captions[4], captions[2]);
