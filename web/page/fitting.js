@@ -8,6 +8,7 @@ function createFitting(ctx) {
   const whole = document.getElementById('page');
   const area = document.getElementById('area');
   const head = document.getElementById('head');
+  const captionLine = document.getElementById('caption');
   const bar = document.getElementById('bar');
   const statusLine = document.getElementById('status');
   const view = document.getElementById('view');
@@ -148,19 +149,36 @@ function createFitting(ctx) {
     area.classList.toggle('below', layout === 'below');
     fitTerminal(layout === 'side' ? { width: r.width - Gap - Width * split, height: r.height }
       : { width: r.width, height: r.height - Gap - headHeight - Height * split });
-    // The terminal's box, as laid out (its grid, and a scroll bar where it has one).
+    fitCanvasBeside(r, layout);
+  }
+  // The canvas in what the terminal leaves it, as it is laid out (its grid,
+  // and a scroll bar where it has one), below the caption.
+  function fitCanvasBeside(r, layout) {
     const t = ctx.terminalBox.getBoundingClientRect();
     const width = layout === 'side' ? r.width - Gap - t.width : r.width;
     head.style.maxWidth = layout === 'side' ? width + 'px' : '';
     fitCanvas({ width, height: (layout === 'side' ? r.height : r.height - Gap - t.height) - head.offsetHeight });
   }
 
-  // Not beside the terminal, there is no split.
+  // Not beside the terminal, there is no split. Beside it, the split is made
+  // for the room and the picture's first caption; a caption after it (each
+  // value key at option 1's picture gives one, of one line or of three) fits
+  // the canvas anew in what the terminal leaves, and the terminal keeps its
+  // font: its lists stay as they are while the picture changes.
+  let besideFit = '';  // the room the split was made for, and whether with a caption
   function fit() {
     if (ctx.canvas.beside()) {
-      fitBeside(room());
+      const r = room();
+      const made = `${r.width} ${r.height} ${window.devicePixelRatio} ${captionLine.textContent !== ''}`;
+      if (made === besideFit) {
+        fitCanvasBeside(r, probe.layout);
+        return;
+      }
+      fitBeside(r);
+      besideFit = made;
       return;
     }
+    besideFit = '';
     probe.layout = '';
     area.classList.remove('below');
     if (ctx.canvas.shown()) fitCanvas(room());
@@ -169,13 +187,19 @@ function createFitting(ctx) {
   window.addEventListener('resize', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   new ResizeObserver(() => fit()).observe(bar);
+  // Fonts loaded, or the page seen again (in the background it may not have
+  // been laid out): the split made anew.
+  const fitAnew = () => {
+    besideFit = '';
+    fit();
+  };
   if (document.fonts) {
     document.fonts.ready.then(() => {
       forgetGridSizes();
-      fit();
+      fitAnew();
     });
   }
-  document.addEventListener('visibilitychange', fit);
+  document.addEventListener('visibilitychange', fitAnew);
 
   return { fit, scale: () => scale };
 }
