@@ -1,9 +1,10 @@
 // The web page's speed and size, in the same headless Chromium as its tests:
 // page opened -> menu shown (at 1024 x 768, and on a phone), Enter -> the next
-// graphics screen on the canvas, option 1 with 200/200 (its lists, and its
-// picture beside them), a pointer move to a new caption, the processor time a
-// page's renderer uses while the program waits for a key (at the menu, at a
-// prompt, on a screen), and the size of the single file.
+// graphics screen on the canvas, option 1 with 200/200 (its lists, its picture
+// beside them, a value key there to the picture anew, H to its sound), a
+// pointer move to a new caption, the processor time a page's renderer uses
+// while the program waits for a key (at the menu, at a prompt, on a screen),
+// and the size of the single file.
 // Usage: node bench/web_bench.mjs [web build folder]
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -118,6 +119,36 @@ try {
     await settled(page);
   }
   report('option 1 with 200/200 (reply -> picture shown)', picture, 60);
+
+  // Option 1's lab at 200/200: a value key (the periods up, then down) -> the
+  // picture drawn anew and on the canvas; H -> its sound started through Web
+  // Audio (H again stops it).
+  await typeAt(page, '1\r');
+  await settled(page);
+  await typeAt(page, '200\r');
+  await settled(page);
+  await typeAt(page, '200\r');
+  await settled(page);
+  const lab = [];
+  for (let k = 0; k < 20; k++) {
+    const t = await typeAt(page, k % 2 ? '\x1b[B' : '\x1b[A');
+    await settled(page);
+    lab.push(await page.evaluate(() => fourierTutor.probe.presentedAt) - t);
+  }
+  report("value key -> option 1's picture anew (200/200)", lab, 16);
+  const heard = [];
+  for (let k = 0; k < 10; k++) {
+    const t = await typeAt(page, 'H');
+    await settled(page);
+    const s = await page.evaluate(() => ({ playing: fourierTutor.probe.soundPlaying, at: fourierTutor.probe.soundStartedAt }));
+    if (!s.playing) throw new Error('H started no sound');
+    heard.push(s.at - t);
+    await typeAt(page, 'H');
+    await settled(page);
+  }
+  report("H -> option 1's sound started (200/200)", heard, 100);
+  await typeAt(page, '\r');
+  await settled(page);
 
   // A mouse move over a level map to a cell of another value: the program
   // reads it out, the line above the canvas shows it (handled in the page;
