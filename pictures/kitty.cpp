@@ -59,6 +59,23 @@ std::string KittyDeleteImage() {
 
 namespace {
 
+std::string DeleteCommand(std::string_view which) {
+    std::string out;
+    out += text::KittyGraphicsCommand;
+    out += "a=d,d=";
+    out += which;
+    out += ",q=2";
+    out += text::StringTerminator;
+    return out;
+}
+
+}  // namespace
+
+std::string KittyDeleteAtCursor() { return DeleteCommand("C"); }
+std::string KittyDeleteOnScreen() { return DeleteCommand("A"); }
+
+namespace {
+
 // The image's commands; `home`: at the top-left corner, in place of the
 // previous frame's image, under the screen's id, the cursor left there.
 std::string Encode(const Frame& frame, int columns, int rows, int scale, bool home, const graph::Colours& colours) {

@@ -37,4 +37,9 @@ std::string EncodeKittyAtCursor(const graph::Frame& frame, int columns, int rows
 // Deletes the screen's image (id KittyImageId), its placements and its data.
 std::string KittyDeleteImage();
 
+// Deletes the images placed over the cursor's cell, and those on the screen,
+// with their data (for pictures in the text flow, which have no id).
+std::string KittyDeleteAtCursor();
+std::string KittyDeleteOnScreen();
+
 }  // namespace screens

@@ -1,6 +1,7 @@
 #include "screens/terminal_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "pictures/character_plot.h"
 #include "pictures/kitty.h"
@@ -151,6 +152,30 @@ Flow FitFlow(Graphics form, const Terminal& terminal, int captionLength) {
         f.rows = PlotRows;
     }
     return f;
+}
+
+namespace {
+
+// Rows of `height` pixels, rounded up.
+int RowsOf(double height, int cellHeight) { return static_cast<int>(std::ceil(height / cellHeight - 1e-9)); }
+
+}  // namespace
+
+std::optional<int> FlowRows(const Flow& fit, const Terminal& terminal, int plotRows, bool caption) {
+    if (caption && terminal.size.columns <= 0) return std::nullopt;
+    const int captionRows = caption ? 1 : 0;
+    if (fit.form == Graphics::TextCells) return plotRows + captionRows;
+    const Pixels p = KnownPixels(terminal);
+    if (!p.known || p.cellHeight <= 0) return std::nullopt;
+    if (fit.form == Graphics::Sixel) return RowsOf(Height * fit.scale, p.cellHeight) + 1 + captionRows;
+    // Kitty: stretched to `rows`, or to `columns` (its height from the frame's
+    // proportions), or one image pixel per screen pixel.
+    int rows = fit.rows;
+    if (rows <= 0 && fit.columns > 0)
+        rows =
+            RowsOf(fit.columns * (static_cast<double>(p.width) / terminal.size.columns) * Height / Width, p.cellHeight);
+    if (rows <= 0) rows = RowsOf(Height * fit.scale, p.cellHeight);
+    return rows + captionRows;
 }
 
 }  // namespace screens::terminal_layout

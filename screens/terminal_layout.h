@@ -7,6 +7,8 @@
 // them in pixels, is all these go by.
 #pragma once
 
+#include <optional>
+
 #include "pictures/picture_map.h"
 #include "screens/terminal_detect.h"
 
@@ -100,5 +102,19 @@ struct Flow {
     bool operator==(const Flow&) const = default;
 };
 Flow FitFlow(Graphics form, const Terminal& terminal, int captionLength);
+
+// How many rows a picture written in the text flow as `fit` has it takes the
+// cursor down, from the row the picture starts on to the start of the line
+// after its caption (the way back up to write it again in place):
+// - the character plot: its rows (`plotRows`, the line ends it was written
+//   with, the rows its texts added among them);
+// - sixel: the rows the image covers (its height over a row's, rounded up),
+//   below which the terminal puts the cursor, and the line end after it;
+// - kitty: the rows the image covers, the cursor left on its last row, and
+//   the line end after it;
+// then the caption's line where there is one (cut to the terminal's width).
+// None where that is not known: an image on a terminal that does not tell
+// the pixels of its rows, a caption on one that does not tell its width.
+std::optional<int> FlowRows(const Flow& fit, const Terminal& terminal, int plotRows, bool caption);
 
 }  // namespace screens::terminal_layout

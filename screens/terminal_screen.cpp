@@ -4,7 +4,8 @@
 // as an image in the kitty graphics protocol or in sixel where the terminal
 // says it can show one, otherwise as coloured half-block text cells; the mouse
 // reported meanwhile reads values out on the caption's row. A picture beside
-// the text goes into the ordinary text flow instead, below what was written.
+// the text goes into the ordinary text flow instead, below what was written,
+// and is drawn anew there in its own place (terminal_flow.h).
 #include "screens/terminal_screen.h"
 
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include "pictures/character_plot.h"
 #include "pictures/picture_map.h"
 #include "screens/terminal_detect.h"
+#include "screens/terminal_flow.h"
 #include "screens/terminal_layout.h"
 #include "pictures/kitty.h"
 #include "pictures/sixel.h"
@@ -77,16 +79,6 @@ void OnResize(int) {
         (void)!::write(resizePipe[1], &c, 1);
         errno = saved;
     }
-}
-
-// The first `columns` characters of a UTF-8 text (one column each).
-std::string FitToColumns(const std::string& text, int columns) {
-    std::size_t end = 0;
-    for (int shown = 0; end < text.size() && shown < columns; ++shown) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) ++end;
-    }
-    return text.substr(0, end);
 }
 
 // The picture's screen: the alternate screen, cleared, the cursor hidden, the
@@ -156,21 +148,22 @@ public:
 
     void Present(const Frame& frame, std::span<const Text> texts, std::span<const Line> lines) override {
         if (!open_) return;
-        if (beside_) {
-            WriteInTheFlow(frame, texts);
-            return;
-        }
         last_ = frame;
         texts_.assign(texts.begin(), texts.end());  // kept with the frame for redrawing after a resize
         lines_.assign(lines.begin(), lines.end());
-        haveFrame_ = true;
         line_ = caption_;
+        if (beside_) {
+            WriteInTheFlow();
+            return;
+        }
+        haveFrame_ = true;
         Show();
     }
 
     void Close() override {
         if (beside_) {
             open_ = beside_ = false;
+            flow_.Forget();
             return;
         }
         Leave();
@@ -191,9 +184,10 @@ public:
 
     void ShowChosenCell(std::optional<graph::ReadoutCell> cell) override {
         chosen_ = cell;
-        if (!open_ || beside_) return;
+        if (!open_) return;
         line_ = cell && graph::HasCells(readout_) ? graph::CellText(readout_, *cell) : caption_;
-        if (haveFrame_) Show();
+        if (beside_ && flow_.Written()) WriteInTheFlow();
+        else if (!beside_ && haveFrame_) Show();
     }
 
     // The resize notices, as a source the keyboard waits on.
@@ -224,38 +218,16 @@ private:
         Write(LeaveSequence);
     }
 
-    // The picture beside the text, once, where the cursor is: an image or the
-    // character plot, the caption on a line of its own below it, and the
-    // cursor at the start of the next line. An image needs room for the
-    // frame's width; else the character plot.
-    void WriteInTheFlow(const Frame& frame, std::span<const Text> texts) {
-        const terminal_layout::Terminal terminal = Fitted();
-        const int captionLength = static_cast<int>(caption_.size());
-        terminal_layout::Flow fit = terminal_layout::FitFlow(flow_, terminal, captionLength);
-        std::string bytes;
-        try {
-            bytes = FlowPicture(frame, texts, fit);
-        } catch (const std::exception&) {
-            flow_ = Graphics::TextCells;  // as on the alternate screen: the next form, for the rest of the run
-            fit = terminal_layout::FitFlow(flow_, terminal, captionLength);
-            bytes = FlowPicture(frame, texts, fit);
-        }
-        if (!caption_.empty()) {
-            bytes += text::ResetAttributes;
-            bytes += FitToColumns(caption_, fit.captionColumns);
-            bytes += "\n";
-        }
-        text::WritePicture(STDOUT_FILENO, bytes);
-    }
-
-    std::string FlowPicture(const Frame& frame, std::span<const Text> texts, const terminal_layout::Flow& fit) const {
-        switch (fit.form) {
-            case Graphics::Sixel: return EncodeSixelAtCursor(frame, fit.scale, colours_) + "\n";
-            case Graphics::Kitty: return EncodeKittyAtCursor(frame, fit.columns, fit.rows, fit.scale, colours_) + "\n";
-            case Graphics::TextCells:
-                return EncodeCharacterPlot(frame, fit.columns, fit.rows, text::TrueColourAnnounced(), texts, colours_);
-        }
-        return {};
+    // The picture beside the text, where the cursor is: an image or the
+    // character plot, with the chosen cell outlined, the caption's line (or
+    // the chosen cell's text) below it, and the cursor at the start of the
+    // next line; drawn again, in the place of the picture written before
+    // (FlowPictures).
+    void WriteInTheFlow() {
+        std::vector<Line> lines;
+        const Frame& frame = Outlined(lines);
+        text::WritePicture(STDOUT_FILENO,
+                           flow_.Bytes(frame, texts_, line_, Fitted(), colours_, text::TrueColourAnnounced()));
     }
 
     // The terminal as it is now, for fitting a picture to it.
@@ -276,32 +248,36 @@ private:
         drawing_ = false;
     }
 
+    // The frame with the chosen cell outlined on a copy of it (the frame
+    // itself where none is chosen), and the lines with the outline's sides
+    // among them for the text cells.
+    const Frame& Outlined(std::vector<Line>& lines) {
+        lines = lines_;
+        if (!chosen_ || !graph::HasCells(readout_)) return last_;
+        outlined_ = last_;
+        const graph::ReadoutRect r = graph::CellRect(readout_, *chosen_);
+        const int cx = std::clamp((r.left + r.right) / 2, 0, Width - 1);
+        const int cy = std::clamp((r.top + r.bottom) / 2, 0, Height - 1);
+        const std::uint8_t colour = OutlineColour(last_[static_cast<std::size_t>(cy * Width + cx)]);
+        const auto put = [&](int x, int y) {
+            if (x >= 0 && x < Width && y >= 0 && y < Height)
+                outlined_[static_cast<std::size_t>(y * Width + x)] = colour;
+        };
+        for (int x = r.left; x <= r.right; ++x) put(x, r.top), put(x, r.bottom);
+        for (int y = r.top; y <= r.bottom; ++y) put(r.left, y), put(r.right, y);
+        lines.push_back({r.left, r.top, r.right, r.top});
+        lines.push_back({r.left, r.bottom, r.right, r.bottom});
+        lines.push_back({r.left, r.top, r.left, r.bottom});
+        lines.push_back({r.right, r.top, r.right, r.bottom});
+        return outlined_;
+    }
+
     void Draw() {
         const terminal_layout::Terminal terminal = Fitted();
         terminal_layout::Screen fit;
         std::string bytes;
-        // The chosen cell outlined on a copy of the frame, and kept as lines
-        // for the text cells.
-        const Frame* frame = &last_;
-        std::vector<Line> lines = lines_;
-        if (chosen_ && graph::HasCells(readout_)) {
-            outlined_ = last_;
-            const graph::ReadoutRect r = graph::CellRect(readout_, *chosen_);
-            const int cx = std::clamp((r.left + r.right) / 2, 0, Width - 1);
-            const int cy = std::clamp((r.top + r.bottom) / 2, 0, Height - 1);
-            const std::uint8_t colour = OutlineColour(last_[static_cast<std::size_t>(cy * Width + cx)]);
-            const auto put = [&](int x, int y) {
-                if (x >= 0 && x < Width && y >= 0 && y < Height)
-                    outlined_[static_cast<std::size_t>(y * Width + x)] = colour;
-            };
-            for (int x = r.left; x <= r.right; ++x) put(x, r.top), put(x, r.bottom);
-            for (int y = r.top; y <= r.bottom; ++y) put(r.left, y), put(r.right, y);
-            lines.push_back({r.left, r.top, r.right, r.top});
-            lines.push_back({r.left, r.bottom, r.right, r.bottom});
-            lines.push_back({r.left, r.top, r.left, r.bottom});
-            lines.push_back({r.right, r.top, r.right, r.bottom});
-            frame = &outlined_;
-        }
+        std::vector<Line> lines;
+        const Frame* frame = &Outlined(lines);
         // An encoding that fails (it throws: no memory, a broken compression)
         // gives way to the next form that can show the picture: an image to
         // text cells, for the rest of the run, the image shown before taken
@@ -368,7 +344,8 @@ private:
     }
 
     text::Keyboard& keyboard_;
-    Graphics graphics_, flow_;
+    Graphics graphics_;
+    FlowPictures flow_;  // the pictures beside the text
     int reportedWidth_, reportedHeight_;
     Frame last_{}, outlined_{};
     std::vector<Text> texts_;

@@ -100,6 +100,14 @@ inline void AppendCursorTo(std::string& out, int row, int column) {
     out += 'H';
 }
 
+// The cursor to the start of its line, then up by `rows` rows (at least 1;
+// the terminal stops it at the top row).
+inline void AppendCursorUpToLineStart(std::string& out, int rows) {
+    out += "\r\x1b[";
+    AppendNumber(out, rows);
+    out += 'A';
+}
+
 // Colours and attributes: a selection of graphic rendition holds parameters
 // separated by ';' (0 resets; 38 and 48 begin a foreground and a background
 // colour, given directly as 2;r;g;b or from the 256-colour set as 5;n).

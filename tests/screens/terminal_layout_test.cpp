@@ -4,6 +4,7 @@
 // and in the text flow, for terminals from too small to very large.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include "pictures/picture_map.h"
@@ -42,6 +43,7 @@ using screens::PictureMap;
 using screens::terminal_layout::FitFlow;
 using screens::terminal_layout::FitScreen;
 using screens::terminal_layout::Flow;
+using screens::terminal_layout::FlowRows;
 using screens::terminal_layout::KnownPixels;
 using screens::terminal_layout::Pixels;
 using screens::terminal_layout::RoomForThePicture;
@@ -255,6 +257,45 @@ INSTANTIATE_TEST_SUITE_P(
                     FlowCase{"PlotNarrowerThanItsWidth", T, Term(60, 24), 30, {T, 1, 60, 16, 60}},
                     FlowCase{"PlotWide", T, Term(200, 60, 2000, 1200), 30, {T, 1, 72, 16, 200}},
                     FlowCase{"PlotSizeUnknownCaptionWhole", T, Term(0, 0), 30, {T, 1, 72, 16, 30}}),
+    testing::PrintToStringParamName());
+
+// The rows a picture in the flow takes the cursor down by, for the fits
+// above: the frame's 480 pixel rows over the terminal's rows (rounded up),
+// one more below a sixel image (where the terminal puts the cursor), the
+// line end after an image, the caption's line; none where a row's pixels or
+// the terminal's width are not told.
+struct RowsCase {
+    const char* name;
+    Flow fit;
+    Terminal terminal;
+    int plotRows;
+    bool caption;
+    std::optional<int> want;
+};
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
+class TerminalFlowRows : public testing::TestWithParam<RowsCase> {};
+
+TEST_P(TerminalFlowRows, DownToTheLineAfterTheCaption) {
+    const RowsCase& c = GetParam();
+    EXPECT_EQ(FlowRows(c.fit, c.terminal, c.plotRows, c.caption), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flow, TerminalFlowRows,
+    testing::Values(
+        // Rows of 40 pixels: 12 rows of image.
+        RowsCase{"SixelCaptionBelow", {S, 1, 0, 0, 80}, Term(80, 24, 1600, 960), 0, true, 12 + 1 + 1},
+        RowsCase{"SixelScaleTwo", {S, 2, 0, 0, 80}, Term(80, 24, 1600, 960), 0, false, 24 + 1},
+        // Rows of 22 pixels: 480 over 22 is 21.8, 22 rows.
+        RowsCase{"SixelRowsRoundedUp", {S, 1, 0, 0, 100}, Term(100, 30, 1000, 660), 0, true, 22 + 1 + 1},
+        RowsCase{"SixelPixelsUnknown", {S, 1, 0, 0, 80}, Term(80, 24), 0, true, std::nullopt},
+        RowsCase{"KittyWholeScale", {K, 2, 0, 0, 200}, Term(200, 60, 2000, 1200), 0, true, 48 + 1},
+        // 50 columns of 12 pixels, 600 wide: 450 high over rows of 20, 23 rows.
+        RowsCase{"KittyStretched", {K, 1, 50, 0, 50}, Term(50, 24, 600, 480), 0, true, 23 + 1},
+        RowsCase{"KittyPixelsUnknown", {K, 1, 0, 0, 0}, Term(0, 0), 0, false, std::nullopt},
+        RowsCase{"Plot", {T, 1, 72, 16, 80}, Term(80, 24), 17, true, 17 + 1},
+        RowsCase{"PlotWithoutACaption", {T, 1, 72, 16, 80}, Term(0, 0), 16, false, 16},
+        RowsCase{"PlotCaptionOfUnknownWidth", {T, 1, 72, 16, 30}, Term(0, 0), 16, true, std::nullopt}),
     testing::PrintToStringParamName());
 
 }  // namespace
