@@ -1,7 +1,10 @@
 // The program: its command line, the devices it shows its screens on, then the menu.
+#include <vector>
+
 #include "app/arguments.h"
 #include "common/palettes.h"
 #include "graph/screen.h"
+#include "graph/session.h"
 #if defined(__EMSCRIPTEN__)
 #include "screens/page_screen.h"
 #include "text/page_console.h"
@@ -45,30 +48,48 @@ graph::Probe TerminalAfterNoWindow() {
 }  // namespace
 #endif
 
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+// The screen devices to try: a window where there is a desktop, else the
+// terminal itself; none in a build without them.
+std::vector<graph::Probe> ScreenProbes() {
+#ifdef FT_DEVICES
+    return {screens::WindowProbe(), TerminalAfterNoWindow()};
+#else
+    return {};
+#endif
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
+    // The one keyboard, made in text/: every device adds its keys to it.
+    text::Keyboard& keyboard = text::TheKeyboard();
+    // The run's screen session lives on this stack, where a device that ends
+    // the process through exit() (a lost display) leaves it untouched.
 #if defined(__EMSCRIPTEN__)
     // In a web page: its terminal and its canvas, and sound through the
     // browser's Web Audio.
     (void)argc;
     (void)argv;
-    graph::SetProbes({screens::PageScreenProbe()});
+    graph::Session screen(keyboard, {screens::PageScreenProbe()});
     text::UsePageConsole();
     speaker::UseSpeaker(speaker::NewSpeaker());
 #else
     // Before anything opens a descriptor: none of the program's own may take
     // the place of a standard one that is closed.
     text::HoldStandardDescriptors();
-    // The one keyboard, made in text/: every device adds its keys to it.
-    text::Keyboard& keyboard = text::TheKeyboard();
     app::Choices choices;
     if (const auto status = app::HandleArguments(argc, argv, choices, keyboard)) return *status;
-    graph::ShowColours(palettes::All[static_cast<std::size_t>(choices.palette)].colours);
+    graph::Session screen(keyboard, ScreenProbes());
+    screen.ShowColours(palettes::All[static_cast<std::size_t>(choices.palette)].colours);
 #ifdef FT_DEVICES
-    // A window where there is a desktop, else the terminal itself; sound
-    // through SDL's audio, where a sound device answers when first wanted.
-    graph::SetProbes({screens::WindowProbe(), TerminalAfterNoWindow()});
+    // Sound through SDL's audio, where a sound device answers when first
+    // wanted.
     speaker::UseSpeaker(speaker::NewSpeaker());
 #endif
 #endif
-    MainMenu();
+    MainMenu(keyboard, screen);
 }

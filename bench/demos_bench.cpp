@@ -20,7 +20,7 @@ namespace {
 // paths, or with the plain forms they stand for.
 template <bool Plain>
 void BM_AllGraphics(benchmark::State& state) {
-    auto screen = support::InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     plain_forms::Use(Plain);
     screen->keepFrames = false;  // count the presents, copy nothing
     for (auto _ : state) {
@@ -28,7 +28,7 @@ void BM_AllGraphics(benchmark::State& state) {
         // Options 2, 3, 4 and 5 with all their Enters, then 0.
         for (const auto& option : support::GraphicsOptions) support::TypeOption(con.Keys(), option);
         con.Keys().Batch("0\r");
-        const int status = con.Run([] { MainMenu(); });
+        const int status = con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); });
         if (status != 0 || screen->presents != 20) state.SkipWithError("the scripted run went wrong");
         screen->presents = 0;
     }
@@ -45,7 +45,7 @@ BENCHMARK(BM_AllGraphicsOptionsPlainForms)->Unit(benchmark::kMicrosecond);
 // student waits for). Right: 2 periods, or a 4 x 4 block.
 void KeyToScreen(benchmark::State& state, char option, int screen) {
     using Clock = std::chrono::steady_clock;
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     log->keepFrames = false;
     for (auto _ : state) {
         support::MemoryConsole con(true);
@@ -59,7 +59,7 @@ void KeyToScreen(benchmark::State& state, char option, int screen) {
         });
         con.Keys().Batch("\r").OnArrival([&] { shown = Clock::now(); });  // the last screen's Enter
         con.Keys().Batch("0\r");
-        const int status = con.Run([] { MainMenu(); });
+        const int status = con.Run([&] { MainMenu(text::TheKeyboard(), log.session); });
         if (status != 0 || log->presents != presentsBefore + 1) state.SkipWithError("the scripted run went wrong");
         state.SetIterationTime(std::chrono::duration<double>(shown - typed).count());
         log->presents = 0;
@@ -77,7 +77,7 @@ BENCHMARK(BM_ValueKeyOption3Screen4)->UseManualTime()->Unit(benchmark::kMicrosec
 // Option 1's picture for 200 samples and 200 points, drawn on the open
 // memory screen from the lists option 1 computed (target: under 2 ms).
 void BM_SamplingPicture200(benchmark::State& state) {
-    support::InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     std::int16_t driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
     if (GraphResult() != grOk) {
@@ -94,7 +94,7 @@ BENCHMARK(BM_SamplingPicture200)->Unit(benchmark::kMicrosecond);
 // marks (target: under 2 ms with the lab computed, BM_SamplingLab200Periodic).
 // Undersampled: 12 samples of 20 periods, the alias's curve too.
 void LabPicture(benchmark::State& state, const LabValues& values) {
-    support::InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     std::int16_t driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
     if (GraphResult() != grOk) {

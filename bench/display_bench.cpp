@@ -49,7 +49,7 @@ void Fill(Fields& f) {
 // with the fast paths, and with the plain forms they stand for.
 template <bool Magnitudes, bool Plain>
 void BM_ShowPair16(benchmark::State& state) {
-    support::InstallMemoryScreen();
+    const support::MemoryScreenSession memory;
     if (!OpenScreen()) {
         state.SkipWithError("the memory screen did not open");
         return;
@@ -64,7 +64,6 @@ void BM_ShowPair16(benchmark::State& state) {
     }
     plain_forms::Use(false);
     RestoreCrtMode();
-    screen::ResetDetection();
 }
 void BM_ShowMagnitudePair16(benchmark::State& state) { BM_ShowPair16<true, false>(state); }
 void BM_ShowMagnitudePair16PlainForms(benchmark::State& state) { BM_ShowPair16<true, true>(state); }
@@ -82,8 +81,9 @@ void BM_EnterToFramePresented(benchmark::State& state) {
         state.SkipWithError("no DISPLAY: run under an X server");
         return;
     }
-    screen::ResetDetection();
-    screen::SetProbes({screens::WindowProbe()});
+    screen::Session window(text::TheKeyboard(), {screens::WindowProbe()});
+    screen::Canvas canvas;
+    const screen::DrawingOn drawing(window, canvas);
     support::MemoryConsole con(true);
     if (!OpenScreen()) {
         state.SkipWithError("the window cannot be opened");
@@ -104,7 +104,6 @@ void BM_EnterToFramePresented(benchmark::State& state) {
         screen::Present();
     }
     RestoreCrtMode();
-    screen::ResetDetection();
 }
 BENCHMARK(BM_EnterToFramePresented)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -116,7 +115,7 @@ namespace {
 
 const graph::Readout& ScreenReadout() {
     static const graph::Readout readout = [] {
-        auto log = support::InstallMemoryScreen();
+        support::MemoryScreenSession log;
         std::int16_t driver = Detect, mode = 0;
         InitGraph(driver, mode, "");
         Grid left{}, right{};
@@ -128,7 +127,6 @@ const graph::Readout& ScreenReadout() {
         ShowRealPair(left, right, 16);
         const graph::Readout kept = graph::CurrentReadout();
         RestoreCrtMode();
-        graph::ResetDetection();
         return kept;
     }();
     return readout;

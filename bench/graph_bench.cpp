@@ -7,7 +7,9 @@
 
 #include "graph/graph.h"
 #include "text/keyboard.h"
+#include "graph/canvas.h"
 #include "graph/screen.h"
+#include "graph/session.h"
 #include "screens/window.h"
 #include "tests/support/memory_screen.h"
 
@@ -22,14 +24,20 @@ bool OpenScreen() {
     return GraphResult() == grOk;
 }
 
-// Opens the window once; the benchmarks after the first find it made.
+// A screen session on the window, with a canvas bound for the drawing.
+struct WindowScreen {
+    screen::Session session{text::TheKeyboard(), {screens::WindowProbe()}};
+    screen::Canvas canvas;
+    screen::DrawingOn drawing{session, canvas};
+};
+
+// Opens the window (of the session bound) once; the benchmarks after the
+// first find it made.
 bool OpenWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under xvfb-run -a");
         return false;
     }
-    screen::ResetDetection();
-    screen::SetProbes({screens::WindowProbe()});
     if (!OpenScreen()) {
         state.SkipWithError("the window cannot be opened");
         return false;
@@ -39,12 +47,12 @@ bool OpenWindow(benchmark::State& state) {
 
 void CloseScreen() {
     RestoreCrtMode();
-    screen::ResetDetection();
     text::TheKeyboard().Reset();
 }
 
 // The shell opens the screen again while it is open (options 2 and 3).
 void BM_InitGraphWhileTheWindowIsOpen(benchmark::State& state) {
+    const WindowScreen window;
     if (!OpenWindow(state)) return;
     for (auto _ : state) {
         std::int16_t driver = VgaDriver, mode = VgaHiMode;
@@ -57,6 +65,7 @@ BENCHMARK(BM_InitGraphWhileTheWindowIsOpen)->Unit(benchmark::kMicrosecond);
 
 // Into graphics again after the return to text: the window is shown again.
 void BM_InitGraphAfterRestoreCrtMode(benchmark::State& state) {
+    const WindowScreen window;
     if (!OpenWindow(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,6 +81,7 @@ BENCHMARK(BM_InitGraphAfterRestoreCrtMode)->Unit(benchmark::kMicrosecond)->UseRe
 
 // The return to text: the window is hidden.
 void BM_RestoreCrtMode(benchmark::State& state) {
+    const WindowScreen window;
     if (!OpenWindow(state)) return;
     for (auto _ : state) {
         RestoreCrtMode();
@@ -86,7 +96,7 @@ BENCHMARK(BM_RestoreCrtMode)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The cells of one 16 x 16 level map: 256 bars of 16 x 16, each with its fill.
 void BM_LevelMapBars(benchmark::State& state) {
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     if (!OpenScreen()) {
         state.SkipWithError("the memory screen did not open");
         return;
@@ -107,6 +117,7 @@ BENCHMARK(BM_LevelMapBars)->Unit(benchmark::kMicrosecond);
 
 // One frame converted to colours and shown in the window.
 void BM_PresentToTheWindow(benchmark::State& state) {
+    const WindowScreen window;
     if (!OpenWindow(state)) return;
     for (int c = 0; c < 16; ++c) {
         SetFillStyle(SolidFill, static_cast<std::int16_t>(c));

@@ -18,7 +18,7 @@ namespace {
 // periods; R: the periodic sum; Left: 199 samples; N: the first named case.
 void KeyToPicture(benchmark::State& state, const std::string& key) {
     using Clock = std::chrono::steady_clock;
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     log->keepFrames = false;
     for (auto _ : state) {
         support::MemoryConsole con(true);

@@ -85,7 +85,7 @@ BENCHMARK(BM_TextCells)
 // /dev/null: the program's side of the whole write; target: under 5 ms).
 enum class FlowForm { Sixel, Kitty, Plot };
 void OptionOneInTheFlow(benchmark::State& state, FlowForm form, bool write) {
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     if (!graph::OpenBesideText()) {
         state.SkipWithError("the memory screen did not open");
         return;
@@ -114,7 +114,6 @@ void OptionOneInTheFlow(benchmark::State& state, FlowForm form, bool write) {
     }
     ::close(null);
     state.counters["bytes"] = static_cast<double>(bytes);
-    graph::ResetDetection();
 }
 BENCHMARK_CAPTURE(OptionOneInTheFlow, Sixel, FlowForm::Sixel, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OptionOneInTheFlow, Kitty, FlowForm::Kitty, false)->Unit(benchmark::kMicrosecond);
@@ -130,15 +129,14 @@ BENCHMARK_CAPTURE(OptionOneInTheFlow, CharacterPlotWritten, FlowForm::Plot, true
 // every report (target: under 100 us). The report in the SGR form, or in the
 // older ones (X10 bytes, UTF-8 characters) of a terminal without ?1006.
 void MouseReportToCaption(benchmark::State& state, const std::string (&reports)[2]) {
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     {
         support::MemoryConsole con(true);
         con.Keys().Batch("4\r").Batch("\x1b").Batch("0\r");
-        con.Run([] { MainMenu(); });
+        con.Run([&] { MainMenu(text::TheKeyboard(), log.session); });
     }
     const graph::Readout readout = log->readouts.at(0);
     const std::string caption = log->captions.at(0);
-    graph::ResetDetection();
     tg::PictureMap map;
     map.kind = tg::PictureMap::Kind::Pixels;
     map.pixelWidth = 1000;

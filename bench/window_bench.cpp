@@ -19,16 +19,15 @@ using screens::window_view::Point;
 
 // Option 5's third screen, as the menu draws it on the memory device.
 std::shared_ptr<support::MemoryScreenLog> OptionFiveScreens() {
-    auto screen = support::InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     {
         support::MemoryConsole con(true);
         con.Keys().Batch("5\r");
         for (int k = 0; k < 8; ++k) con.Keys().Batch("\r");
         con.Keys().Batch("0\r");
-        con.Run([] { MainMenu(); });
+        con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); });
     }
-    graph::ResetDetection();
-    return screen;
+    return screen.log;
 }
 
 void BM_PointerMoveToANewCaption(benchmark::State& state) {

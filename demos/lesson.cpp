@@ -7,6 +7,7 @@
 #include "demos/screen_steps.h"
 #include "display/display.h"
 #include "graph/screen.h"
+#include "graph/session.h"
 #include "text/keyboard.h"
 
 namespace {
@@ -32,6 +33,7 @@ void Lesson::Run(Demonstration demonstration, Steps steps) {
     demonstration_ = demonstration;
     values_ = startAt_ ? *startAt_ : StartingValues(demonstration);
     startAt_.reset();
+    const graph::DrawingOn drawing(session_, canvas_);
     replay_.Run([&] {
         screen_ = 0;
         computedWith_ = values_;
@@ -40,7 +42,10 @@ void Lesson::Run(Demonstration demonstration, Steps steps) {
     });
 }
 
-void Lesson::OpenGraphics() { ::OpenGraphics(); }
+void Lesson::OpenGraphics() {
+    const graph::DrawingOn drawing(session_, canvas_);
+    ::OpenGraphics();
+}
 
 void Lesson::ShowRealPair(const Grid& left, const Grid& right, int screen) {
     ::ShowRealPair(left, right, GridSize);

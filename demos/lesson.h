@@ -1,8 +1,8 @@
 // The lesson: what the menu hands each graphics demonstration. It owns the
-// workspace the demonstrations compute in, the values the student has chosen
-// and the replay that shows a change of them, and offers the services the
-// demonstrations call: the opening of the screen, a pair of images shown with
-// its caption, and the two kinds of pause.
+// workspace the demonstrations compute in, the canvas they draw on, the values
+// the student has chosen and the replay that shows a change of them, and
+// offers the services the demonstrations call: the opening of the screen, a
+// pair of images shown with its caption, and the two kinds of pause.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +14,22 @@
 #include "demos/parameters.h"
 #include "demos/replay.h"
 #include "demos/screen_keys.h"
+#include "graph/canvas.h"
 #include "graph/screen_info.h"
+#include "graph/session.h"
 #include "text/console.h"
 #include "text/keyboard.h"
 
 class Lesson {
 public:
     // `keyboard`: the one the program reads its keys from, on whose clock an S
-    // held down is told from one typed again.
-    explicit Lesson(text::Keyboard& keyboard) : keyboard_(keyboard) {}
+    // held down is told from one typed again; `session`: the screen session
+    // its screens are shown in.
+    Lesson(text::Keyboard& keyboard, graph::Session& session) : keyboard_(keyboard), session_(session) {}
+
+    // The canvas the demonstrations draw on: bound for the drawing with the
+    // lesson's session while Run and OpenGraphics last (graph::DrawingOn).
+    graph::Canvas& Canvas() { return canvas_; }
 
     // The workspace: two fields and the rows and columns in use (8 or 16). It
     // lasts as long as the lesson; every demonstration writes each element it
@@ -62,7 +69,8 @@ public:
     // For tests: how often the steps have run, replays included.
     int Runs() const { return runs_; }
 
-    // The graphics screen opened afresh, with its two frames.
+    // The graphics screen opened afresh on the lesson's canvas, with its two
+    // frames (as the menu opens it before a graphics option).
     void OpenGraphics();
     // Screen `screen` (from 1): the pair drawn (n = GridSize) and captioned.
     void ShowRealPair(const Grid& left, const Grid& right, int screen);
@@ -96,6 +104,8 @@ private:
     bool ReplayIfChanged();
 
     text::Keyboard& keyboard_;
+    graph::Session& session_;
+    graph::Canvas canvas_;
     Demonstration demonstration_ = Demonstration::SamplingDemo1;
     LessonValues values_{};
     std::optional<LessonValues> startAt_;

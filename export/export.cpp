@@ -15,6 +15,7 @@
 #include "demos/screen_steps.h"
 #include "graph/graph.h"
 #include "graph/screen.h"
+#include "graph/session.h"
 #include "export/export_files.h"
 #include "text/console.h"
 #include "text/keyboard.h"
@@ -108,26 +109,39 @@ constexpr Demo Demos[] = {
     {'5', Demonstration::AmplitudeFilter, AmplitudeFilter},
 };
 
-// The demonstration from `values`, as the menu runs it, Enter at every pause,
-// on `keyboard` (reset before and after).
-Captured RunDemo(text::Keyboard& keyboard, Lesson& lesson, const Demo& demo, LessonValues values) {
-    auto captured = std::make_shared<Captured>();
-    graph::SetProbes({[captured](text::Keyboard&) { return std::make_unique<CapturingScreen>(captured); }});
-    graph::ResetDetection();
+// What the export runs the lesson with, kept for the whole export as the menu
+// keeps its session and lesson for the run: the keyboard, a screen session
+// whose device keeps every frame presented, and the lesson shown on it.
+struct LessonRun {
+    explicit LessonRun(text::Keyboard& keys)
+        : keyboard(keys),
+          captured(std::make_shared<Captured>()),
+          screen(keys, {[into = captured](text::Keyboard&) { return std::make_unique<CapturingScreen>(into); }}),
+          lesson(keys, screen) {}
+    text::Keyboard& keyboard;
+    std::shared_ptr<Captured> captured;
+    graph::Session screen;
+    Lesson lesson;
+};
+
+// The demonstration from `values`, as the menu runs it, Enter at every pause
+// (the keyboard reset before and after): the frames it presented.
+Captured RunDemo(LessonRun& run, const Demo& demo, LessonValues values) {
     EnterAtEveryPause keys(ScreenCount(demo.demonstration));
-    keyboard.Reset();
+    run.keyboard.Reset();
     text::UseDevices(std::make_unique<NoOutput>(), &keys);
-    OpenGraphics();
-    lesson.GridSize = 16;
-    lesson.StartAt(values);
-    lesson.Run(demo.demonstration, demo.steps);
-    text::EndReads(text::ReadEnd::AtLineEnd);
-    RestoreCrtMode();
+    {
+        const graph::DrawingOn drawing(run.screen, run.lesson.Canvas());
+        OpenGraphics();
+        run.lesson.GridSize = 16;
+        run.lesson.StartAt(values);
+        run.lesson.Run(demo.demonstration, demo.steps);
+        text::EndReads(text::ReadEnd::AtLineEnd);
+        RestoreCrtMode();
+    }
     text::Reset();
-    keyboard.Reset();
-    graph::SetProbes({});
-    graph::ResetDetection();
-    return std::move(*captured);
+    run.keyboard.Reset();
+    return std::exchange(*run.captured, Captured{});
 }
 
 // "periods3", "constant-0.5", "block4-pass": the values in a file's name.
@@ -151,8 +165,8 @@ std::optional<LessonValues> GivenValues(const Request& request, Demonstration d)
     return request.filter;
 }
 
-ScreenSet SetOf(text::Keyboard& keyboard, Lesson& lesson, const Demo& demo, LessonValues values, bool given) {
-    Captured run = RunDemo(keyboard, lesson, demo, values);
+ScreenSet SetOf(LessonRun& lessonRun, const Demo& demo, LessonValues values, bool given) {
+    Captured run = RunDemo(lessonRun, demo, values);
     ScreenSet set;
     set.option = demo.option;
     set.stem = std::string("option") + demo.option;
@@ -169,27 +183,28 @@ ScreenSet SetOf(text::Keyboard& keyboard, Lesson& lesson, const Demo& demo, Less
 }  // namespace
 
 std::vector<ScreenSet> RunScreens(const Request& request, text::Keyboard& keyboard) {
-    Lesson lesson(keyboard);  // one for the whole export, as the menu keeps one
+    LessonRun run(keyboard);
     std::vector<ScreenSet> sets;
     for (const Demo& demo : Demos) {
-        sets.push_back(SetOf(keyboard, lesson, demo, StartingValues(demo.demonstration), false));
-        if (const auto given = GivenValues(request, demo.demonstration))
-            sets.push_back(SetOf(keyboard, lesson, demo, *given, true));
+        sets.push_back(SetOf(run, demo, StartingValues(demo.demonstration), false));
+        if (const auto given = GivenValues(request, demo.demonstration)) sets.push_back(SetOf(run, demo, *given, true));
     }
     return sets;
 }
 
 graph::Frame LabPicture(const LabSet& set) {
-    graph::SetProbes({[](text::Keyboard&) { return std::make_unique<BesideNoText>(); }});
-    graph::ResetDetection();
+    // The picture is drawn without a wait for a key: its session's keyboard is
+    // one of its own, which nothing reads.
+    text::Keyboard noKeys;
+    graph::Session screen(noKeys, {[](text::Keyboard&) { return std::make_unique<BesideNoText>(); }});
+    graph::Canvas canvas;
+    const graph::DrawingOn drawing(screen, canvas);
     graph::Frame frame{};
     if (graph::OpenBesideText()) {
         (void)DrawSamplingPicture(ComputeLab(set.values));
-        frame = graph::Current();
+        frame = canvas.Pixels();
         RestoreCrtMode();
     }
-    graph::SetProbes({});
-    graph::ResetDetection();
     return frame;
 }
 

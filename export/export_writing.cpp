@@ -209,7 +209,7 @@ std::string_view Bytes(const std::vector<unsigned char>& bytes) {
 
 // Option 1's picture and sounds of a set, each drawn or made as it is written.
 bool WriteLabPictureAndSounds(Files& files, const LabSet& set, std::string& why) {
-    const auto png = screens::IndexedPng(LabPicture(set), 1, graph::ShownColours(), set.caption);
+    const auto png = screens::IndexedPng(LabPicture(set), 1, graph::Palette, set.caption);  // the standard colours
     if (!files.Write(PictureFileName(set), Bytes(png), why)) return false;
     const std::vector<std::vector<std::uint8_t>> sounds = SoundFiles(set);
     for (const LabPart part : LabParts)
@@ -229,7 +229,9 @@ bool WriteExport(const Request& request, const std::vector<ScreenSet>& sets, con
     files.RemoveStale();
     for (const ScreenSet& set : sets) {
         for (std::size_t k = 0; k < set.frames.size(); ++k) {
-            const auto png = screens::IndexedPng(set.frames[k], 1, graph::ShownColours(), set.captions[k]);
+            // In the standard colours, as the lesson shows its screens in the
+            // export.
+            const auto png = screens::IndexedPng(set.frames[k], 1, graph::Palette, set.captions[k]);
             if (!files.Write(ScreenFileName(set, static_cast<int>(k) + 1), Bytes(png), why)) return false;
         }
     }

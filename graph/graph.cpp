@@ -1,5 +1,5 @@
-// The graphics operations: a drawing state over one framebuffer of palette
-// indices, shown on whichever device the detection found.
+// The graphics operations: drawing on the canvas bound for the drawing (its
+// frame of palette indices, its texts and lines, its drawing state).
 #include "graph/graph.h"
 
 #include <algorithm>
@@ -11,102 +11,28 @@
 #include <vector>
 
 #include "common/plain_forms.h"
+#include "graph/binding.h"
+#include "graph/canvas.h"
 #include "graph/font8x8.h"
 #include "graph/screen.h"
-#include "text/keyboard.h"
 
 namespace graph {
 
 namespace {
 
-constexpr std::uint8_t MaxColour = 15;
-
-struct DrawingState {
-    std::uint8_t colour = MaxColour;
-    std::uint8_t background = 0;
-    std::int16_t fillPattern = SolidFill;
-    std::uint8_t fillColour = MaxColour;
-    std::int16_t textDirection = HorizDir;
-    int textSize = 1;
-    std::int16_t x = 0, y = 0;  // current position
-};
-
-struct State {
-    Frame frame{};
-    // Per row of the frame, the colour all its pixels have, or Mixed where
-    // that is not known: a fill of whole rows passes over the rows that are
-    // that colour already (most of the legend band below the labels, screen
-    // after screen). Every write into a row forgets its colour.
-    static constexpr std::int16_t Mixed = -1;
-    std::array<std::int16_t, Height> rowColour{};  // all 0: the frame starts black
-    std::vector<Probe> probes;
-    std::vector<Text> texts;
-    int textsTop = 0, textsBottom = -1;  // the rows of the texts' corners, where there are any
-    std::vector<Line> lines;
-    std::string caption;
-    ScreenInfo info;  // what the caption was written from
-    Readout readout = NoReadout();
-    std::optional<ReadoutCell> chosen;  // the keyboard's cell of the readout
-    Colours colours = Palette;          // the indices' colours on view
-    bool changed = false;               // drawn on since the device was last shown the frame
-    bool drawnAnew = false;             // a screen drawn (or opened) since the device was last shown one
-    bool detected = false;
-    std::unique_ptr<Device> device;
-    bool open = false;
-    text::Registration waitHook;  // presents the frame at each wait while the screen is open
-    std::int16_t result = grOk;
-    DrawingState drawing;
-};
-
-// Made at start-up and never destroyed: the process may end from inside a
-// device (a lost display ends it through exit()), and no destructor may touch
-// the device then.
-State* const state = new State;
-
-State& S() { return *state; }
-
-void RunDetection() {
-    State& s = S();
-    if (s.detected) return;
-    s.detected = true;
-    for (const Probe& probe : s.probes) {
-        if (!probe) continue;
-        s.device = probe(text::TheKeyboard());
-        if (s.device) return;
-    }
-}
-
-// The screen just opened: shown at each wait.
-void Opened() {
-    State& s = S();
-    s.open = true;
-    s.waitHook = text::TheKeyboard().AddWaitHook([] { Present(); });
-}
-
-// The screen as it is after opening: black, nothing on it, the default state.
-void Cleared();
-
-void Close() {
-    State& s = S();
-    if (!s.open) return;
-    s.open = false;
-    s.waitHook.Remove();
-    s.device->Close();
-}
-
 // Forgets the colour of the rows from y1 to y2 (clipped to the screen).
-void RowsWritten(int y1, int y2) {
+void RowsWritten(CanvasState& canvas, int y1, int y2) {
     y1 = std::max(y1, 0);
     y2 = std::min(y2, Height - 1);
-    if (y1 <= y2) std::fill(S().rowColour.begin() + y1, S().rowColour.begin() + y2 + 1, State::Mixed);
+    if (y1 <= y2) std::fill(canvas.rowColour.begin() + y1, canvas.rowColour.begin() + y2 + 1, CanvasState::Mixed);
 }
 
 // Fills the whole rows from y1 to y2 (on the screen) with the colour. Runs of
 // rows that have the colour already are passed over. Plain form (with the
 // plain forms on): every row written; FastPaths.EveryScreenAsThePlainFormsDrawIt
 // and GraphTest.RandomDrawingAsThePlainFormsDrawIt prove them equal.
-void FillRows(int y1, int y2, std::uint8_t colour) {
-    auto& rowColour = S().rowColour;
+void FillRows(CanvasState& canvas, int y1, int y2, std::uint8_t colour) {
+    auto& rowColour = canvas.rowColour;
     const bool plain = plain_forms::On();
     int y = y1;
     while (y <= y2) {
@@ -117,13 +43,13 @@ void FillRows(int y1, int y2, std::uint8_t colour) {
         const int from = y;
         while (y <= y2 && (plain || rowColour[static_cast<std::size_t>(y)] != colour))
             rowColour[static_cast<std::size_t>(y++)] = static_cast<std::int16_t>(colour);
-        std::memset(S().frame.data() + static_cast<std::ptrdiff_t>(from) * Width, colour,
+        std::memset(canvas.frame.data() + static_cast<std::ptrdiff_t>(from) * Width, colour,
                     static_cast<std::size_t>(Width) * static_cast<std::size_t>(y - from));
     }
 }
 
 // Fills a rectangle (corners in any order), clipped to the screen.
-void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+void Fill(CanvasState& canvas, int x1, int y1, int x2, int y2, std::uint8_t colour) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0);
@@ -131,20 +57,20 @@ void Fill(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     x2 = std::min(x2, Width - 1);
     y2 = std::min(y2, Height - 1);
     if (x1 > x2 || y1 > y2) return;
-    S().changed = true;
+    canvas.changed = true;
     const int rows = y2 - y1 + 1;
     if (x2 - x1 + 1 == Width) {  // whole rows are one run of pixels
-        FillRows(y1, y2, colour);
+        FillRows(canvas, y1, y2, colour);
         return;
     }
-    RowsWritten(y1, y2);
+    RowsWritten(canvas, y1, y2);
     // Short rows are stored sixteen pixels at a time, which beats a call or a
     // string-store instruction that starts slowly (the level-map bars of a
     // screen take a sixth of the time of a memset a row); the last sixteen of a
     // row may overlap the ones before.
     // Plain form: each row memset to the colour;
     // GraphTest.BarsOfEveryWidthFillJustTheirRectangle proves them equal.
-    std::uint8_t* row = S().frame.data() + static_cast<std::ptrdiff_t>(y1) * Width + x1;
+    std::uint8_t* row = canvas.frame.data() + static_cast<std::ptrdiff_t>(y1) * Width + x1;
     const int length = x2 - x1 + 1;
     if (length < 16) {
         for (int y = 0; y < rows; ++y, row += Width) std::memset(row, colour, static_cast<std::size_t>(length));
@@ -181,9 +107,6 @@ inline void Plot(std::uint8_t* frame, int x, int y, std::uint8_t colour) {
         frame[static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)] = colour;
 }
 
-// A black frame.
-void ClearFrame() { FillRows(0, Height - 1, 0); }
-
 // A glyph turned a quarter turn anticlockwise, as eight masks: mask col has
 // byte r (in memory order) all ones where glyph row r has its dot in column
 // col, so that it covers the eight pixels of one screen row of the character.
@@ -204,16 +127,24 @@ const TurnedGlyph& VerticalMasks(unsigned char c) {
     return (*table)[c];
 }
 
-// Drawing needs an open screen; otherwise it records the failure and draws nothing.
-bool Drawable() {
-    if (S().open) return true;
-    S().result = grNoInitGraph;
-    return false;
+// The canvas to draw on: the one bound, where its session's screen is open.
+// Otherwise none, the failure recorded (where a session is bound): nothing is
+// drawn.
+CanvasState* Drawable() {
+    const DrawingOn* drawing = Internals::bound;
+    if (!drawing) return nullptr;
+    SessionState& session = Internals::SessionOf(*drawing);
+    if (session.open) return &Internals::CanvasOf(*drawing);
+    session.result = grNoInitGraph;
+    return nullptr;
 }
+
+// A refused argument: the failure recorded, nothing changed.
+void Refused(std::int16_t code) { Internals::SessionOf(*Internals::bound).result = code; }
 
 // A stroke one pixel wide, clipped to the screen, is kept as a line; one that
 // is there already is not kept twice.
-void NoteLine(int x1, int y1, int x2, int y2) {
+void NoteLine(CanvasState& canvas, int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     if (x1 != x2 && y1 != y2) return;
@@ -223,241 +154,91 @@ void NoteLine(int x1, int y1, int x2, int y2) {
     y2 = std::min(y2, Height - 1);
     if (x1 > x2 || y1 > y2) return;
     const Line line{x1, y1, x2, y2};
-    auto& lines = S().lines;
+    auto& lines = canvas.lines;
     if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
 }
 
-void Cleared() {
-    State& s = S();
-    ClearFrame();
-    s.texts.clear();
-    s.lines.clear();
-    s.caption.clear();
-    s.info = ScreenInfo{};
-    s.readout = NoReadout();
-    s.chosen.reset();
-    s.changed = true;
-    s.drawnAnew = true;
-    s.drawing = DrawingState{};
-}
-
 }  // namespace
 
-bool OpenBesideText() {
-    State& s = S();
-    RunDetection();
-    if (!s.device || s.open || !s.device->OpenBesideText()) return false;
-    Opened();
-    Cleared();
-    s.result = grOk;
-    return true;
-}
+Canvas::Canvas() : state_(std::make_unique<CanvasState>()) {}
+Canvas::~Canvas() = default;
 
-const Frame& Current() { return S().frame; }
-const Readout& CurrentReadout() { return S().readout; }
+const Frame& Canvas::Pixels() const { return state_->frame; }
+std::span<const Text> Canvas::Texts() const { return state_->texts; }
+std::span<const Line> Canvas::Lines() const { return state_->lines; }
 
-void Present() {
-    State& s = S();
-    if (!s.open || !s.changed) return;
-    s.changed = false;
-    if (s.drawnAnew) s.device->NewScreen();
-    s.drawnAnew = false;
-    s.device->TakeColours(s.colours);
-    s.device->TakeScreenInfo(s.info);
-    s.device->Caption(s.caption);
-    s.device->TakeReadout(s.readout);
-    s.device->Present(s.frame, s.texts, s.lines);
-}
-
-void SetCaption(std::string caption, ScreenInfo info) {
-    State& s = S();
-    if (caption == s.caption && info == s.info) return;
-    s.caption = std::move(caption);
-    s.info = std::move(info);
-    s.changed = true;
-}
-
-void SetCaption(std::string caption) { SetCaption(std::move(caption), ScreenInfo{}); }
-
-void SetReadout(const Readout& readout) {
-    S().readout = readout;
-    S().chosen.reset();
-    S().drawnAnew = true;
-}
-
-namespace {
-void Choose(std::optional<ReadoutCell> (*step)(const Readout&, std::optional<ReadoutCell>)) {
-    State& s = S();
-    if (!s.open || !HasCells(s.readout)) return;
-    s.chosen = step(s.readout, s.chosen);
-    s.device->ShowChosenCell(s.chosen);
-}
-}  // namespace
-
-void ChooseNextCell() { Choose(NextCell); }
-void ChoosePreviousCell() { Choose(PreviousCell); }
-
-void ShowColours(const Colours& colours) {
-    State& s = S();
-    const auto same = [](const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-    if (std::equal(colours.begin(), colours.end(), s.colours.begin(), same)) return;
-    s.colours = colours;
-    s.changed = true;
-}
-
-const Colours& ShownColours() { return S().colours; }
-
-void SetProbes(std::vector<Probe> probes) { S().probes = std::move(probes); }
-
-void ResetDetection() {
-    State& s = S();
-    Close();
-    s.device.reset();
-    s.detected = false;
-    Cleared();
-    s.colours = Palette;
-    s.changed = false;
-    s.result = grOk;
+void ClearCanvas(CanvasState& canvas) {
+    FillRows(canvas, 0, Height - 1, 0);
+    canvas.texts.clear();
+    canvas.lines.clear();
+    canvas.drawing = DrawingState{};
+    canvas.changed = true;
 }
 
 }  // namespace graph
 
-void DetectGraph(std::int16_t& driver, std::int16_t& mode) {
-    graph::RunDetection();
-    if (graph::S().device) {
-        driver = VgaDriver;
-        mode = VgaHiMode;
-    } else {
-        driver = grNotDetected;
-        mode = 0;
-        graph::S().result = grNotDetected;
-    }
-}
-
-void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driverPath) {
-    (void)driverPath;  // nothing is loaded from files
-    auto& s = graph::S();
-    auto fail = [&](std::int16_t code) {
-        s.result = code;
-        driver = code;
-    };
-    if (driver == Detect) DetectGraph(driver, mode);
-    if (driver < 0) return fail(grNotDetected);
-    if (driver != VgaDriver) return fail(grNotDetected);
-    if (mode < 0 || mode > VgaHiMode) return fail(grInvalidMode);
-    graph::RunDetection();
-    if (!s.device) return fail(grNotDetected);
-    if (!s.open) {
-        if (!s.device->Open()) return fail(grError);
-        graph::Opened();
-    }
-    graph::Cleared();
-    mode = VgaHiMode;
-    s.result = grOk;
-}
-
-std::int16_t GraphResult() {
-    const std::int16_t code = graph::S().result;
-    graph::S().result = grOk;
-    return code;
-}
-
-std::string GraphErrorMsg(std::int16_t code) {
-    // Names of the files the messages about missing or broken files refer to.
-    static const std::string DriverFile = "DISPLAY.DRV";
-    static const std::string FontFile = "FONT.CHR";
-    switch (code) {
-        case 0: return "No error";
-        case -1: return "graphics not installed";
-        case -2: return "Graphics hardware not detected";
-        case -3: return "Device driver file not found (" + DriverFile + ")";
-        case -4: return "Invalid device driver file (" + DriverFile + ")";
-        case -5: return "Not enough memory to load driver";
-        case -6: return "Out of memory in scan fill";
-        case -7: return "Out of memory in flood fill";
-        case -8: return "Font file not found (" + FontFile + ")";
-        case -9: return "Not enough memory to load font";
-        case -10: return "Invalid graphics mode for selected driver";
-        case -11: return "Graphics error";
-        case -12: return "Graphics I/O error";
-        case -13: return "Invalid font file (" + FontFile + ")";
-        case -14: return "Invalid font number";
-        case -18: return "Invalid version";
-        default: return "Graphics error (" + std::to_string(code) + ")";
-    }
-}
-
-void RestoreCrtMode() { graph::Close(); }
-
 void Rectangle(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    if (!graph::Drawable()) return;
-    const std::uint8_t c = graph::S().drawing.colour;
-    graph::Fill(x1, y1, x2, y1, c);
-    graph::Fill(x1, y2, x2, y2, c);
-    graph::Fill(x1, y1, x1, y2, c);
-    graph::Fill(x2, y1, x2, y2, c);
-    graph::NoteLine(x1, y1, x2, y1);
-    graph::NoteLine(x1, y2, x2, y2);
-    graph::NoteLine(x1, y1, x1, y2);
-    graph::NoteLine(x2, y1, x2, y2);
+    graph::CanvasState* const canvas = graph::Drawable();
+    if (!canvas) return;
+    const std::uint8_t c = canvas->drawing.colour;
+    graph::Fill(*canvas, x1, y1, x2, y1, c);
+    graph::Fill(*canvas, x1, y2, x2, y2, c);
+    graph::Fill(*canvas, x1, y1, x1, y2, c);
+    graph::Fill(*canvas, x2, y1, x2, y2, c);
+    graph::NoteLine(*canvas, x1, y1, x2, y1);
+    graph::NoteLine(*canvas, x1, y2, x2, y2);
+    graph::NoteLine(*canvas, x1, y1, x1, y2);
+    graph::NoteLine(*canvas, x2, y1, x2, y2);
 }
 
 void SetColor(std::int16_t colour) {
-    if (!graph::Drawable()) return;
-    if (colour < 0 || colour > graph::MaxColour) {
-        graph::S().result = grError;
-        return;
-    }
-    graph::S().drawing.colour = static_cast<std::uint8_t>(colour);
+    graph::CanvasState* const canvas = graph::Drawable();
+    if (!canvas) return;
+    if (colour < 0 || colour > graph::MaxColour) return graph::Refused(grError);
+    canvas->drawing.colour = static_cast<std::uint8_t>(colour);
 }
 
 void PutPixel(std::int16_t x, std::int16_t y, std::int16_t colour) {
-    if (!graph::Drawable() || colour < 0 || colour > graph::MaxColour) return;
+    graph::CanvasState* const canvas = graph::Drawable();
+    if (!canvas || colour < 0 || colour > graph::MaxColour) return;
     if (x < 0 || x >= graph::Width || y < 0 || y >= graph::Height) return;
-    graph::RowsWritten(y, y);
-    graph::S().changed = true;
-    graph::Plot(graph::S().frame.data(), x, y, static_cast<std::uint8_t>(colour));
+    graph::RowsWritten(*canvas, y, y);
+    canvas->changed = true;
+    graph::Plot(canvas->frame.data(), x, y, static_cast<std::uint8_t>(colour));
 }
 
 void SetTextStyle(std::int16_t font, std::int16_t direction, std::uint16_t charSize) {
-    if (!graph::Drawable()) return;
-    auto& s = graph::S();
-    if (font != DefaultFont) {
-        s.result = grInvalidFontNum;
-        return;
-    }
-    if (direction != HorizDir && direction != VertDir) {
-        s.result = grError;
-        return;
-    }
-    s.drawing.textDirection = direction;
-    s.drawing.textSize = std::clamp<int>(charSize, 1, 10);
+    graph::CanvasState* const canvas = graph::Drawable();
+    if (!canvas) return;
+    if (font != DefaultFont) return graph::Refused(grInvalidFontNum);
+    if (direction != HorizDir && direction != VertDir) return graph::Refused(grError);
+    auto& drawing = canvas->drawing;
+    drawing.textDirection = direction;
+    drawing.textSize = std::clamp<int>(charSize, 1, 10);
 }
 
 void SetFillStyle(std::int16_t pattern, std::int16_t colour) {
-    if (!graph::Drawable()) return;
-    auto& s = graph::S();
-    if ((pattern != EmptyFill && pattern != SolidFill) || colour < 0 || colour > graph::MaxColour) {
-        s.result = grError;
-        return;
-    }
-    s.drawing.fillPattern = pattern;
-    s.drawing.fillColour = static_cast<std::uint8_t>(colour);
+    graph::CanvasState* const canvas = graph::Drawable();
+    if (!canvas) return;
+    if ((pattern != EmptyFill && pattern != SolidFill) || colour < 0 || colour > graph::MaxColour)
+        return graph::Refused(grError);
+    auto& drawing = canvas->drawing;
+    drawing.fillPattern = pattern;
+    drawing.fillColour = static_cast<std::uint8_t>(colour);
 }
 
 namespace graph {
 namespace {
 
 // A bar in a colour: its pixels, and what it does to the lines and texts.
-void BarIn(int x1, int y1, int x2, int y2, std::uint8_t colour) {
-    auto& s = S();
-    Fill(x1, y1, x2, y2, colour);
+void BarIn(CanvasState& s, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    Fill(s, x1, y1, x2, y2, colour);
     const int left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
     // A bar takes away the lines it covers whole, and is a line itself when
     // it is one pixel wide or high.
     std::erase_if(s.lines,
                   [&](const Line& l) { return l.x1 >= left && l.x2 <= right && l.y1 >= top && l.y2 <= bottom; });
-    NoteLine(left, top, right, bottom);
+    NoteLine(s, left, top, right, bottom);
     // A bar over a text's corner takes the text away. Most bars (a map's
     // cells) lie above every text: the texts' rows are kept to skip the scan.
     auto& texts = s.texts;
@@ -473,7 +254,8 @@ void BarIn(int x1, int y1, int x2, int y2, std::uint8_t colour) {
 // in turn; CellsTest.AreBarsOneByOne proves them equal, lines and texts
 // included.
 void BarCells(int x0, int y0, int width, int height, int columns, int rows, std::span<const std::uint8_t> colours) {
-    if (!Drawable() || columns <= 0 || rows <= 0) return;
+    CanvasState* const canvas = Drawable();
+    if (!canvas || columns <= 0 || rows <= 0) return;
     if (colours.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) return;
     const auto colourOf = [&](int c, int r) {
         return colours[static_cast<std::size_t>(c) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(r)];
@@ -483,13 +265,13 @@ void BarCells(int x0, int y0, int width, int height, int columns, int rows, std:
         // Cells that are lines, or cut at the screen's edge: one bar each.
         for (int c = 0; c < columns; ++c)
             for (int r = 0; r < rows; ++r)
-                BarIn(x0 + c * width, y0 + r * height, x0 + (c + 1) * width - 1, y0 + (r + 1) * height - 1,
+                BarIn(*canvas, x0 + c * width, y0 + r * height, x0 + (c + 1) * width - 1, y0 + (r + 1) * height - 1,
                       colourOf(c, r));
         return;
     }
-    State& s = S();
+    CanvasState& s = *canvas;
     s.changed = true;
-    RowsWritten(y0, y0 + rows * height - 1);
+    RowsWritten(s, y0, y0 + rows * height - 1);
     const int rowLength = columns * width;
     std::uint8_t mapRow[Width];
     std::uint8_t* target = s.frame.data() + static_cast<std::ptrdiff_t>(y0) * Width + x0;
@@ -514,9 +296,10 @@ void BarCells(int x0, int y0, int width, int height, int columns, int rows, std:
 }  // namespace graph
 
 void Bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    if (!graph::Drawable()) return;
-    const auto& d = graph::S().drawing;
-    graph::BarIn(x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
+    graph::CanvasState* const canvas = graph::Drawable();
+    if (!canvas) return;
+    const auto& d = canvas->drawing;
+    graph::BarIn(*canvas, x1, y1, x2, y2, d.fillPattern == SolidFill ? d.fillColour : d.background);
 }
 
 namespace graph {
@@ -524,8 +307,7 @@ namespace {
 
 // Notes a text as drawn, in place of one at the same corner, and forgets the
 // colours of the rows it covers.
-void NoteText(int x, int y, bool vertical, int size, const std::string& text) {
-    State& s = S();
+void NoteText(CanvasState& s, int x, int y, bool vertical, int size, const std::string& text) {
     auto& texts = s.texts;
     std::erase_if(texts, [&](const Text& t) { return t.x == x && t.y == y; });
     if (texts.empty()) s.textsTop = s.textsBottom = y;
@@ -534,7 +316,7 @@ void NoteText(int x, int y, bool vertical, int size, const std::string& text) {
     texts.push_back({x, y, vertical, size, s.drawing.colour, text});
     s.changed = true;
     const int cell = GlyphSize * size;
-    RowsWritten(y, y + (vertical ? static_cast<int>(text.size()) * cell : cell) - 1);
+    RowsWritten(s, y, y + (vertical ? static_cast<int>(text.size()) * cell : cell) - 1);
 }
 
 // The top-left pixel of a character's square.
@@ -558,10 +340,10 @@ bool WhollyOnScreen(Corner at, int cell) {
 // Vertical text is turned a quarter turn anticlockwise: glyph row r becomes
 // the r-th column from the left, glyph column col the col-th row from the
 // bottom.
-void DrawCharacter(unsigned char ch, Corner at, bool vertical, int size, std::uint8_t colour) {
+void DrawCharacter(CanvasState& canvas, unsigned char ch, Corner at, bool vertical, int size, std::uint8_t colour) {
     const auto& glyph = GlyphOf(ch);
     const int cell = GlyphSize * size;
-    std::uint8_t* frame = S().frame.data();
+    std::uint8_t* frame = canvas.frame.data();
     for (int r = 0; r < GlyphSize; ++r)
         for (unsigned bits = glyph[static_cast<std::size_t>(r)]; bits != 0;) {
             // The set dots of the row only, leftmost first.
@@ -571,18 +353,18 @@ void DrawCharacter(unsigned char ch, Corner at, bool vertical, int size, std::ui
             const int px = vertical ? at.x + r * size : at.x + col * size;
             const int py = vertical ? at.y + cell - (col + 1) * size : at.y + r * size;
             if (size == 1) Plot(frame, px, py, colour);
-            else Fill(px, py, px + size - 1, py + size - 1, colour);
+            else Fill(canvas, px, py, px + size - 1, py + size - 1, colour);
         }
 }
 
 // A character of vertical text at size 1, wholly on the screen, set eight
 // pixels at a time: each screen row of it through the mask of its dots there.
-void DrawTurnedCharacter(unsigned char ch, Corner at, std::uint8_t colour) {
+void DrawTurnedCharacter(CanvasState& canvas, unsigned char ch, Corner at, std::uint8_t colour) {
     const std::uint64_t colours = 0x0101010101010101ull * colour;
     const auto& masks = VerticalMasks(ch);
     // The character's bottom row, at its left edge.
     std::uint8_t* const bottom =
-        S().frame.data() + static_cast<std::size_t>(at.y + GlyphSize - 1) * Width + static_cast<std::size_t>(at.x);
+        canvas.frame.data() + static_cast<std::size_t>(at.y + GlyphSize - 1) * Width + static_cast<std::size_t>(at.x);
     for (int col = 0; col < GlyphSize; ++col) {
         const std::uint64_t mask = masks[static_cast<std::size_t>(col)];
         if (mask == 0) continue;
@@ -597,16 +379,16 @@ void DrawTurnedCharacter(unsigned char ch, Corner at, std::uint8_t colour) {
 // A text in the drawing colour, noted for the device. With `turned` (vertical
 // text at size 1 only), the characters wholly on the screen are set through
 // their masks, the rest dot by dot.
-void DrawText(int x, int y, bool vertical, int size, const std::string& text, bool turned) {
-    NoteText(x, y, vertical, size, text);
-    const std::uint8_t colour = S().drawing.colour;
+void DrawText(CanvasState& canvas, int x, int y, bool vertical, int size, const std::string& text, bool turned) {
+    NoteText(canvas, x, y, vertical, size, text);
+    const std::uint8_t colour = canvas.drawing.colour;
     const int cell = GlyphSize * size;
     const int length = static_cast<int>(text.size());
     for (int c = 0; c < length; ++c) {
         const auto ch = static_cast<unsigned char>(text[static_cast<std::size_t>(c)]);
         const Corner at = CharacterCorner(x, y, vertical, cell, length, c);
-        if (turned && WhollyOnScreen(at, cell)) DrawTurnedCharacter(ch, at, colour);
-        else DrawCharacter(ch, at, vertical, size, colour);
+        if (turned && WhollyOnScreen(at, cell)) DrawTurnedCharacter(canvas, ch, at, colour);
+        else DrawCharacter(canvas, ch, at, vertical, size, colour);
     }
 }
 
@@ -616,23 +398,25 @@ void DrawText(int x, int y, bool vertical, int size, const std::string& text, bo
 // draws every character dot by dot; VerticalTextTest.IsOutTextXYAtSizeOne and
 // FastPaths.EveryScreenAsThePlainFormsDrawIt prove them equal.
 void VerticalText(std::int16_t x, std::int16_t y, const std::string& text) {
-    if (!Drawable()) return;
-    DrawText(x, y, true, 1, text, true);
+    CanvasState* const canvas = Drawable();
+    if (!canvas) return;
+    DrawText(*canvas, x, y, true, 1, text, true);
 }
 
 // Bresenham's steps along the longer axis; horizontal and vertical lines are
 // filled as the outlines are, and kept as lines.
 void DrawLine(int x1, int y1, int x2, int y2) {
-    if (!Drawable()) return;
-    auto& s = S();
+    CanvasState* const canvas = Drawable();
+    if (!canvas) return;
+    CanvasState& s = *canvas;
     const std::uint8_t c = s.drawing.colour;
     if (x1 == x2 || y1 == y2) {
-        Fill(x1, y1, x2, y2, c);
-        NoteLine(x1, y1, x2, y2);
+        Fill(s, x1, y1, x2, y2, c);
+        NoteLine(s, x1, y1, x2, y2);
         return;
     }
     s.changed = true;
-    RowsWritten(std::min(y1, y2), std::max(y1, y2));
+    RowsWritten(s, std::min(y1, y2), std::max(y1, y2));
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int x = x1, y = y1, error = dx + dy;
@@ -659,7 +443,8 @@ void DrawLine(int x1, int y1, int x2, int y2) {
 // bottom to top, covers x ... x + 8s - 1 and y ... y + 8sk - 1 for k characters
 // at size s, and its first character sits at the bottom.
 void OutTextXY(std::int16_t x, std::int16_t y, const std::string& text) {
-    if (!graph::Drawable()) return;
-    const auto& d = graph::S().drawing;
-    graph::DrawText(x, y, d.textDirection == VertDir, d.textSize, text, false);
+    graph::CanvasState* const canvas = graph::Drawable();
+    if (!canvas) return;
+    const auto& d = canvas->drawing;
+    graph::DrawText(*canvas, x, y, d.textDirection == VertDir, d.textSize, text, false);
 }

@@ -1,5 +1,8 @@
 // The graphics library: a 640 x 480 screen of 16 palette colours with the
 // operations the display and the shell draw with, under their customary names.
+// They act on the drawing bound (graph::DrawingOn, graph/session.h): they draw
+// on its canvas and open, show and close the screen of its session; with no
+// drawing bound there is no screen to find and nothing is drawn.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +29,14 @@ constexpr std::int16_t Detect = 0;
 constexpr std::int16_t VgaDriver = 9;
 constexpr std::int16_t VgaHiMode = 2;
 
-// Finds a screen device (kept for the whole run): driver VgaDriver and mode
-// VgaHiMode, or a negative driver when there is none.
+// Finds a screen device (kept for the session's life): driver VgaDriver and
+// mode VgaHiMode, or a negative driver when there is none.
 void DetectGraph(std::int16_t& driver, std::int16_t& mode);
-// Opens (or reopens) the screen: cleared to colour 0, default drawing state.
-// On failure the code is recorded and also left in `driver`.
+// Opens (or reopens) the screen, the canvas cleared to colour 0 in the default
+// drawing state. On failure the code is recorded and also left in `driver`.
 void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driverPath);
+// The code of the last failure since the last call (grOk for none), then grOk
+// again; grNoInitGraph where no drawing is bound.
 std::int16_t GraphResult();
 std::string GraphErrorMsg(std::int16_t code);
 // Leaves the graphics screen; does nothing when it is not open.

@@ -1,6 +1,7 @@
-// The framebuffer behind the graphics operations, what is drawn on it besides
-// pixels, and the devices that show it. This room knows no window and no
-// terminal: the program installs the devices it wants (see SetProbes).
+// The frame the graphics operations draw, what is drawn on it besides pixels,
+// the devices that show it, and what the screen session bound for the drawing
+// shows with it. This room knows no window and no terminal: the program gives
+// its screen session the probes of the devices it wants (graph/session.h).
 #pragma once
 
 #include <array>
@@ -107,11 +108,15 @@ public:
     virtual void NewScreen() {}
 };
 
-// The detection tries these in order, once per run, and keeps the first device
-// that a probe returns; without probes there is no graphics screen. A probe is
-// given the keyboard its device adds its keys and other input to.
+// A session's detection tries these in order, once, and keeps the first
+// device that a probe returns (graph::Session); without probes there is no
+// graphics screen. A probe is given the keyboard its device adds its keys and
+// other input to.
 using Probe = std::function<std::unique_ptr<Device>(text::Keyboard& keyboard)>;
-void SetProbes(std::vector<Probe> probes);
+
+// The procedures below act on the screen session and the canvas bound for the
+// drawing (graph::DrawingOn, graph/session.h); with none bound they do
+// nothing (OpenBesideText gives false, ShownColours the standard Palette).
 
 // The caption of the screen now drawn, for the device to show beside the frame
 // from the next Present on, with what the screen is (`info`, which the caption
@@ -146,16 +151,14 @@ void ChoosePreviousCell();
 void ShowColours(const Colours& colours);
 const Colours& ShownColours();
 
-// Shows the framebuffer on the open device when anything has been drawn since
-// it was last shown (the keyboard wait calls this each time the program blocks
-// for a key); nothing when the screen is closed.
+// Shows the canvas on the open device when anything has been drawn on it or
+// shown with it since it was last shown (the session's keyboard wait does this
+// each time the program blocks for a key); nothing when the screen is closed.
 void Present();
 
-// For tests and benchmarks, which run many screens in one process: the
-// framebuffer as drawn so far, and a way back to the state of a process that
-// has drawn nothing (no device detected, a black frame).
+// For tests and benchmarks: the frame of the canvas as drawn so far (a black
+// one where none is bound), and the session's readout.
 const Frame& Current();
 const Readout& CurrentReadout();
-void ResetDetection();
 
 }  // namespace graph

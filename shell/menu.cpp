@@ -1,10 +1,13 @@
 #include <cstdint>
+#include <optional>
 
 #include "demos/demos.h"
 #include "demos/lesson.h"
 #include "text/console.h"
 #include "text/keyboard.h"
+#include "graph/canvas.h"
 #include "graph/graph.h"
+#include "graph/session.h"
 #include "text/process.h"
 #include "shell/menu.h"
 #include "demos/screen_steps.h"
@@ -17,10 +20,12 @@ constexpr char Bell = 7;
 constexpr int BlackAndWhite80 = 2;
 }  // namespace
 
-void MainMenu() {
+void MainMenu(text::Keyboard& keyboard, graph::Session& screen) {
     text::Prepare();
-    // The graphics demonstrations' workspace and values, for the whole run.
-    Lesson lesson(text::TheKeyboard());
+    // The graphics demonstrations' workspace, canvas and values, for the whole
+    // run; and what option 1 draws its picture on, made when first chosen.
+    Lesson lesson(keyboard, screen);
+    std::optional<graph::Canvas> picture;
     for (;;) {
         text::SetTextBackground(0);
         text::ClearScreen();
@@ -42,6 +47,9 @@ void MainMenu() {
         Option = text::ReadChar();
         text::SkipLine();
         if (Option == '0') text::Exit(0);
+        // The option draws on its canvas, shown on the run's screen.
+        if (Option == '1' && !picture) picture.emplace();
+        const graph::DrawingOn drawing(screen, Option == '1' ? *picture : lesson.Canvas());
         if (Option == '1') {
             text::EndReads(text::ReadEnd::AtEscape);  // Esc at its prompts leads back here, as on a graphics screen
             SamplingTheorem1D();

@@ -56,12 +56,12 @@ const Screen Screens[8] = {
 };
 
 TEST(AmplitudeFilter, EightScreens) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch("5\r");
     for (int k = 0; k < 8; ++k) con.Keys().Batch("\r");
     con.Keys().Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     ASSERT_EQ(screen->frames.size(), 8u);
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE(Screens[k].what);
@@ -83,10 +83,10 @@ TEST(AmplitudeFilter, EightScreens) {
 }
 
 TEST(AmplitudeFilter, FilteredImageHasLostEveryOffset) {
-    InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     for (int k = 0; k < 8; ++k) con.Keys().Batch("\r");
-    Lesson lesson(text::TheKeyboard());
+    Lesson lesson(text::TheKeyboard(), screen.session);
     lesson.GridSize = 8;
     con.Run([&] { lesson.Run(Demonstration::AmplitudeFilter, AmplitudeFilter); });
     const Field& FieldA = lesson.FieldA;
@@ -105,10 +105,10 @@ TEST(AmplitudeFilter, FilteredImageHasLostEveryOffset) {
 }
 
 TEST(AmplitudeFilter, EnterKeysTypedAheadAreNotLost) {
-    InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch("5\r\r\r\r\r\r\r\r\r").Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
 }
 

@@ -37,12 +37,12 @@ class Captions : public testing::TestWithParam<OptionCase> {};
 // given what the screen is with it, the data the caption is written from.
 TEST_P(Captions, EveryScreenSaysWhatItShows) {
     const OptionCase& c = GetParam();
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch(std::string(1, c.option) + "\r");
     for (int k = 0; k < c.screens; ++k) con.Keys().Batch("\r");
     con.Keys().Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     ASSERT_EQ(screen->captions.size(), static_cast<std::size_t>(c.screens));
     std::vector<std::string> descriptions;
     for (int k = 0; k < c.screens; ++k) {
@@ -226,10 +226,10 @@ TEST(Captions, NoneWhereNoDemonstrationGaveOne) {
     // A graphics screen opened and shown with nothing drawn on it by a
     // demonstration, first on a fresh screen, then after a demonstration has
     // captioned its own screens: none of the latter's captions is left over.
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     for (int k = 0; k < 6; ++k) con.Keys().Batch("\r");
-    Lesson lesson(text::TheKeyboard());
+    Lesson lesson(text::TheKeyboard(), screen.session);
     EXPECT_EQ(con.Run([&] {
         OpenGraphics();
         WaitForEnter();

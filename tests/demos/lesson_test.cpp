@@ -70,7 +70,7 @@ struct Session {
 // A session at the menu: the option, then batches of typed keys (each batch
 // one key, or an Enter as "\r"), then 0 to quit.
 Session AtTheMenu(const std::string& menuLine, const std::vector<std::vector<Key>>& batches, bool typed = true) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(typed);
     con.Keys().Batch(menuLine);
     for (const auto& batch : batches) {
@@ -85,7 +85,7 @@ Session AtTheMenu(const std::string& menuLine, const std::vector<std::vector<Key
     }
     con.Keys().Batch("0\r");
     Session s;
-    s.status = con.Run([] { MainMenu(); });
+    s.status = con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); });
     s.frames = screen->frames;
     s.captions = screen->captions;
     s.text = con.Out().text;
@@ -268,12 +268,12 @@ TEST(ParameterKeys, EscAfterAChangeLeadsBack) {
 // as soon as the pause comes.
 TEST(ParameterKeys, TypedAhead) {
     const auto typedAhead = [](char option) {
-        auto screen = InstallMemoryScreen();
+        support::MemoryScreenSession screen;
         MemoryConsole con(true);
         con.Keys().Batch(std::string(1, option) + "\r").Batch("\r").Extended(Right);
         for (int k = 0; k < 8; ++k) con.Keys().Batch("\r");
         con.Keys().Batch("\x1b").Batch("0\r");
-        EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+        EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
         return screen->captions;
     };
     const std::vector<std::string> two = typedAhead('2');
@@ -304,14 +304,14 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
         {"-", 3, "3i added", 0, 2},
     };
     for (const Burst& b : bursts) {
-        auto screen = InstallMemoryScreen();
+        support::MemoryScreenSession screen;
         MemoryConsole con(true);
-        Lesson lesson(text::TheKeyboard());
+        Lesson lesson(text::TheKeyboard(), screen.session);
         con.Keys().Batch(b.keys);
         for (int k = 0; k < b.extendedRights; ++k) con.Keys().Extended(Right);
         con.Keys().Batch("\x1b");
         EXPECT_EQ(con.Run([&] {
-            OpenGraphics();
+            lesson.OpenGraphics();
             lesson.GridSize = 16;
             lesson.Run(Demonstration::PhaseContrast, PhaseContrast);
         }),
@@ -329,11 +329,11 @@ TEST(ParameterKeys, ABurstIsComputedOnce) {
 // their lines, as ever: each line moves on one screen, nothing rings.
 TEST(ParameterKeys, PipedKeysAreBytesOfTheirLines) {
     const OptionScreens today = StraightRun('4');
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(false);
     con.Keys().Batch("4\r").Batch("-\r").Batch("+\r").Batch("\x1b[D\r").Extended(Right).Batch("\x1b[H\r");
     con.Keys().Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
     EXPECT_EQ(con.Out().text.find('\a'), std::string::npos);
     ASSERT_EQ(screen->frames.size(), 4u);
@@ -429,7 +429,7 @@ TEST(ReadoutCells, TabWalksEveryCellOfBothImages) {
         SCOPED_TRACE(screen);
         const int n = screen == 1 ? 8 : 16;
         const int cells = 2 * n * n;
-        auto log = InstallMemoryScreen();
+        support::MemoryScreenSession log;
         MemoryConsole con(true);
         con.Keys().Batch("2\r");
         for (int k = 1; k < screen; ++k) con.Keys().Batch("\r");
@@ -439,7 +439,7 @@ TEST(ReadoutCells, TabWalksEveryCellOfBothImages) {
         con.Keys().Batch("");
         con.Keys().Extended(Scan(ExtendedKey::ShiftTab));
         con.Keys().Batch("\x1b").Batch("0\r");
-        ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+        ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
         ASSERT_EQ(log->presents, screen);  // no screen drawn anew
         const graph::Readout& readout = log->readouts.back();
         ASSERT_EQ(readout.image[0].n, n);
@@ -458,10 +458,10 @@ TEST(ReadoutCells, TabWalksEveryCellOfBothImages) {
 
 // Piped, a tab is a byte of the line: nothing is chosen.
 TEST(ReadoutCells, PipedTabsChooseNothing) {
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(false);
     con.Keys().Batch("2\r\t\t\r\r\r\r0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
     EXPECT_TRUE(log->chosen.empty());
 }
 
@@ -473,10 +473,10 @@ TEST(SaveKey, OnceForABurstOnceForEachPress) {
     const support::Scratch scratch;
     const support::StartedIn there(scratch.Path());
     ASSERT_TRUE(there.Changed());
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(true);
     con.Keys().Batch("2\r").Batch("sSsS").Batch("s").Batch("\x1b").Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
     const std::string listing = CommandOutput("ls -A '" + scratch.Path() + "'");
     EXPECT_EQ(listing, "fourier-tutor-2-1-2.png\nfourier-tutor-2-1.png\n");
     EXPECT_EQ(log->presents, 1 + 2);  // the screen, and its caption saying where each went
@@ -509,7 +509,7 @@ TEST_P(SaveKeyHeld, SavesOnceWhileHeldAgainWhenPressedAgain) {
     const support::Scratch scratch;
     const support::StartedIn there(scratch.Path());
     ASSERT_TRUE(there.Changed());
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(true);
     con.Keys().Batch("2\r");
     int at = 0;
@@ -521,7 +521,7 @@ TEST_P(SaveKeyHeld, SavesOnceWhileHeldAgainWhenPressedAgain) {
         }
     }
     con.Keys().Batch("\x1b").Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
     std::set<std::string> expected, saved;
     for (int n = 1; n <= c.files; ++n)
         expected.insert("fourier-tutor-2-1" + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png");

@@ -19,7 +19,6 @@
 
 namespace {
 
-using support::InstallMemoryScreen;
 using support::MemoryConsole;
 
 bool Same(const graph::Colours& a, const graph::Colours& b) {
@@ -43,13 +42,13 @@ class PaletteKey : public testing::TestWithParam<PCase> {};
 // shows the next screen in them. The caption names the set but the first.
 TEST_P(PaletteKey, ShowsTheSameFrameInTheNextColours) {
     const PCase& c = GetParam();
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(true);
-    Lesson lesson(text::TheKeyboard());
+    Lesson lesson(text::TheKeyboard(), log.session);
     for (int k = 1; k < c.screen; ++k) con.Keys().Batch("\r");
     con.Keys().Batch("P").Batch("p").Batch("P").Batch("p").Batch("\r").Batch("\x1b");
     con.Run([&] {
-        OpenGraphics();
+        lesson.OpenGraphics();
         lesson.GridSize = 16;
         lesson.Run(c.demonstration, c.steps);
     });
@@ -91,10 +90,10 @@ TEST(PaletteCaption, NamesTheColoursBeforeTheKeysKeepingHeadAndTail) {
 // The colours chosen last for the rest of the run: another option, its
 // screens in them, a caption naming them; a value key's screen computed anew too.
 TEST(PaletteChoice, LastsForTheRun) {
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(true);
     con.Keys().Batch("2\r").Batch("p").Batch("\x1b").Batch("4\r").Batch("+").Batch("\x1b").Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
     ASSERT_EQ(log->frames.size(), 4u);
     EXPECT_TRUE(Same(log->colours[0], Colours(0)));
     for (std::size_t k = 1; k < 4; ++k) EXPECT_TRUE(Same(log->colours[k], Colours(1))) << k;
@@ -106,10 +105,10 @@ TEST(PaletteChoice, LastsForTheRun) {
 // Piped, 'p' and 'P' are bytes of their lines: each moves on one screen, the
 // colours and captions as ever.
 TEST(PaletteChoice, PipedPIsAByteOfItsLine) {
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(false);
     con.Keys().Batch("4\r").Batch("p\r").Batch("P\r").Batch("pp\r").Batch("p\r").Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
     ASSERT_EQ(log->frames.size(), 4u);
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_TRUE(Same(log->colours[k], Colours(0))) << k;

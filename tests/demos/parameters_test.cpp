@@ -328,7 +328,7 @@ struct Shown {
 // The option chosen from the menu, the keys typed at its first screen (each
 // when the screen before it is on view), then Enter at each screen.
 Shown ShowOption(char option, int screens, const std::vector<std::uint8_t>& keys) {
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(true);
     Shown shown;
     con.Keys().Batch(std::string(1, option) + "\r");
@@ -339,7 +339,7 @@ Shown ShowOption(char option, int screens, const std::vector<std::uint8_t>& keys
             shown.captions.push_back(log->captions.back());
         });
     con.Keys().Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
     EXPECT_EQ(static_cast<int>(shown.frames.size()), screens);
     return shown;
 }
@@ -414,15 +414,15 @@ struct Pause {
 
 std::vector<Pause> PausesOf(Demonstration demonstration, Lesson::Steps steps, int screens,
                             const std::vector<std::uint8_t>& keys) {
-    InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
-    Lesson lesson(text::TheKeyboard());
+    Lesson lesson(text::TheKeyboard(), screen.session);
     std::vector<Pause> pauses;
     for (std::uint8_t key : keys) con.Keys().Batch("").Extended(key);
     for (int s = 0; s < screens; ++s)
         con.Keys().Batch("\r").OnArrival([&] { pauses.push_back({lesson.FieldA, lesson.FieldB, lesson.GridSize}); });
     EXPECT_EQ(con.Run([&] {
-        OpenGraphics();  // as the menu does
+        lesson.OpenGraphics();  // as the menu does
         lesson.GridSize = 16;
         lesson.Run(demonstration, steps);
     }),

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "demos/demos.h"
 #include "demos/lesson.h"
+#include "graph/screen.h"
 #include "shell/menu.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_screen.h"
@@ -53,11 +56,11 @@ void ExpectScreen(const graph::Frame& f, const Screen& s, int number) {
 }
 
 TEST(PhaseContrast, FourScreensEachShownWhileWaiting) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     TypeOption(con.Keys(), {'4', 4});
     con.Keys().Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     ASSERT_EQ(screen->frames.size(), 4u);
     for (int k = 0; k < 4; ++k) ExpectScreen(screen->frames[k], Screens[k], k + 1);
     EXPECT_EQ(screen->opens, 1);
@@ -67,14 +70,18 @@ TEST(PhaseContrast, FourScreensEachShownWhileWaiting) {
 }
 
 TEST(PhaseContrast, EnterKeysTypedAheadRunItThroughToTheMenu) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
+    // What the menu's canvas holds as the screen closes.
+    std::vector<graph::Frame> closedOn;
+    screen->onClose = [&] { closedOn.push_back(graph::Current()); };
     MemoryConsole con(true);
     con.Keys().Batch("4\r\r\r\r\r").Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
     // It never had to wait, so nothing was presented; the last screen was drawn.
     EXPECT_TRUE(screen->frames.empty());
-    ExpectScreen(graph::Current(), Screens[3], 4);
+    ASSERT_EQ(closedOn.size(), 1u);
+    ExpectScreen(closedOn[0], Screens[3], 4);
 }
 
 TEST(PhaseContrast, MakePhaseObjectClearsTheGridAndSetsTheCount) {
@@ -100,10 +107,10 @@ TEST(PhaseContrast, MakePhaseObjectClearsTheGridAndSetsTheCount) {
 }
 
 TEST(PhaseContrast, LeavesTheWorkspaceAsDescribed) {
-    InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(false);
     con.Keys().Batch("\r\r\r\r");
-    Lesson lesson(text::TheKeyboard());
+    Lesson lesson(text::TheKeyboard(), screen.session);
     lesson.GridSize = 16;
     con.Run([&] { lesson.Run(Demonstration::PhaseContrast, PhaseContrast); });
     const Field& FieldA = lesson.FieldA;

@@ -191,12 +191,12 @@ class LessonReplay : public testing::TestWithParam<LessonCase> {};
 // anew, and the steps go on from it.
 TEST_P(LessonReplay, ShowsTheScreenOnViewAnewAndNothingBefore) {
     const LessonCase& c = GetParam();
-    auto screen = support::InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     for (const std::string& b : c.batches) Type(con.Keys(), b);
-    Lesson lesson(text::TheKeyboard());
+    Lesson lesson(text::TheKeyboard(), screen.session);
     EXPECT_EQ(con.Run([&] {
-        OpenGraphics();  // as the menu does
+        lesson.OpenGraphics();  // as the menu does
         lesson.GridSize = 16;
         lesson.Run(c.option.demonstration, c.option.steps);
     }),

@@ -25,22 +25,23 @@ struct OptionRun {
 };
 
 OptionRun RunOption(char option) {
-    OptionRun r{InstallMemoryScreen(), 0};
+    support::MemoryScreenSession screen;
+    OptionRun r{screen.log, 0};
     MemoryConsole con(true);
     con.Keys().Batch(std::string(1, option) + "\r");
     for (int k = 0; k < 4; ++k) con.Keys().Batch("\r");
     con.Keys().Batch("0\r");
-    r.status = con.Run([] { MainMenu(); });
+    r.status = con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); });
     return r;
 }
 
-// The same run, through a lesson the test keeps: the fields as the demonstration left them.
+// The same run, through a lesson the test keeps (on a screen of its own): the
+// fields as the demonstration left them.
 void RunInLesson(Lesson& lesson, Demonstration demonstration, Lesson::Steps steps) {
-    InstallMemoryScreen();
     MemoryConsole con(true);
     for (int k = 0; k < 4; ++k) con.Keys().Batch("\r");
     EXPECT_EQ(con.Run([&] {
-        OpenGraphics();  // as the menu does
+        lesson.OpenGraphics();  // as the menu does
         lesson.GridSize = 16;
         lesson.Run(demonstration, steps);
     }),
@@ -72,7 +73,8 @@ TEST(SamplingDemo2D1, FourScreens) {
 }
 
 TEST(SamplingDemo2D1, InterpolationWeightsAlongTheSecondIndex) {
-    Lesson lesson(text::TheKeyboard());
+    support::MemoryScreenSession screen;
+    Lesson lesson(text::TheKeyboard(), screen.session);
     RunInLesson(lesson, Demonstration::SamplingDemo1, SamplingDemo2D1);
     const Field& FieldA = lesson.FieldA;
     const Field& FieldB = lesson.FieldB;
@@ -108,17 +110,18 @@ TEST(SamplingDemo2D2, FourScreens) {
     // The interpolation rises above the pattern's own largest magnitude of 2.
     EXPECT_TRUE(LabelIs(f[3], 1, 15, " 2.48"));
     EXPECT_GE(CellLevel(f[3], 1, 16, 12, 12), 14);
-    Lesson lesson(text::TheKeyboard());
+    support::MemoryScreenSession screen;
+    Lesson lesson(text::TheKeyboard(), screen.session);
     RunInLesson(lesson, Demonstration::SamplingDemo2, SamplingDemo2D2);
     EXPECT_NEAR(std::fabs(lesson.FieldB.Re[12][12].ToDouble()), 2.483, 0.0005);  // a magnitude
 }
 
 TEST(SamplingDemos, KeysTypedAheadDoNotSkipAScreen) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     // Enters typed while the screens were drawn are thrown away each time.
     con.Keys().Batch("2\r\r\r\r\r").Batch("\r\r\r").Batch("\r\r").Batch("\r").Batch("\r").Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
     EXPECT_EQ(screen->frames.size(), 4u);
 }

@@ -61,21 +61,19 @@ std::optional<std::pair<int, int>> RowsOf(const graph::Frame& f, int x, std::uin
 class LabPicture : public testing::TestWithParam<LabCase> {
 protected:
     void SetUp() override {
-        screen_ = support::InstallMemoryScreen();
         std::int16_t driver = Detect, mode = 0;
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);
         lab_ = ComputeLab(GetParam().values);
         caption_ = DrawSamplingPicture(lab_);
-        frame_ = graph::Current();
+        frame_ = screen_.canvas.Pixels();
         graph::Present();
     }
-    void TearDown() override { graph::ResetDetection(); }
 
     int Rate() const { return lab_.lists.sampleDivisor; }
     bool Undersampled() const { return 2 * GetParam().values.periods > Rate(); }
 
-    std::shared_ptr<support::MemoryScreenLog> screen_;
+    support::MemoryScreenSession screen_;
     Lab lab_;
     std::string caption_;
     graph::Frame frame_{};

@@ -68,7 +68,8 @@ void Add(support::ScriptedKeys& keys, const std::vector<Key>& batch) {
 // text: the counts, the batches at its picture, the Enter.
 LabRun OptionOne(std::int16_t samples, std::int16_t points, const Batches& batches, bool typed = true) {
     LabRun run;
-    run.log = support::InstallMemoryScreen();
+    const support::MemoryScreenSession screen;
+    run.log = screen.log;
     MemoryConsole con(typed);
     con.Keys().Batch(std::to_string(samples) + "\r").Batch(std::to_string(points) + "\r");
     for (const auto& batch : batches) Add(con.Keys(), batch);
@@ -77,7 +78,6 @@ LabRun OptionOne(std::int16_t samples, std::int16_t points, const Batches& batch
     run.text = con.Out().text;
     const auto lists = run.text.rfind("Theorem:\n");
     run.bells = static_cast<int>(std::count(run.text.begin() + static_cast<long>(lists), run.text.end(), '\a'));
-    graph::ResetDetection();
     return run;
 }
 
@@ -276,7 +276,8 @@ struct Pause {
 };
 Pause LabPause(std::int16_t samples, std::int16_t points, const Batches& batches) {
     Pause pause;
-    pause.log = support::InstallMemoryScreen();
+    const support::MemoryScreenSession screen;
+    pause.log = screen.log;
     MemoryConsole con(true);
     for (const auto& batch : batches) Add(con.Keys(), batch);
     con.Keys().Batch("\r");
@@ -288,7 +289,6 @@ Pause LabPause(std::int16_t samples, std::int16_t points, const Batches& batches
         pause.draws = lab.Draws();
         RestoreCrtMode();
     });
-    graph::ResetDetection();
     return pause;
 }
 

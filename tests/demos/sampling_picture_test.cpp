@@ -31,17 +31,15 @@ std::uint8_t At(const graph::Frame& f, int x, int y) {
 class SamplingPicture : public testing::TestWithParam<Counts> {
 protected:
     void SetUp() override {
-        screen_ = support::InstallMemoryScreen();
         std::int16_t driver = Detect, mode = 0;
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);
         lists_ = ComputeSamplingLists(GetParam().samples, GetParam().points);
         caption_ = DrawSamplingPicture(lists_);
     }
-    void TearDown() override { graph::ResetDetection(); }
-    const graph::Frame& Frame() const { return graph::Current(); }
+    const graph::Frame& Frame() const { return screen_.canvas.Pixels(); }
 
-    std::shared_ptr<support::MemoryScreenLog> screen_;
+    support::MemoryScreenSession screen_;
     SamplingLists lists_;
     std::string caption_;
 };
@@ -83,8 +81,8 @@ TEST_P(SamplingPicture, TheLabAtItsFirstValuesIsOptionOnesPicture) {
 // Option 1 typed at a memory device: the text it wrote, the device's log.
 std::string OptionOne(const Counts& counts, bool besideText, std::shared_ptr<support::MemoryScreenLog>& log,
                       bool typedAhead = false) {
-    graph::ResetDetection();
-    log = support::InstallMemoryScreen();
+    const support::MemoryScreenSession screen;
+    log = screen.log;
     log->besideText = besideText;
     support::MemoryConsole con(true);
     const std::string typed[] = {std::to_string(counts.samples) + "\r", std::to_string(counts.points) + "\r", "\r"};
@@ -177,7 +175,6 @@ TEST(SamplingPictureShown, NotWhenTheEnterWasTypedAhead) {
     EXPECT_EQ(log->presents, 0);
     EXPECT_EQ(log->closes, log->opens);
     EXPECT_NE(shown.find("-0.757 -0.219 \n"), std::string::npos);
-    graph::ResetDetection();
 }
 
 // The curve is the true sine at every column of the period: its pixel there,
@@ -347,7 +344,7 @@ TEST(SamplingPictureKept, TheFirstValuesDrawTheKeptPictures) {
         {5, 10, 0xd2a97a9389009b3dull},    {7, 150, 0xa7d344c86bd87ea4ull}, {1, 200, 0x6e2df0253e51ab0bull},
         {199, 200, 0x98ab1c5aee9b1c19ull},
     };
-    auto screen = support::InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     std::int16_t driver = Detect, mode = 0;
     InitGraph(driver, mode, "");
     for (const auto& k : kept) {
@@ -357,7 +354,6 @@ TEST(SamplingPictureKept, TheFirstValuesDrawTheKeptPictures) {
         EXPECT_EQ(DrawSamplingPicture(ComputeSamplingLists(k.samples, k.points)), caption);
         EXPECT_EQ(DigestOf(graph::Current(), caption), k.digest);
     }
-    graph::ResetDetection();
 }
 
 TEST(SamplingCaption, FiveOfTenAsTheLessonSaysIt) {

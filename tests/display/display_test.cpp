@@ -62,11 +62,8 @@ TEST(GreyLevelColour, EachLevelShowsTheColourOfItsName) {
 
 class DisplayTest : public testing::Test {
 protected:
-    void SetUp() override {
-        screen_ = InstallMemoryScreen();
-        OpenGraphics();
-    }
-    std::shared_ptr<MemoryScreenLog> screen_;
+    void SetUp() override { OpenGraphics(); }
+    MemoryScreenSession screen_;
     MemoryConsole console_{false};
 };
 

@@ -69,11 +69,11 @@ testing::AssertionResult SameShown(const Shown& plain, const Shown& fast) {
 
 // Options 2 to 5 with all their screens, as the memory device is shown them.
 Shown EveryScreen() {
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(true);
     for (const auto& option : GraphicsOptions) TypeOption(con.Keys(), option);
     con.Keys().Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
     EXPECT_EQ(log->frames.size(), 20u);
     return ShownBy(*log);
 }
@@ -97,14 +97,13 @@ TEST(FastPaths, EveryScreenAsThePlainFormsDrawIt) {
 
 // One display of a pair, through a fresh memory screen.
 Shown Displayed(const std::function<void()>& draw) {
-    auto log = InstallMemoryScreen();
+    support::MemoryScreenSession log;
     MemoryConsole con(true);
     OpenGraphics();
     draw();
     graph::Present();
     Shown shown = ShownBy(*log);
     RestoreCrtMode();
-    graph::ResetDetection();
     return shown;
 }
 

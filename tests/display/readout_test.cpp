@@ -56,14 +56,14 @@ struct Shown {
     std::vector<Workspace> workspaces;
 };
 Shown RunOf(const Screen& s) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     for (int k = 0; k < s.screens; ++k) con.Keys().Batch("\r");
-    Lesson lesson(text::TheKeyboard());
+    Lesson lesson(text::TheKeyboard(), screen.session);
     Shown run;
     screen->onPresent = [&] { run.workspaces.push_back({lesson.FieldA, lesson.FieldB, lesson.GridSize}); };
     con.Run([&] {
-        OpenGraphics();
+        lesson.OpenGraphics();
         lesson.GridSize = 16;
         lesson.Run(s.demonstration, s.steps);
     });
@@ -351,7 +351,7 @@ TEST(Readout, TheLargestValueAtLevel14SaysWhereLevel15Begins) {
 // decimals 0.12), level 15's label 0.13. Zero, at level 14 too, and a flat
 // image read as ever.
 TEST(Readout, TheLargestValueAtLevel14BelowAHigherLabel15) {
-    InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch("\r");
     graph::Readout r = graph::NoReadout();
@@ -373,7 +373,7 @@ TEST(Readout, TheLargestValueAtLevel14BelowAHigherLabel15) {
 }
 
 TEST(Readout, NothingReadOutOnAScreenJustOpened) {
-    InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch("\r");
     con.Run([] {

@@ -74,7 +74,6 @@ private:
 void ResetProgram() {
     text::Reset();
     text::TheKeyboard().Reset();
-    graph::ResetDetection();
     text::SetExitHook(nullptr);
 }
 
@@ -91,16 +90,17 @@ Outcome RunProgram(std::string_view input, Device device) {
     text::UseDevices(std::make_unique<support::MemoryOutput>(transcript), &keys);
     auto log = std::make_shared<support::MemoryScreenLog>();
     log->keepFrames = false;
-    graph::SetProbes({[&keys, log, device](text::Keyboard&) -> std::unique_ptr<graph::Device> {
-        ++log->probes;
-        // A terminal is asked what it can show; a pipe comes with a window.
-        if (device == Device::Terminal) (void)keys.Detect(text::TheKeyboard());
-        return std::make_unique<support::MemoryScreen>(log);
-    }});
+    graph::Session screen(text::TheKeyboard(),
+                          {[&keys, log, device](text::Keyboard& keyboard) -> std::unique_ptr<graph::Device> {
+                              ++log->probes;
+                              // A terminal is asked what it can show; a pipe comes with a window.
+                              if (device == Device::Terminal) (void)keys.Detect(keyboard);
+                              return std::make_unique<support::MemoryScreen>(log);
+                          }});
     text::SetExitHook([](int status) { throw support::ProgramEnded{status}; });
     Outcome outcome;
     try {
-        MainMenu();
+        MainMenu(text::TheKeyboard(), screen);
     } catch (const support::ProgramEnded& e) {
         outcome.status = e.status;
     }

@@ -73,13 +73,9 @@ Box PixelsOf(std::uint8_t colour, int fromY = 0, int toY = Height - 1) {
 
 class GraphTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        text::TheKeyboard().Reset();
-        log_ = support::InstallMemoryScreen();
-    }
+    void SetUp() override { text::TheKeyboard().Reset(); }
     void TearDown() override {
         RestoreCrtMode();
-        screen::ResetDetection();
         text::TheKeyboard().Reset();
     }
     void Open() {
@@ -88,7 +84,9 @@ protected:
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);
     }
-    std::shared_ptr<support::MemoryScreenLog> log_;
+    // The test's screen session on the memory device, bound for the drawing.
+    support::MemoryScreenSession memory_;
+    std::shared_ptr<support::MemoryScreenLog> log_ = memory_.log;
 };
 
 // ---- Opening, detection and result codes ----
@@ -108,7 +106,7 @@ TEST_F(GraphTest, DetectionFindsTheDeviceOncePerRun) {
 }
 
 TEST_F(GraphTest, WithoutADeviceDetectionAndOpeningReportNotDetected) {
-    auto probes = support::InstallNoScreen();
+    support::MemoryScreenSession probes(support::Found::Nothing);
     std::int16_t driver = 0, mode = 5;
     DetectGraph(driver, mode);
     EXPECT_EQ(driver, grNotDetected);
@@ -768,8 +766,8 @@ TEST_F(GraphTest, TheDeviceIsGivenTheLinesAndTextsAsDrawn) {
 // ---- The colours on view ----
 
 // Other colours show the same frame again at the next Present (nothing drawn
-// anew), the same colours again show nothing; they outlast a reopening and
-// go with a new detection.
+// anew), the same colours again show nothing; they outlast a reopening, and a
+// new session starts in the standard ones.
 TEST_F(GraphTest, ColoursOnViewGoToTheDeviceWithTheSameFrame) {
     Open();
     Bar(10, 10, 20, 20);
@@ -791,7 +789,7 @@ TEST_F(GraphTest, ColoursOnViewGoToTheDeviceWithTheSameFrame) {
     screen::Present();
     EXPECT_EQ(log_->colours.back()[8].r, 136);
     EXPECT_EQ(graph::ShownColours()[15].g, 255);
-    screen::ResetDetection();
+    const support::MemoryScreenSession fresh;
     EXPECT_EQ(graph::ShownColours()[8].r, graph::Palette[8].r);
 }
 

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "graph/screen.h"
+#include "graph/session.h"
 #include "pictures/encoding_faults.h"
 #include "screens/terminal_screen.h"
 #include "shell/menu.h"
+#include "text/keyboard.h"
 
 int main(int argc, char** argv) {
     namespace faults = screens::encoding_faults;
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
         }
     }
     faults::Inject(injected, spared);
-    graph::SetProbes({screens::TerminalProbe()});
-    MainMenu();
+    text::Keyboard& keyboard = text::TheKeyboard();
+    graph::Session screen(keyboard, {screens::TerminalProbe()});  // on this stack, as the program keeps it
+    MainMenu(keyboard, screen);
 }

@@ -46,7 +46,7 @@ bool Put(const void* data, std::size_t size) { return std::fwrite(data, 1, size,
 // screen is on view, then Enter at each screen; the frame on view at each
 // screen's Enter is written.
 bool PutScreensAfterKeys(const support::GraphicsOption& option, const std::vector<std::uint8_t>& keys) {
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     support::MemoryConsole con(true);
     std::vector<graph::Frame> shown;
     con.Keys().Batch(std::string(1, option.key) + "\r");
@@ -54,7 +54,9 @@ bool PutScreensAfterKeys(const support::GraphicsOption& option, const std::vecto
     for (int s = 0; s < option.screens; ++s)
         con.Keys().Batch("\r").OnArrival([&] { shown.push_back(log->frames.back()); });
     con.Keys().Batch("0\r");
-    if (con.Run([] { MainMenu(); }) != 0 || static_cast<int>(shown.size()) != option.screens) return false;
+    if (con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }) != 0 ||
+        static_cast<int>(shown.size()) != option.screens)
+        return false;
     for (const auto& frame : shown)
         if (!Put(frame.data(), frame.size())) return false;
     return true;
@@ -90,13 +92,15 @@ int PutParameterTable() {
 // waits for the Enter after its lists, after the keys typed there, each when
 // the picture before it is on view; then its caption.
 int PutPicture(const std::string& samples, const std::string& points, const std::vector<std::string>& keys) {
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     support::MemoryConsole con(true);
     con.Keys().Batch("1\r" + samples + "\r" + points + "\r");
     for (const std::string& key : keys)
         if (!support::AddKeyNamed(con.Keys().Batch(""), key)) return 2;
     con.Keys().Batch("\r").Batch("0\r");
-    if (con.Run([] { MainMenu(); }) != 0 || log->frames.empty() || log->besideOpens != 1) return 2;
+    if (con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }) != 0 || log->frames.empty() ||
+        log->besideOpens != 1)
+        return 2;
     if (keys.empty() && log->frames.size() != 1) return 2;
     const std::string caption = log->captions.back() + "\n";
     if (!Put(log->frames.back().data(), log->frames.back().size()) || !Put(caption.data(), caption.size())) return 3;
@@ -130,11 +134,13 @@ int PutReadout(char option, int screen, const std::vector<int>& points) {
     for (const auto& o : support::GraphicsOptions)
         if (o.key == option) found = &o;
     if (!found || screen < 1 || screen > found->screens) return 2;
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     support::MemoryConsole con(true);
     support::TypeOption(con.Keys(), *found);
     con.Keys().Batch("0\r");
-    if (con.Run([] { MainMenu(); }) != 0 || static_cast<int>(log->readouts.size()) != found->screens) return 2;
+    if (con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }) != 0 ||
+        static_cast<int>(log->readouts.size()) != found->screens)
+        return 2;
     const graph::Readout& r = log->readouts[static_cast<std::size_t>(screen - 1)];
     std::string out = "{\"caption\":" + Json(log->captions[static_cast<std::size_t>(screen - 1)]) + ",\"images\":[";
     for (int k = 0; k < r.images; ++k) {
@@ -197,21 +203,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const auto& option : support::GraphicsOptions) {
-        auto log = support::InstallMemoryScreen();
+        support::MemoryScreenSession log;
         support::MemoryConsole con(true);
         support::TypeOption(con.Keys(), option);
         con.Keys().Batch("0\r");
-        if (con.Run([] { MainMenu(); }) != 0 || static_cast<int>(log->frames.size()) != option.screens) return 2;
+        if (con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }) != 0 ||
+            static_cast<int>(log->frames.size()) != option.screens)
+            return 2;
         for (const auto& frame : log->frames)
             if (!Put(frame.data(), frame.size())) return 3;
     }
-    graph::ResetDetection();
+    support::MemoryScreenSession screen;  // option 1's picture, beside its text
     const char* pairs[] = {"5\r10",  "4\r10",   "10\r10",   "3\r10",  "1\r1",       "200\r200",
                            "7\r150", "13\r199", "199\r200", "1\r200", "200\r1\r200"};
     for (const char* pair : pairs) {
         support::MemoryConsole con(false);
         con.Keys().Batch(std::string("1\r") + pair + "\r\r0\r");
-        if (con.Run([] { MainMenu(); }) != 0) return 4;
+        if (con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }) != 0) return 4;
         if (!Put(con.Out().text.data(), con.Out().text.size())) return 3;
     }
     return std::fflush(stdout) == 0 ? 0 : 3;

@@ -84,7 +84,6 @@ TEST_P(WindowProgram, EveryScreenInARealWindow) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const WindowCase& c = GetParam();
     const auto [frames, captions, readouts] = StraightRun(c.option);
-    graph::SetProbes({screens::WindowProbe()});
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.screens));
 
     PtyChild p({"WAYLAND_DISPLAY"});
@@ -183,7 +182,6 @@ TEST_P(WindowParameterKeys, ChangeTheScreenOnViewAndItsTitle) {
     const KeysCase& c = GetParam();
     const OptionScreens first = StraightRun(c.option);
     const OptionScreens changed = StraightRun(c.option, c.changed);
-    graph::SetProbes({screens::WindowProbe()});
     const auto k = static_cast<std::size_t>(c.screen - 1);
     ASSERT_LT(k + 1, first.frames.size());
     ASSERT_NE(first.frames[k], changed.frames[k]) << "the values chosen change nothing on screen " << c.screen;
@@ -373,7 +371,6 @@ struct Picture {
 };
 Picture SamplingPictureOf(int samples, int points) {
     const OptionScreens run = SamplingPictureRun(samples, points);
-    graph::SetProbes({screens::WindowProbe()});
     if (run.frames.size() != 1) return {};
     return {run.frames[0], run.captions[0]};
 }
@@ -571,7 +568,6 @@ TEST_P(WindowPointer, TitleReadsOutTheValueUnderIt) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const PointerCase& c = GetParam();
     const OptionScreens run = StraightRun(c.option);
-    graph::SetProbes({screens::WindowProbe()});
     const auto k = static_cast<std::size_t>(c.screen - 1);
     ASSERT_LT(k, run.readouts.size());
     const graph::Readout& r = run.readouts[k];
@@ -694,7 +690,6 @@ protected:
 TEST_F(WindowChosenCell, TabAndShiftTabOutlineTheCellAndReadItOut) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const OptionScreens run = StraightRun('4');
-    graph::SetProbes({screens::WindowProbe()});
     const graph::Readout& r = run.readouts[0];
     ASSERT_EQ(r.images, 2);
     const int n = r.image[1].n;
@@ -821,7 +816,6 @@ TEST(WindowFullScreen, F11AndAltEnterCoverTheScreenAndGiveTheWindowBack) {
     for (const char* tool : {"Xvfb", "evilwm", "xdotool", "import"})
         if (!Have(tool)) GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
     const auto [frames, captions, readouts] = StraightRun('4');
-    graph::SetProbes({screens::WindowProbe()});
     ASSERT_EQ(frames.size(), 4u);
     FullScreenDesktop desktop;
     ASSERT_TRUE(desktop.Ready()) << "no X server with a window manager";
@@ -959,7 +953,6 @@ TEST_P(WindowColours, PShowsTheSameFrameInTheNextColours) {
     if (!HaveDisplay()) GTEST_SKIP() << "no X display";
     const ColoursCase& c = GetParam();
     const OptionScreens run = StraightRun('2');
-    graph::SetProbes({screens::WindowProbe()});
     ParkPointer();
     std::vector<std::string> command;
     if (c.palette) command = {ProgramPath(), "--palette", c.palette};
@@ -1015,7 +1008,6 @@ TEST_P(WindowNewScreen, ShowsItsCaptionUntilThePointerMoves) {
             if (!Have(tool)) GTEST_SKIP() << tool << " is needed (scripts/setup.sh --test installs it)";
     const OptionScreens first = StraightRun('4');
     const OptionScreens changed = StraightRun('4', {5, 0});  // 2.5i added
-    graph::SetProbes({screens::WindowProbe()});
     ASSERT_GE(first.frames.size(), 3u);
     ASSERT_GE(changed.frames.size(), 3u);
     std::optional<FullScreenDesktop> desktop;
@@ -1205,7 +1197,6 @@ TEST_P(WindowKeysOnce, TakenOnceAndNotByTheNextWindow) {
     const OptionScreens run = StraightRun('4');
     const OptionScreens changed = StraightRun('4', {5, 0});  // 2.5i added, one step on
     const OptionScreens next = StraightRun('3');
-    graph::SetProbes({screens::WindowProbe()});
     const auto k = static_cast<std::size_t>(c.screen - 1);
     ASSERT_LT(k, run.frames.size());
     ASSERT_GE(next.frames.size(), 2u);

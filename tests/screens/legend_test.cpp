@@ -53,7 +53,7 @@ const std::pair<char, int> Options[] = {{'2', 4}, {'3', 4}, {'4', 4}, {'5', 8}};
 // The keys of an option run through all its screens; `fresh` reopens the
 // graphics screen when the Enter after screen `fresh` arrives (0: never).
 std::shared_ptr<support::MemoryScreenLog> RunOption(char option, int screens, int fresh = 0) {
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     support::MemoryConsole con(true);
     con.Keys().Batch(std::string(1, option) + "\r");
     for (int k = 1; k <= screens; ++k) {
@@ -61,8 +61,8 @@ std::shared_ptr<support::MemoryScreenLog> RunOption(char option, int screens, in
         if (k == fresh) con.Keys().OnArrival([] { OpenGraphics(); });
     }
     con.Keys().Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
-    return log;
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
+    return log.log;
 }
 
 const std::vector<Screen>& AllScreens() {
@@ -74,7 +74,6 @@ const std::vector<Screen>& AllScreens() {
                 all.push_back({std::string("option ") + option + " screen " + std::to_string(k + 1), log->frames[k],
                                log->texts[k], log->lines[k]});
         }
-        graph::ResetDetection();
         return all;
     }();
     return screens;
@@ -298,22 +297,20 @@ TEST(LegendResidue, NoScreenKeepsAnythingOfTheOneBefore) {
             EXPECT_TRUE(fresh->frames[static_cast<std::size_t>(k)] == run->frames[static_cast<std::size_t>(k)]);
         }
     }
-    graph::ResetDetection();
 }
 
 // A key typed while a screen waits for Enter shows nothing new: the screen is
 // shown again only after something has been drawn on it.
 TEST(LegendPresents, TypedKeysShowNothingNew) {
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     {
         support::MemoryConsole con(true);
         con.Keys().Batch("4\r");
         for (int k = 0; k < 4; ++k) con.Keys().Batch("x").Batch("y").Batch("\r");
         con.Keys().Batch("0\r");
-        EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+        EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), log.session); }), 0);
     }
     EXPECT_EQ(log->presents, 4);
-    graph::ResetDetection();
 }
 
 // From 80 x 24 up, whatever the shape: every label of every screen whole in

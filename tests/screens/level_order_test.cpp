@@ -43,7 +43,7 @@ struct Ladder {
 
 Ladder DrawLadder() {
     support::MemoryConsole console(false);
-    const auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     ::OpenGraphics();
     Grid left{}, right{};
     for (int i = 0; i < 16; ++i)
@@ -55,7 +55,6 @@ Ladder DrawLadder() {
     graph::Present();
     Ladder ladder{log->frames.back(), log->texts.back(), log->lines.back()};
     RestoreCrtMode();
-    graph::ResetDetection();
     return ladder;
 }
 

@@ -25,7 +25,9 @@
 #include "display/layout.h"
 #include "graph/graph.h"
 #include "text/keyboard.h"
+#include "graph/canvas.h"
 #include "graph/screen.h"
+#include "graph/session.h"
 #include "tests/support/child_process.h"
 #include "tests/support/desktop.h"
 #include "screens/window.h"
@@ -43,11 +45,11 @@ namespace {
 constexpr auto Patience = std::chrono::seconds(10);
 
 // Polls `done` until it holds or the patience runs out, pumping the keyboard
-// (and with it the window's events) in between.
-bool Eventually(const std::function<bool()>& done) {
+// (and with it the events of the window that adds its keys to it) in between.
+bool Eventually(text::Keyboard& keyboard, const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     for (;;) {
-        text::TheKeyboard().Poll();
+        keyboard.Poll();
         if (done()) return true;
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -88,9 +90,10 @@ std::string Mismatch(const support::Shot& image, int width, int height, const Ex
 }
 
 // Waits until the window shows what is expected; the last mismatch otherwise.
-std::string EventuallyShows(const std::string& window, int width, int height, const Expectation& expected) {
+std::string EventuallyShows(text::Keyboard& keyboard, const std::string& window, int width, int height,
+                            const Expectation& expected) {
     std::string mismatch;
-    Eventually([&] {
+    Eventually(keyboard, [&] {
         mismatch = Mismatch(support::Screenshot(window), width, height, expected);
         return mismatch.empty();
     });
@@ -119,9 +122,6 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
         if (!support::Have("xdotool") || !support::Have("import") || !support::Have("xwininfo"))
             GTEST_SKIP() << "xdotool, xwininfo and ImageMagick's import are needed";
-        text::TheKeyboard().Reset();
-        screen::ResetDetection();
-        screen::SetProbes({screens::WindowProbe()});
         std::int16_t driver, mode;
         DetectGraph(driver, mode);
         ASSERT_EQ(driver, VgaDriver) << "DISPLAY is set, yet no window: "
@@ -129,16 +129,19 @@ protected:
                                                                   : "no reason given");
         InitGraph(driver, mode, "");
         ASSERT_EQ(GraphResult(), grOk);
-        ASSERT_TRUE(Eventually([&] { return !(id_ = support::WindowNamed(::getpid(), "^fourier-tutor$")).empty(); }))
-            << "no window named fourier-tutor";
+        ASSERT_TRUE(Eventually(keyboard_, [&] {
+            return !(id_ = support::WindowNamed(::getpid(), "^fourier-tutor$")).empty();
+        })) << "no window named fourier-tutor";
     }
-    void TearDown() override {
-        RestoreCrtMode();
-        screen::ResetDetection();
-        text::TheKeyboard().Reset();
-    }
+    void TearDown() override { RestoreCrtMode(); }
     void Xdotool(const std::string& arguments) { support::CommandOutput("xdotool " + arguments + " 2>/dev/null"); }
     unsigned long Id() const { return std::stoul(id_); }
+    // A keyboard of the test's own, the one the window's probe is given: the
+    // window's keys and events come through it alone.
+    text::Keyboard keyboard_;
+    screen::Session session_{keyboard_, {screens::WindowProbe()}};
+    screen::Canvas canvas_;
+    screen::DrawingOn drawing_{session_, canvas_};
     std::string id_;
 };
 
@@ -146,7 +149,7 @@ TEST_F(WindowTest, ShowsThePresentedFrameAtItsScale) {
     DrawTestCard();
     screen::Present();
     support::Shot first;
-    ASSERT_TRUE(Eventually([&] { return (first = support::Screenshot(id_)).width > 0; }));
+    ASSERT_TRUE(Eventually(keyboard_, [&] { return (first = support::Screenshot(id_)).width > 0; }));
     const int scale = first.width / Width;
     ASSERT_TRUE(scale == 1 || scale == 2) << first.width << "x" << first.height;
     if (!support::WindowManagerRuns()) {
@@ -156,7 +159,7 @@ TEST_F(WindowTest, ShowsThePresentedFrameAtItsScale) {
         EXPECT_EQ(scale, w >= 2 * Width && h >= 2 * Height ? 2 : 1) << "display " << w << "x" << h;
     }
     const Frame frame = screen::Current();
-    EXPECT_EQ(EventuallyShows(id_, Width * scale, Height * scale, Shown(frame, scale, 0, 0)), "");
+    EXPECT_EQ(EventuallyShows(keyboard_, id_, Width * scale, Height * scale, Shown(frame, scale, 0, 0)), "");
 }
 
 TEST_F(WindowTest, AResizedWindowKeepsTheFrameCentredBetweenBlackBars) {
@@ -164,27 +167,27 @@ TEST_F(WindowTest, AResizedWindowKeepsTheFrameCentredBetweenBlackBars) {
     screen::Present();
     const Frame frame = screen::Current();
     support::Shot before;
-    ASSERT_TRUE(Eventually([&] { return (before = support::Screenshot(id_)).width > 0; }));
+    ASSERT_TRUE(Eventually(keyboard_, [&] { return (before = support::Screenshot(id_)).width > 0; }));
 
     struct Size {
         int width, height, scale, left, top;
     };
     for (const Size s : {Size{1000, 600, 1, 180, 60}, Size{1280, 980, 2, 0, 10}}) {
         Xdotool("windowsize " + id_ + " " + std::to_string(s.width) + " " + std::to_string(s.height));
-        EXPECT_EQ(EventuallyShows(id_, s.width, s.height, Shown(frame, s.scale, s.left, s.top)), "")
+        EXPECT_EQ(EventuallyShows(keyboard_, id_, s.width, s.height, Shown(frame, s.scale, s.left, s.top)), "")
             << s.width << "x" << s.height;
     }
 
     // Never smaller than one pixel per pixel on a desktop that has room: the
     // minimum size is the window's hint, and held where nothing enforces it.
     Xdotool("windowsize " + id_ + " 300 200");
-    EXPECT_EQ(EventuallyShows(id_, 640, 480, Shown(frame, 1, 0, 0)), "");
+    EXPECT_EQ(EventuallyShows(keyboard_, id_, 640, 480, Shown(frame, 1, 0, 0)), "");
     EXPECT_NE(support::CommandOutput("xprop -id " + id_ + " WM_NORMAL_HINTS").find("minimum size: 640 by 480"),
               std::string::npos)
         << support::CommandOutput("xprop -id " + id_ + " WM_NORMAL_HINTS");
 
     Xdotool("windowsize " + id_ + " " + std::to_string(before.width) + " " + std::to_string(before.height));
-    EXPECT_TRUE(Eventually([&] { return support::Screenshot(id_).width == before.width; }));
+    EXPECT_TRUE(Eventually(keyboard_, [&] { return support::Screenshot(id_).width == before.width; }));
 }
 
 // F11 or Alt-Enter: the window covers the screen, the frame at the largest
@@ -196,7 +199,7 @@ TEST_F(WindowTest, TheFullScreenKeysCoverTheScreenAndGiveTheWindowBack) {
     screen::Present();
     const Frame frame = screen::Current();
     support::Shot before;
-    ASSERT_TRUE(Eventually([&] { return (before = support::Screenshot(id_)).width > 0; }));
+    ASSERT_TRUE(Eventually(keyboard_, [&] { return (before = support::Screenshot(id_)).width > 0; }));
     const int scale = before.width / Width;
     const std::string geometry = support::CommandOutput("xdotool getwindowgeometry " + id_);
     std::istringstream display(support::CommandOutput("xdotool getdisplaygeometry"));
@@ -204,11 +207,11 @@ TEST_F(WindowTest, TheFullScreenKeysCoverTheScreenAndGiveTheWindowBack) {
     display >> w >> h;
     const bool byItself = !support::WindowManagerRuns();
     const int fullScale = std::min(w / Width, h / Height);
-    auto& keyboard = text::TheKeyboard();
+    auto& keyboard = keyboard_;
     // Each key pressed, then z: when z has come, the key has been taken.
     const auto press = [&](const char* key) {
         Xdotool(std::string("key --window ") + id_ + " " + key + " z");
-        EXPECT_TRUE(Eventually([&] { return !keyboard.Empty(); })) << key;
+        EXPECT_TRUE(Eventually(keyboard_, [&] { return !keyboard.Empty(); })) << key;
         if (!keyboard.Empty()) {
             EXPECT_EQ(keyboard.Take().code, 'z') << key;
         }
@@ -216,21 +219,24 @@ TEST_F(WindowTest, TheFullScreenKeysCoverTheScreenAndGiveTheWindowBack) {
     for (const char* key : {"F11", "alt+Return"}) {
         press(key);
         if (byItself) {
-            EXPECT_TRUE(Eventually([&] {
-                return support::CommandOutput("xdotool getwindowgeometry " + id_)
-                           .find("Geometry: " + std::to_string(w) + "x" + std::to_string(h)) != std::string::npos;
-            })) << key
-                << ": " << support::CommandOutput("xdotool getwindowgeometry " + id_);
-            EXPECT_EQ(EventuallyShows(id_, w, h,
+            EXPECT_TRUE(Eventually(keyboard_,
+                                   [&] {
+                                       return support::CommandOutput("xdotool getwindowgeometry " + id_)
+                                                  .find("Geometry: " + std::to_string(w) + "x" + std::to_string(h)) !=
+                                              std::string::npos;
+                                   }))
+                << key << ": " << support::CommandOutput("xdotool getwindowgeometry " + id_);
+            EXPECT_EQ(EventuallyShows(keyboard_, id_, w, h,
                                       Shown(frame, fullScale, (w - Width * fullScale) / 2,
                                             (h - Height * fullScale) / 2)),
                       "")
                 << key;
         }
         press(key);
-        EXPECT_TRUE(Eventually([&] { return support::CommandOutput("xdotool getwindowgeometry " + id_) == geometry; }))
-            << key;
-        EXPECT_EQ(EventuallyShows(id_, before.width, before.height, Shown(frame, scale, 0, 0)), "") << key;
+        EXPECT_TRUE(Eventually(keyboard_, [&] {
+            return support::CommandOutput("xdotool getwindowgeometry " + id_) == geometry;
+        })) << key;
+        EXPECT_EQ(EventuallyShows(keyboard_, id_, before.width, before.height, Shown(frame, scale, 0, 0)), "") << key;
     }
 }
 
@@ -239,19 +245,21 @@ TEST_F(WindowTest, RestoreCrtModeHidesTheWindowAndReopeningShowsNoTraceOfTheOldS
     screen::Present();
     const Frame frame = screen::Current();
     support::Shot shown;
-    ASSERT_TRUE(Eventually([&] { return (shown = support::Screenshot(id_)).width > 0; }));
+    ASSERT_TRUE(Eventually(keyboard_, [&] { return (shown = support::Screenshot(id_)).width > 0; }));
     const int scale = shown.width / Width;
-    ASSERT_EQ(EventuallyShows(id_, shown.width, shown.height, Shown(frame, scale, 0, 0)), "");
+    ASSERT_EQ(EventuallyShows(keyboard_, id_, shown.width, shown.height, Shown(frame, scale, 0, 0)), "");
     RestoreCrtMode();
-    EXPECT_TRUE(Eventually(
-        [&] { return support::CommandOutput("xwininfo -id " + id_).find("IsUnMapped") != std::string::npos; }));
+    EXPECT_TRUE(Eventually(keyboard_, [&] {
+        return support::CommandOutput("xwininfo -id " + id_).find("IsUnMapped") != std::string::npos;
+    }));
 
     std::int16_t driver = VgaDriver, mode = VgaHiMode;
     InitGraph(driver, mode, "");
     ASSERT_EQ(GraphResult(), grOk);
-    EXPECT_TRUE(Eventually(
-        [&] { return support::CommandOutput("xwininfo -id " + id_).find("IsViewable") != std::string::npos; }));
-    EXPECT_EQ(EventuallyShows(id_, shown.width, shown.height, AllBlack()), "");
+    EXPECT_TRUE(Eventually(keyboard_, [&] {
+        return support::CommandOutput("xwininfo -id " + id_).find("IsViewable") != std::string::npos;
+    }));
+    EXPECT_EQ(EventuallyShows(keyboard_, id_, shown.width, shown.height, AllBlack()), "");
 }
 
 struct Typing {
@@ -267,9 +275,9 @@ TEST_P(WindowKeysTest, ReachTheKeyboardAsTypedKeys) {
     for (std::size_t at; (at = command.find("%w")) != std::string::npos;) command.replace(at, 2, id_);
     Xdotool(command);
     Xdotool("key --window " + id_ + " z");  // when it has arrived, everything before it has
-    auto& keyboard = text::TheKeyboard();
+    auto& keyboard = keyboard_;
     std::vector<std::uint8_t> codes;
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(Eventually(keyboard_, [&] {
         while (!keyboard.Empty()) {
             const auto key = keyboard.Take();
             EXPECT_TRUE(key.typed);
@@ -314,18 +322,18 @@ void PrintTo(const Breaking& b, std::ostream* os) { *os << b.name; }
 class WindowBreakTest : public WindowTest, public ::testing::WithParamInterface<Breaking> {};
 
 TEST_P(WindowBreakTest, BreaksOrLeaves) {
-    auto& keyboard = text::TheKeyboard();
+    auto& keyboard = keyboard_;
     ASSERT_FALSE(keyboard.BreakRequested());
     std::string command = GetParam().xdotool;
     for (std::size_t at; (at = command.find("%w")) != std::string::npos;) command.replace(at, 2, id_);
     if (command.empty()) ASSERT_TRUE(support::RequestClose(Id()));
     else Xdotool(command);
     if (GetParam().breaks) {
-        EXPECT_TRUE(Eventually([&] { return keyboard.BreakRequested(); }));
+        EXPECT_TRUE(Eventually(keyboard_, [&] { return keyboard.BreakRequested(); }));
         EXPECT_TRUE(keyboard.Empty()) << "a break puts no key into the buffer";
         return;
     }
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(Eventually(keyboard_, [&] {
         (void)keyboard.Poll();
         return !keyboard.Empty();
     }));

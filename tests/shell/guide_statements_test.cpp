@@ -204,10 +204,10 @@ struct Lists {
     std::vector<std::string> sampled, actual, retrieved;
 };
 Lists OptionOne(int samples, int points) {
+    graph::Session noScreen(text::TheKeyboard(), {});  // no device to find
     support::MemoryConsole con(false);
     con.Keys().Batch(support::KeysFor(support::SamplingTheorem(samples, points)) + "\r0\r");
-    con.Run([] { MainMenu(); });
-    graph::ResetDetection();
+    con.Run([&] { MainMenu(text::TheKeyboard(), noScreen); });
     const std::string& text = con.Out().text;
     auto after = [&](const std::string& heading) {
         std::vector<std::string> list;

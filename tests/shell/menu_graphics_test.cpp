@@ -1,6 +1,8 @@
 // The menu with a screen device to open.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "display/layout.h"
 #include "graph/screen.h"
 #include "shell/menu.h"
@@ -30,13 +32,17 @@ void ExpectFramesOnly(const graph::Frame& f) {
 class MenuOpensTheScreen : public testing::TestWithParam<std::string> {};
 
 TEST_P(MenuOpensTheScreen, FramesBellAndBackToTheMenu) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
+    // What the menu's canvas holds as the screen closes.
+    std::vector<graph::Frame> closedOn;
+    screen->onClose = [&] { closedOn.push_back(graph::Current()); };
     MemoryConsole con(false);
     con.Keys().Batch(GetParam() + "\r").Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     EXPECT_EQ(screen->opens, 1);
     EXPECT_EQ(screen->closes, 1);
-    ExpectFramesOnly(graph::Current());
+    ASSERT_EQ(closedOn.size(), 1u);
+    ExpectFramesOnly(closedOn[0]);
     EXPECT_EQ(con.Out().text, MenuText() + "\a" + MenuText());
 }
 

@@ -30,10 +30,10 @@ class MenuDispatch : public testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuDispatch, EndsAsExpected) {
     const MenuCase& c = GetParam();
-    support::InstallNoScreen();
+    support::MemoryScreenSession screen(support::Found::Nothing);
     MemoryConsole con(false);
     for (const auto& b : c.batches) con.Keys().Batch(b);
-    EXPECT_EQ(con.Run([] { MainMenu(); }), c.status);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), c.status);
     EXPECT_EQ(con.Out().SinceLastClear(), c.screen);
 }
 
@@ -48,10 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Menu, OptionOneSoundsTheBellAndShowsTheMenuAgain) {
+    graph::Session noScreen(text::TheKeyboard(), {});  // no device to find
     MemoryConsole con(false);
     TypeInto(con.Keys(), SamplingTheorem(1, 1));
     con.Keys().Batch("\r").Batch("0\r");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 0);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), noScreen); }), 0);
     const std::string& t = con.Out().text;
     // The demonstration ends, the bell sounds once, text mode 2 comes back,
     // and the next cycle clears the screen and shows the menu.
@@ -65,8 +66,9 @@ TEST(Menu, OptionOneSoundsTheBellAndShowsTheMenuAgain) {
 }
 
 TEST(Menu, ClosedInputAtThePromptIsAReadFailure) {
+    graph::Session noScreen(text::TheKeyboard(), {});  // no device to find
     MemoryConsole con(false);
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 100);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), noScreen); }), 100);
     const std::string screen = con.Out().SinceLastClear();
     ASSERT_EQ(screen.substr(0, MenuText().size()), MenuText());
     EXPECT_TRUE(std::regex_match(screen.substr(MenuText().size()),
@@ -74,9 +76,10 @@ TEST(Menu, ClosedInputAtThePromptIsAReadFailure) {
 }
 
 TEST(Menu, MenuLinesAreExact) {
+    graph::Session noScreen(text::TheKeyboard(), {});  // no device to find
     MemoryConsole con(false);
     con.Keys().Batch("0\r");
-    con.Run([] { MainMenu(); });
+    con.Run([&] { MainMenu(text::TheKeyboard(), noScreen); });
     EXPECT_EQ(con.Out().text,
               "0.  Quit\n1.  Sampling Theorem\n2.  2-D Sampling Theorem Demo 1\n"
               "3.  2-D Sampling Theorem Demo 2\n4.  Phase Contrast\n5.  Amplitude Filter\n\nOption:  ");

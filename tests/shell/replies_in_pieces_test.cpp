@@ -56,7 +56,6 @@ std::vector<std::string> Names(const std::string& dir) {
 void ResetProgram() {
     text::Reset();
     text::TheKeyboard().Reset();
-    graph::ResetDetection();
     text::SetExitHook(nullptr);
 }
 
@@ -71,19 +70,20 @@ Session Run(TimedTerminal& terminal) {
     text::UseDevices(std::make_unique<support::MemoryOutput>(transcript), &terminal);
     auto log = std::make_shared<support::MemoryScreenLog>();
     log->keepFrames = false;
-    graph::SetProbes({[&terminal, log](text::Keyboard&) -> std::unique_ptr<graph::Device> {
-        text::TerminalKeyDecoder& decoder = terminal.Decoder();
-        decoder.ExpectReplies(terminal.Now());
-        const std::string attributes = "\x1b[?62;c";
-        decoder.Feed(reinterpret_cast<const unsigned char*>(attributes.data()), attributes.size(), text::TheKeyboard(),
-                     terminal.Now());
-        decoder.DetectionOver();
-        return std::make_unique<support::MemoryScreen>(log);
-    }});
+    graph::Session screen(text::TheKeyboard(),
+                          {[&terminal, log](text::Keyboard& keyboard) -> std::unique_ptr<graph::Device> {
+                              text::TerminalKeyDecoder& decoder = terminal.Decoder();
+                              decoder.ExpectReplies(terminal.Now());
+                              const std::string attributes = "\x1b[?62;c";
+                              decoder.Feed(reinterpret_cast<const unsigned char*>(attributes.data()), attributes.size(),
+                                           keyboard, terminal.Now());
+                              decoder.DetectionOver();
+                              return std::make_unique<support::MemoryScreen>(log);
+                          }});
     text::SetExitHook([](int status) { throw support::ProgramEnded{status}; });
     Session s;
     try {
-        MainMenu();
+        MainMenu(text::TheKeyboard(), screen);
     } catch (const support::ProgramEnded& e) {
         s.status = e.status;
     }

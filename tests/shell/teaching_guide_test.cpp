@@ -371,11 +371,10 @@ std::vector<std::string> ScreenTexts(int option, int screen, const LessonValues&
 
 // Option 1's printed lists for the counts, and its picture's caption.
 std::vector<std::string> OptionOneTexts(int samples, int points) {
-    auto log = support::InstallMemoryScreen();
+    support::MemoryScreenSession log;
     support::MemoryConsole con(true);
     con.Keys().Batch(support::KeysFor(support::SamplingTheorem(samples, points))).Batch("\r").Batch("0\r");
-    const int status = con.Run([] { MainMenu(); });
-    graph::ResetDetection();
+    const int status = con.Run([&] { MainMenu(text::TheKeyboard(), log.session); });
     if (status != 0 || log->captions.empty()) return {};
     return {con.Out().text, log->captions.back()};
 }

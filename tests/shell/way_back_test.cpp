@@ -27,12 +27,12 @@ class Leaving : public testing::TestWithParam<LeaveCase> {};
 
 TEST_P(Leaving, EscBringsTheMenuBack) {
     const LeaveCase& c = GetParam();
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch(std::string(1, c.option) + "\r");
     for (const std::string& k : c.keys) con.Keys().Batch(k);
     con.Keys().Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0) << con.Out().text;
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0) << con.Out().text;
     EXPECT_EQ(screen->presents, c.shown);
     EXPECT_EQ(screen->closes, screen->opens);
     // The menu again, once the demonstration is left, and no break.
@@ -57,19 +57,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, Leaving,
 // Escape from a pipe or a file is a byte of the line, as every byte there: it
 // leads nowhere.
 TEST(Leaving, PipedEscapeIsNoWayBack) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(false);
     con.Keys().Batch("4\r").Batch("\x1b\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     EXPECT_EQ(screen->presents, 4);
 }
 
 // Ctrl-C on a screen still stops the program.
 TEST(Leaving, CtrlCStillStops) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch("5\r").Batch("\x03");
-    EXPECT_EQ(con.Run([] { MainMenu(); }), 255);
+    EXPECT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 255);
     EXPECT_NE(con.Out().text.find("^C\n"), std::string::npos);
 }
 
@@ -79,12 +79,12 @@ TEST(Leaving, CtrlCStillStops) {
 // the empty line would open a graphics screen).
 TEST(Leaving, ANewSessionStartsWithoutIt) {
     {
-        auto screen = InstallMemoryScreen();
+        support::MemoryScreenSession screen;
         MemoryConsole con(true);
         con.Keys().Batch("4\r").Batch("\x03");
-        ASSERT_EQ(con.Run([] { MainMenu(); }), 255);
+        ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 255);
     }
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys()
         .Batch(
@@ -94,17 +94,17 @@ TEST(Leaving, ANewSessionStartsWithoutIt) {
         .Batch("10\r")
         .Batch("\r")
         .Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     EXPECT_EQ(screen->opens, screen->besideOpens);  // option 1's picture alone
     EXPECT_NE(con.Out().text.find("Intermediate values retrieved"), std::string::npos);
 }
 
 // After leaving, the next demonstration runs whole: nothing of the way back stays.
 TEST(Leaving, TheNextDemonstrationRunsWhole) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch("4\r").Batch("\x1b").Batch("2\r").Batch("\r").Batch("\r").Batch("\r").Batch("\r").Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0);
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0);
     EXPECT_EQ(screen->presents, 1 + 4);
 }
 
@@ -135,12 +135,12 @@ class LeavingOptionOne : public testing::TestWithParam<PromptCase> {};
 // written (no hint, no lists), the bell of every option 1 and the menu follow.
 TEST_P(LeavingOptionOne, EscBringsTheMenuBack) {
     const PromptCase& c = GetParam();
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     MemoryConsole con(true);
     con.Keys().Batch("1\r");
     for (const std::string& k : c.keys) con.Keys().Batch(k);
     con.Keys().Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0) << con.Out().text;
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); }), 0) << con.Out().text;
     EXPECT_EQ(con.Out().text, MenuText() + "1\n" + c.shown + "\a" + MenuText() + "0\n");
     EXPECT_EQ(con.Out().clears, 4);  // menu, demonstration, text mode, menu
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
@@ -170,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 // option 1: before or after a count it separates like a blank, alone on the
 // line of the final Enter it is that line.
 TEST(LeavingOptionOne, PipedEscapeIsNoWayBack) {
+    graph::Session noScreen(text::TheKeyboard(), {});  // no device to find
     MemoryConsole con(false);
     con.Keys()
         .Batch("1\r")
@@ -180,16 +181,17 @@ TEST(LeavingOptionOne, PipedEscapeIsNoWayBack) {
         .Batch("10\x1b\r")
         .Batch("\x1b\r")
         .Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0) << con.Out().text;
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), noScreen); }), 0) << con.Out().text;
     EXPECT_EQ(con.Out().text, MenuText() + AskSamples + AskIntermediate + FiveOfTen + "\a" + MenuText());
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
 }
 
 // After leaving option 1, it runs whole the next time: nothing of the way back stays.
 TEST(LeavingOptionOne, TheNextRunIsWhole) {
+    graph::Session noScreen(text::TheKeyboard(), {});  // no device to find
     MemoryConsole con(true);
     con.Keys().Batch("1\r").Batch("\x1b").Batch("1\r").Batch("5\r").Batch("10\r").Batch("\r").Batch("0\r");
-    ASSERT_EQ(con.Run([] { MainMenu(); }), 0) << con.Out().text;
+    ASSERT_EQ(con.Run([&] { MainMenu(text::TheKeyboard(), noScreen); }), 0) << con.Out().text;
     EXPECT_EQ(con.Out().text, MenuText() + "1\n" + AskSamples + "\a" + MenuText() + "1\n" + AskSamples + "5\n" +
                                   AskIntermediate + "10\n" + FiveOfTen + "\n\a" + MenuText() + "0\n");
 }

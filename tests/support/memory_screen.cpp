@@ -1,6 +1,9 @@
 #include "tests/support/memory_screen.h"
 
 #include <utility>
+#include <vector>
+
+#include "text/keyboard.h"
 
 namespace support {
 
@@ -31,26 +34,27 @@ void MemoryScreen::Present(const graph::Frame& frame, std::span<const graph::Tex
     if (log_->onPresent) log_->onPresent();
 }
 
-void MemoryScreen::Close() { ++log_->closes; }
+void MemoryScreen::Close() {
+    ++log_->closes;
+    if (log_->onClose) log_->onClose();
+}
 
-std::shared_ptr<MemoryScreenLog> InstallMemoryScreen() {
-    auto log = std::make_shared<MemoryScreenLog>();
-    graph::ResetDetection();
-    graph::SetProbes({[log](text::Keyboard&) -> std::unique_ptr<graph::Device> {
+namespace {
+
+// The session's one probe: a memory device, or nothing, counted.
+std::vector<graph::Probe> ProbesFor(const std::shared_ptr<MemoryScreenLog>& log, Found found) {
+    return {[log, found](text::Keyboard&) -> std::unique_ptr<graph::Device> {
         ++log->probes;
+        if (found == Found::Nothing) return nullptr;
         return std::make_unique<MemoryScreen>(log);
-    }});
-    return log;
+    }};
 }
 
-std::shared_ptr<MemoryScreenLog> InstallNoScreen() {
-    auto log = std::make_shared<MemoryScreenLog>();
-    graph::ResetDetection();
-    graph::SetProbes({[log](text::Keyboard&) -> std::unique_ptr<graph::Device> {
-        ++log->probes;
-        return nullptr;
-    }});
-    return log;
-}
+}  // namespace
+
+MemoryScreenSession::MemoryScreenSession(Found found)
+    : log(std::make_shared<MemoryScreenLog>()),
+      session(text::TheKeyboard(), ProbesFor(log, found)),
+      drawing_(session, canvas) {}
 
 }  // namespace support

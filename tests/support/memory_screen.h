@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "graph/canvas.h"
 #include "graph/screen.h"
+#include "graph/session.h"
 
 namespace support {
 
@@ -28,6 +30,7 @@ struct MemoryScreenLog {
     std::vector<graph::ScreenInfo> infos;  // and what its screen is (kept with the captions)
     std::vector<graph::Readout> readouts;  // the readout of each Present (kept with the frames)
     std::function<void()> onPresent;       // called at each Present, when set
+    std::function<void()> onClose;         // called at each Close, when set
     // Each cell the keyboard chose, as the device was shown it (none: -1s).
     std::vector<graph::ReadoutCell> chosen;
     std::vector<graph::Colours> colours;  // the colours of each Present (kept with the frames)
@@ -57,11 +60,27 @@ private:
     std::shared_ptr<MemoryScreenLog> log_;
 };
 
-// Makes a memory device the only screen the detection can find and forgets any
-// earlier detection and drawing; returns the device's log.
-std::shared_ptr<MemoryScreenLog> InstallMemoryScreen();
+// What a screen session's detection finds.
+enum class Found { MemoryScreen, Nothing };
 
-// Leaves the detection nothing to find; returns the log that counts its probes.
-std::shared_ptr<MemoryScreenLog> InstallNoScreen();
+// A screen session of a test's own, on the console's keyboard, whose detection
+// finds a memory device (or nothing; its probe is counted either way), with a
+// canvas of its own bound for the drawing while it lasts: the plain
+// procedures draw on that canvas and open the memory device. The menu runs on
+// it with MainMenu(text::TheKeyboard(), screen.session) and draws on canvases
+// of its own. `screen->frames` and `*screen` read the device's log.
+class MemoryScreenSession {
+public:
+    explicit MemoryScreenSession(Found found = Found::MemoryScreen);
+    MemoryScreenLog* operator->() const { return log.get(); }
+    MemoryScreenLog& operator*() const { return *log; }
+
+    std::shared_ptr<MemoryScreenLog> log;
+    graph::Session session;
+    graph::Canvas canvas;
+
+private:
+    graph::DrawingOn drawing_;
+};
 
 }  // namespace support

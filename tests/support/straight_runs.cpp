@@ -38,20 +38,19 @@ const OptionDemonstration& Of(char option) {
 
 OptionScreens StraightRun(char option, LessonValues values) {
     const OptionDemonstration& o = Of(option);
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     {
         MemoryConsole con(true);
         for (int k = 0; k < o.screens; ++k) con.Keys().Batch("\r");
-        Lesson lesson(text::TheKeyboard());
+        Lesson lesson(text::TheKeyboard(), screen.session);
         con.Run([&] {
-            OpenGraphics();  // as the menu does before every graphics option
+            lesson.OpenGraphics();  // as the menu does before every graphics option
             lesson.GridSize = 16;
             lesson.StartAt(values);
             lesson.Run(o.demonstration, o.steps);
             RestoreCrtMode();
         });
     }
-    graph::ResetDetection();
     if (screen->frames.size() != static_cast<std::size_t>(o.screens))
         throw std::runtime_error(std::string("option ") + option + ": a straight run drew " +
                                  std::to_string(screen->frames.size()) + " screens");
@@ -61,28 +60,26 @@ OptionScreens StraightRun(char option, LessonValues values) {
 OptionScreens StraightRun(char option) { return StraightRun(option, StartingValues(Of(option).demonstration)); }
 
 OptionScreens SamplingPictureRun(int samples, int points) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     {
         MemoryConsole con(true);
         TypeInto(con.Keys(), SamplingTheorem(samples, points));
         con.Keys().Batch("\r").Batch("0\r");
-        con.Run([] { MainMenu(); });
+        con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); });
     }
-    graph::ResetDetection();
     return {screen->frames, screen->captions, screen->readouts};
 }
 
 OptionOnePicture OptionOneAfter(int samples, int points, const std::vector<std::string>& keys) {
-    auto screen = InstallMemoryScreen();
+    support::MemoryScreenSession screen;
     {
         MemoryConsole con(true);
         TypeInto(con.Keys(), SamplingTheorem(samples, points));
         for (const std::string& key : keys)
             if (!AddKeyNamed(con.Keys().Batch(""), key)) throw std::invalid_argument("no key named " + key);
         con.Keys().Batch("\r").Batch("0\r");
-        con.Run([] { MainMenu(); });
+        con.Run([&] { MainMenu(text::TheKeyboard(), screen.session); });
     }
-    graph::ResetDetection();
     if (screen->frames.empty()) throw std::runtime_error("option 1 drew no picture");
     return {screen->frames.back(), screen->texts.back(), screen->captions.back()};
 }
