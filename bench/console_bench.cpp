@@ -24,7 +24,7 @@ void BM_SamplingTheorem1D_200_200(benchmark::State& state) {
     for (auto _ : state) {
         support::MemoryConsole con(false);
         con.Keys().Batch("200\r").Batch("200\r").Batch("\r");
-        con.Run([] { SamplingTheorem1D(); });
+        con.Run([] { SamplingTheorem1D(text::TheKeyboard()); });
         bytes = con.Out().text.size();
         benchmark::DoNotOptimize(bytes);
     }

@@ -31,7 +31,7 @@ void KeyToPicture(benchmark::State& state, const std::string& key) {
             typed = Clock::now();
         });
         con.Keys().Batch("\r").OnArrival([&] { shown = Clock::now(); });
-        const int status = con.Run([] { SamplingTheorem1D(); });
+        const int status = con.Run([] { SamplingTheorem1D(text::TheKeyboard()); });
         if (status != -1 || log->presents != presentsBefore + 1) state.SkipWithError("the scripted run went wrong");
         state.SetIterationTime(std::chrono::duration<double>(shown - typed).count());
         log->presents = 0;

@@ -7,12 +7,17 @@
 #include "demos/sampling_lists.h"
 
 class Lesson;
+namespace text {
+class Keyboard;
+}
 
-// Option 1: samples one period of a sine and rebuilds it by sinc interpolation.
-void SamplingTheorem1D();
+// Option 1: samples one period of a sine and rebuilds it by sinc interpolation;
+// `keyboard` is the console's, on whose clock its picture tells a key held
+// down.
+void SamplingTheorem1D(text::Keyboard& keyboard);
 // The same, keeping what it computed in `lists` (counts and the three tables,
 // filled as far as the printing got; cleared when it asked no more).
-void SamplingTheorem1D(SamplingLists& lists);
+void SamplingTheorem1D(text::Keyboard& keyboard, SamplingLists& lists);
 
 // The graphics options: each works in the lesson's workspace at the lesson's
 // values, and is run by the lesson (Lesson::Run).

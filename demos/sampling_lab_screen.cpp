@@ -95,8 +95,8 @@ graph::ScreenInfo LabScreenInfo(const Lab& lab, int preset, std::string_view col
     return info;
 }
 
-SamplingLabScreen::SamplingLabScreen(std::int16_t samples, std::int16_t points)
-    : first_(FirstLabValues(samples, points)), values_(first_) {}
+SamplingLabScreen::SamplingLabScreen(text::Keyboard& keyboard, std::int16_t samples, std::int16_t points)
+    : keyboard_(keyboard), first_(FirstLabValues(samples, points)), values_(first_) {}
 
 void SamplingLabScreen::Draw() {
     lab_ = ComputeLab(values_);
@@ -130,7 +130,7 @@ bool SamplingLabScreen::TakeKey(std::uint8_t code, bool extended, bool more) {
 bool SamplingLabScreen::TakeScreenKey(std::uint8_t code, bool extended) {
     if (screen_keys::ChoosesCell(code, extended) || screen_keys::ChangesColours(code, extended)) return true;
     if (screen_keys::SavesScreen(code, extended)) {
-        if (!saveKey_.Repeats(code, text::TheKeyboard().Now())) saveAsked_ = true;
+        if (!saveKey_.Repeats(code, keyboard_.Now())) saveAsked_ = true;
         return true;
     }
     if (IsKey(code, extended, 'H')) {

@@ -17,8 +17,10 @@
 
 class SamplingLabScreen {
 public:
-    // The counts typed make the first values (FirstLabValues).
-    SamplingLabScreen(std::int16_t samples, std::int16_t points);
+    // The counts typed make the first values (FirstLabValues); `keyboard` is
+    // the console's, on whose clock an S held down is told from one typed
+    // again.
+    SamplingLabScreen(text::Keyboard& keyboard, std::int16_t samples, std::int16_t points);
     SamplingLabScreen(const SamplingLabScreen&) = delete;
     SamplingLabScreen& operator=(const SamplingLabScreen&) = delete;
 
@@ -68,6 +70,7 @@ private:
     // where they changed (or where `again`, in place of a message).
     void Describe(bool again);
 
+    text::Keyboard& keyboard_;
     LabValues first_;
     LabValues values_;
     Lab lab_;

@@ -32,12 +32,12 @@ std::int16_t AskCount(const char* question, std::int16_t low, std::int16_t high)
 }
 }  // namespace
 
-void SamplingTheorem1D() {
+void SamplingTheorem1D(text::Keyboard& keyboard) {
     SamplingLists lists;
-    SamplingTheorem1D(lists);
+    SamplingTheorem1D(keyboard, lists);
 }
 
-void SamplingTheorem1D(SamplingLists& lists) {
+void SamplingTheorem1D(text::Keyboard& keyboard, SamplingLists& lists) {
     const char* const AskSamples = "How many samples of the sine wave do you want to take?  ";
     const char* const AskIntermediate = "How many intermediate values do you want estimate?  ";
 
@@ -83,7 +83,7 @@ void SamplingTheorem1D(SamplingLists& lists) {
         text::SkipLine();
         return;
     }
-    SamplingLabScreen lab(SampleCount, IntermediateCount);
+    SamplingLabScreen lab(keyboard, SampleCount, IntermediateCount);
     lab.Draw();
     lab.SkipLine();
     RestoreCrtMode();

@@ -52,7 +52,7 @@ void MainMenu(text::Keyboard& keyboard, graph::Session& screen) {
         const graph::DrawingOn drawing(screen, Option == '1' ? *picture : lesson.Canvas());
         if (Option == '1') {
             text::EndReads(text::ReadEnd::AtEscape);  // Esc at its prompts leads back here, as on a graphics screen
-            SamplingTheorem1D();
+            SamplingTheorem1D(keyboard);
         } else {
             OpenGraphics();
             lesson.GridSize = 16;

@@ -74,7 +74,7 @@ LabRun OptionOne(std::int16_t samples, std::int16_t points, const Batches& batch
     con.Keys().Batch(std::to_string(samples) + "\r").Batch(std::to_string(points) + "\r");
     for (const auto& batch : batches) Add(con.Keys(), batch);
     con.Keys().Batch("\r");
-    EXPECT_EQ(con.Run([] { SamplingTheorem1D(); }), -1);
+    EXPECT_EQ(con.Run([] { SamplingTheorem1D(text::TheKeyboard()); }), -1);
     run.text = con.Out().text;
     const auto lists = run.text.rfind("Theorem:\n");
     run.bells = static_cast<int>(std::count(run.text.begin() + static_cast<long>(lists), run.text.end(), '\a'));
@@ -283,7 +283,7 @@ Pause LabPause(std::int16_t samples, std::int16_t points, const Batches& batches
     con.Keys().Batch("\r");
     con.Run([&] {
         if (!graph::OpenBesideText()) return;
-        SamplingLabScreen lab(samples, points);
+        SamplingLabScreen lab(text::TheKeyboard(), samples, points);
         lab.Draw();
         lab.SkipLine();
         pause.draws = lab.Draws();

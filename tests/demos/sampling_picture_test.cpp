@@ -52,7 +52,7 @@ TEST_P(SamplingPicture, OptionOneKeepsTheListsItPrinted) {
                                  "\r"};
     for (const auto& line : typed) con.Keys().Batch(line);
     SamplingLists kept;
-    con.Run([&] { SamplingTheorem1D(kept); });
+    con.Run([&] { SamplingTheorem1D(text::TheKeyboard(), kept); });
     EXPECT_EQ(kept.sampleCount, lists_.sampleCount);
     EXPECT_EQ(kept.intermediateCount, lists_.intermediateCount);
     EXPECT_EQ(kept.lastSample, lists_.lastSample);
@@ -89,7 +89,7 @@ std::string OptionOne(const Counts& counts, bool besideText, std::shared_ptr<sup
     if (typedAhead) con.Keys().Batch(typed[0] + typed[1] + typed[2]);
     else
         for (const auto& line : typed) con.Keys().Batch(line);
-    EXPECT_EQ(con.Run([] { SamplingTheorem1D(); }), -1);
+    EXPECT_EQ(con.Run([] { SamplingTheorem1D(text::TheKeyboard()); }), -1);
     return con.Out().text;
 }
 

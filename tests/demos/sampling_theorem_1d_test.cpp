@@ -42,7 +42,7 @@ TEST_P(SamplingTheorem1DCase, PrintsTheThreeLists) {
     const DemoCase& c = GetParam();
     MemoryConsole con(false);
     for (const auto& b : c.batches) con.Keys().Batch(b);
-    EXPECT_EQ(con.Run([] { SamplingTheorem1D(); }), -1);
+    EXPECT_EQ(con.Run([] { SamplingTheorem1D(text::TheKeyboard()); }), -1);
     EXPECT_EQ(con.Out().text, c.output);
     EXPECT_EQ(con.Out().clears, 1);
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);  // the final Enter was read
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SamplingTheorem1D, ThreeOfTenTakesFourSamples) {
     MemoryConsole con(false);
     con.Keys().Batch("3\r").Batch("10\r").Batch("\r");
-    con.Run([] { SamplingTheorem1D(); });
+    con.Run([] { SamplingTheorem1D(text::TheKeyboard()); });
     const std::string& t = con.Out().text;
     const auto start = t.find("data:\n") + 6;
     // 0, 2 pi / 3, 4 pi / 3 and a full period, whose sine is zero within the
@@ -101,7 +101,7 @@ TEST(SamplingTheorem1D, ThreeOfTenTakesFourSamples) {
 TEST(SamplingTheorem1D, EnterTypedDuringThePrintingEndsTheDemonstration) {
     MemoryConsole con(true);
     con.Keys().Batch("5\r").Batch("10\r\r");  // the last Enter typed while the lists print
-    EXPECT_EQ(con.Run([] { SamplingTheorem1D(); }), -1);
+    EXPECT_EQ(con.Run([] { SamplingTheorem1D(text::TheKeyboard()); }), -1);
     EXPECT_EQ(con.Keys().BatchesLeft(), 0u);
     EXPECT_TRUE(text::TheKeyboard().Empty());
 }
@@ -109,7 +109,7 @@ TEST(SamplingTheorem1D, EnterTypedDuringThePrintingEndsTheDemonstration) {
 TEST(SamplingTheorem1D, LargestCountsStayInsideTheTables) {
     MemoryConsole con(false);
     con.Keys().Batch("200\r").Batch("200\r").Batch("\r");
-    EXPECT_EQ(con.Run([] { SamplingTheorem1D(); }), -1);
+    EXPECT_EQ(con.Run([] { SamplingTheorem1D(text::TheKeyboard()); }), -1);
     const std::string& t = con.Out().text;
     const auto retrieved = t.substr(t.find("Theorem:\n") + 9);
     EXPECT_EQ(std::count(retrieved.begin(), retrieved.end(), '.'), 200);
@@ -152,7 +152,7 @@ TEST_P(RetrievedAgainstDirect, SameListAsTermByTermEvaluation) {
     const auto [samples, intermediate] = GetParam();
     MemoryConsole con(false);
     con.Keys().Batch(std::to_string(samples) + "\r").Batch(std::to_string(intermediate) + "\r").Batch("\r");
-    con.Run([] { SamplingTheorem1D(); });
+    con.Run([] { SamplingTheorem1D(text::TheKeyboard()); });
     const std::string& t = con.Out().text;
     const auto start = t.find("Theorem:\n") + 9;
     EXPECT_EQ(t.substr(start, t.size() - start - 1), DirectRetrievedList(samples, intermediate));
