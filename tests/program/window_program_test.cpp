@@ -28,6 +28,7 @@
 #include "demos/captions.h"
 #include "demos/demos.h"
 #include "demos/parameters.h"
+#include "demos/sampling_picture.h"
 #include "common/palettes.h"
 #include "graph/graph.h"
 #include "graph/readout.h"
@@ -751,6 +752,65 @@ TEST_F(WindowChosenCell, TabAndShiftTabOutlineTheCellAndReadItOut) {
                            std::chrono::seconds(40)))
         << WindowName(id);
     LeaveAndQuit(p, id);
+}
+
+// Option 1's picture reads its points out in the window's title: over the
+// plot the point whose column is nearest the pointer's, below the plot the
+// caption; Tab typed on the terminal outlines the first point on the picture
+// and reads it out.
+TEST(WindowOptionOne, TheTitleReadsOutThePointUnderThePointer) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    const OptionScreens run = SamplingPictureRun(5, 10);
+    ASSERT_EQ(run.readouts.size(), 1u);
+    const graph::Readout& r = run.readouts[0];
+    ASSERT_EQ(r.points.count, 10);
+    const auto point = [&](int k) { return graph::CellText(r, {graph::PointsImage, k, 0}); };
+    ASSERT_EQ(point(1), "point 2 at 0.150 of the period: true 0.809, rebuilt 0.757, difference -0.052");
+    ParkPointer();
+    PtyChild p({"WAYLAND_DISPLAY"});
+    TypeOptionOne(p);
+    std::string id;
+    ASSERT_TRUE(Eventually([&] { return !(id = VisibleWindow(p.Pid())).empty(); }, std::chrono::seconds(40)))
+        << NoWindow(p);
+    ASSERT_TRUE(Eventually([&] { return WindowName(id) == run.captions[0] && Shows(Screenshot(id), run.frames[0]); },
+                           std::chrono::seconds(40)))
+        << WindowName(id);
+    const Placed at = PlacementOf(Screenshot(id));
+    ASSERT_GE(at.scale, 1);
+    using namespace sampling_picture;
+    const struct {
+        const char* what;
+        int x, y;
+        std::string title;
+    } spots[] = {
+        {"point 2's column", at.FirstX(148), at.FirstY(ZeroY), point(1)},
+        {"nearer point 2 than 3", at.FirstX(148 + 27), at.FirstY(PlotTop + 5), point(1)},
+        {"point 10's column", at.LastX(595), at.LastY(PlotBottom), point(9)},
+        {"below the plot", at.FirstX(320), at.FirstY(PlotBottom + 30), run.captions[0]},
+    };
+    for (const auto& spot : spots) {
+        CommandOutput("xdotool mousemove --window " + id + " " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
+                      " 2>/dev/null");
+        ASSERT_TRUE(Eventually([&] { return WindowName(id) == spot.title; }, std::chrono::seconds(40)))
+            << spot.what << ": " << WindowName(id) << ", expected " << spot.title;
+    }
+    p.Type("\t");
+    EXPECT_TRUE(Eventually([&] { return WindowName(id) == point(0); }, std::chrono::seconds(40))) << WindowName(id);
+    std::string mismatch;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return (mismatch =
+                        OutlineMismatch(Screenshot(id), run.frames[0], graph::CellRect(r, {graph::PointsImage, 0, 0})))
+                .empty();
+        },
+        std::chrono::seconds(40)))
+        << mismatch;
+    ParkPointer();
+    p.Type("\r");
+    ASSERT_TRUE(Eventually([&] { return VisibleWindow(p.Pid()).empty(); }, std::chrono::seconds(40)));
+    ASSERT_TRUE(p.Expect("Option:  "));
+    p.Type("0\r");
+    EXPECT_EQ(p.Wait().status, 0);
 }
 
 // A desktop of its own for a test: an X server of 2000 x 1500 pixels with a
