@@ -1,28 +1,38 @@
 // What the teacher's guide (doc/teaching.md) and the user's manual (doc/manual.md) say about the
 // physics of the screens, held to the program: each row finds a sentence in
 // the text and checks what it says against what the program shows, computed
-// by running the demonstrations through the in-memory devices.
+// by running the demonstrations through the in-memory devices. The guide's
+// sections on the presets of option 1's lab are held to the lab's own code
+// (demos/sampling_lab.h) and its sound (sound/synthesis.h), every sentence of
+// them that holds a number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/fixed_text.h"
 #include "demos/parameters.h"
+#include "demos/sampling_lab.h"
 #include "graph/readout.h"
 #include "graph/screen.h"
 #include "shell/menu.h"
+#include "sound/synthesis.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/pcm_spectrum.h"
 #include "tests/support/straight_runs.h"
 #include "tests/support/typing.h"
 
@@ -463,5 +473,266 @@ TEST_P(GuideStatement, SaysWhatTheProgramShows) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, GuideStatement, testing::ValuesIn(Statements),
                          [](const testing::TestParamInfo<Statement>& info) { return std::string(info.param.name); });
+
+// ---- Option 1's lab ------------------------------------------------------------
+
+// A section of the guide on a preset of option 1's lab, "### Option 1, S
+// samples, P points, preset `NAME`": where it lies in the text, and the lab's
+// values there, the preset reached by N from the counts typed, with the sinc
+// sum.
+struct LabSection {
+    std::size_t begin = 0, end = 0;  // from its heading to the next heading
+    int presses = 0;                 // the N pressed at the first values to reach it
+    int typedPoints = 0;
+    LabValues values;
+};
+
+std::vector<LabSection> LabSections(const std::string& text) {
+    static const std::regex heading("(?:^| )#{2,6} ");
+    static const std::regex preset("### Option 1, ([0-9]+) samples, ([0-9]+) points, preset `([^`]+)`");
+    std::vector<LabSection> sections;
+    for (std::sregex_iterator it(text.begin(), text.end(), preset), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        const auto presets = LabPresets();
+        const auto found =
+            std::find_if(presets.begin(), presets.end(), [&](const LabPreset& p) { return p.name == m[3].str(); });
+        if (found == presets.end()) continue;  // the guide's check names it
+        LabSection s;
+        s.begin = static_cast<std::size_t>(m.position());
+        std::smatch next;
+        const auto after = text.cbegin() + static_cast<std::ptrdiff_t>(s.begin) + m.length();
+        s.end = std::regex_search(after, text.cend(), next, heading)
+                    ? s.begin + static_cast<std::size_t>(m.length() + next.position())
+                    : text.size();
+        s.presses = static_cast<int>(found - presets.begin()) + 1;
+        s.typedPoints = std::stoi(m[2]);
+        s.values = PresetValues(*found, static_cast<std::int16_t>(std::stoi(m[1])),
+                                static_cast<std::int16_t>(s.typedPoints), LabRebuild::Sum);
+        sections.push_back(s);
+    }
+    return sections;
+}
+
+LabValues WithKind(LabValues values, LabRebuild kind) {
+    values.kind = kind;
+    return values;
+}
+
+// A value to three decimals as prose writes it: 1 for 1.000, −0.707 with the
+// minus sign, 0 for -0.000.
+std::string Prose(Extended v) {
+    std::string text = FixedText(v, 1, 3);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text.starts_with("-") ? "−" + text.substr(1) : text;
+}
+
+std::string PeriodsOf(int f) { return std::to_string(f) + (f == 1 ? " period" : " periods"); }
+
+std::string Presses(int n) { return n == 1 ? "once" : n == 2 ? "twice" : Words(n) + " times"; }
+
+// "1,100": a whole number with its thousands set off.
+std::string Thousands(long n) {
+    const std::string digits = std::to_string(n);
+    return digits.size() > 3 ? digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3) : digits;
+}
+
+// The bars of the samples' spectrum that show (above 0 to three decimals).
+std::string Bars(const Lab& lab) {
+    std::vector<int> bars;
+    for (int k = 0; k < lab.spectrum.bins; ++k)
+        if (FixedText(lab.spectrum.amplitude[static_cast<std::size_t>(k)], 1, 3) != "0.000") bars.push_back(k);
+    if (bars.empty()) return "no bar";
+    if (bars.size() > 1) return std::to_string(bars.size()) + " bars";
+    return "one bar, of " + Prose(lab.spectrum.amplitude[static_cast<std::size_t>(bars[0])]) + ", at " +
+           PeriodsOf(bars[0]);
+}
+
+// The lab's curves over one window, as the sound takes them (x = k / 200),
+// each heard for its part.
+sound::PartsPcm Heard(const Lab& lab) {
+    sound::Table signal{}, held{}, rebuilt{};
+    for (std::size_t k = 0; k < signal.size(); ++k) {
+        const Extended x = Extended(static_cast<int>(k)) / sound::WindowPoints;
+        signal[k] = static_cast<double>(SignalAt(lab.values, x));
+        held[k] = static_cast<double>(HeldAt(lab, x));
+        rebuilt[k] = static_cast<double>(RebuiltAt(lab, x));
+    }
+    return sound::Parts({signal, held, rebuilt});
+}
+
+// "at 660 Hz": the strongest frequency of a part (over 40 windows, past its
+// fade), or "silent" where every sample is 0.
+std::string Pitch(const sound::Pcm& part) {
+    if (std::all_of(part.begin(), part.end(), [](std::int16_t s) { return s == 0; })) return "silent";
+    const auto windows = std::span(part).subspan(2 * sound::WindowPoints, 40 * sound::WindowPoints);
+    return "at " + Thousands(std::lround(support::StrongestFrequency(windows, sound::Rate))) + " Hz";
+}
+
+// Where the rebuild is heard: the same with both kinds, or each.
+std::string RebuildPitch(const LabValues& values) {
+    const std::string sum = Pitch(Heard(ComputeLab(WithKind(values, LabRebuild::Sum))).rebuilt);
+    const std::string periodic = Pitch(Heard(ComputeLab(WithKind(values, LabRebuild::Periodic))).rebuilt);
+    return sum == periodic ? sum : "the sinc sum " + sum + ", the periodic sum " + periodic;
+}
+
+// The values at the phase turned by n steps of 15 degrees.
+LabValues Turned(LabValues values, int n) {
+    values.phaseStep = static_cast<std::int16_t>(values.phaseStep + n);
+    return WithinRanges(values);
+}
+
+using LabSaid = Said (*)(const std::smatch&, const LabSection&);
+
+// How a preset is reached, and the values it takes.
+Said PresetReached(const std::smatch&, const LabSection& s) {
+    const LabValues& v = s.values;
+    return {Presses(s.presses), std::to_string(v.samples), PeriodsOf(v.periods),
+            std::to_string(v.phaseStep * LabPhaseStepDegrees), std::to_string(v.points)};
+}
+
+// Why the preset's points are not those typed.
+Said PointsNotTyped(const std::smatch&, const LabSection& s) {
+    return {s.typedPoints % s.values.samples != 0 ? std::to_string(s.typedPoints) : "a multiple",
+            std::to_string(s.values.samples)};
+}
+
+Said SceneCaption(const std::smatch&, const LabSection& s) { return {SceneSentence(SceneOf(ComputeLab(s.values)))}; }
+
+Said LabSamples(const std::smatch&, const LabSection& s) {
+    const Lab lab = ComputeLab(s.values);
+    std::string samples;
+    for (int L = 0; L <= lab.lists.lastSample; ++L)
+        samples += (L > 0 ? ", " : "") + Prose(lab.lists.sampled[static_cast<std::size_t>(L)]);
+    return {samples};
+}
+
+Said LabSpectrum(const std::smatch&, const LabSection& s) {
+    const Lab lab = ComputeLab(s.values);
+    return {Bars(lab), Prose(NyquistFrequency(lab))};
+}
+
+// The signal against the Nyquist mark, and the alias curve drawn where it is
+// undersampled.
+Said SignalAndAlias(const std::smatch&, const LabSection& s) {
+    const Lab lab = ComputeLab(s.values);
+    const char* where = lab.alias.undersampled ? "beyond" : lab.alias.atNyquist ? "on" : "below";
+    if (!lab.alias.undersampled) return {PeriodsOf(s.values.periods), where, "", ""};
+    return {PeriodsOf(s.values.periods), where, PeriodsOf(lab.alias.frequency),
+            std::to_string(lab.alias.phaseStep * LabPhaseStepDegrees)};
+}
+
+Said LargestErrors(const std::smatch&, const LabSection& s) {
+    const Lab sum = ComputeLab(WithKind(s.values, LabRebuild::Sum));
+    const Lab periodic = ComputeLab(WithKind(s.values, LabRebuild::Periodic));
+    if (periodic.rebuilt != LabRebuild::Periodic) return {"the periodic sum not offered"};
+    return {FixedText(sum.largest.error, 1, 3), std::to_string(sum.largest.point + 1),
+            FixedText(periodic.largest.error, 1, 3)};
+}
+
+Said Pitches(const std::smatch&, const LabSection& s) {
+    const sound::PartsPcm parts = Heard(ComputeLab(s.values));
+    const std::string signal = Pitch(parts.signal);
+    return {signal.starts_with("at ") ? signal.substr(3, signal.size() - 6) : signal, Pitch(parts.held),
+            RebuildPitch(s.values)};
+}
+
+// At the Nyquist rate the samples' size follows the phase alike either way.
+Said PhaseTurned(const std::smatch& m, const LabSection& s) {
+    int n = 1;
+    while (n < 16 && Words(n) != m[1].str()) ++n;
+    const LabValues down = WithKind(Turned(s.values, -n), LabRebuild::Periodic);
+    const LabValues up = WithKind(Turned(s.values, n), LabRebuild::Periodic);
+    const std::string scene = SceneSentence(SceneOf(ComputeLab(down)));
+    const std::string error = FixedText(ComputeLab(down).largest.error, 1, 3);
+    const bool alike =
+        scene == SceneSentence(SceneOf(ComputeLab(up))) && error == FixedText(ComputeLab(up).largest.error, 1, 3);
+    const int low = std::min(down.phaseStep, up.phaseStep) * LabPhaseStepDegrees;
+    const int high = std::max(down.phaseStep, up.phaseStep) * LabPhaseStepDegrees;
+    return {Words(n), std::to_string(low), std::to_string(high), alike ? scene : "not alike", error};
+}
+
+// A sentence of a preset's section, and what the lab shows for each of its
+// captures there.
+struct LabStatement {
+    const char* name;
+    const char* sentence;
+    LabSaid shown;
+};
+
+const LabStatement LabStatements[] = {
+    {"PresetReached",
+     R"(Press <kbd>N</kbd> (once|twice|\w+ times) at the picture: ([0-9]+) samples of ([0-9]+ periods?) at )"
+     R"(([0-9]+) degrees, over ([0-9]+) points)",
+     PresetReached},
+    {"PointsNotTyped", R"(as ([0-9]+) points are not a multiple of ([0-9]+) samples)", PointsNotTyped},
+    {"SceneCaption", R"(The caption says `([^`]+)`)", SceneCaption},
+    {"Samples", R"(The samples: ((?:(?:−)?[0-9.]+, )*(?:−)?[0-9.]+)\.)", LabSamples},
+    {"Spectrum",
+     R"(The spectrum: (no bar|one bar, of [0-9.]+, at [0-9]+ periods?); the Nyquist mark at ([0-9.]+) periods)",
+     LabSpectrum},
+    {"SignalAndAlias",
+     R"(The signal, at ([0-9]+ periods?), lies (below|on|beyond) the mark(?:; the alias curve through the samples, )"
+     R"(([0-9]+ periods?) at ([0-9]+) degrees)?)",
+     SignalAndAlias},
+    {"LargestErrors",
+     R"(The largest error: `([^`]+)` at point ([0-9]+) with the sinc sum, `([^`]+)` with the periodic sum)",
+     LargestErrors},
+    {"Pitches",
+     R"(Heard: the signal at ([0-9,]+) Hz, the samples held (at [0-9,]+ Hz|silent), the rebuild (at [0-9,]+ Hz|silent))",
+     Pitches},
+    {"PhaseTurned",
+     R"((\w+) presses of <kbd>PageUp</kbd> or <kbd>PageDown</kbd>, to ([0-9]+) or ([0-9]+) degrees, give `([^`]+)`, )"
+     R"(and the periodic sum's largest error is then `([^`]+)`)",
+     PhaseTurned},
+};
+
+void PrintTo(const LabStatement& s, std::ostream* out) { *out << s.name; }
+
+class LabStatementInGuide : public testing::TestWithParam<LabStatement> {};
+
+// Each sentence, wherever a preset's section has it, says what the lab shows
+// for that preset.
+TEST_P(LabStatementInGuide, SaysWhatTheLabShows) {
+    const LabStatement& s = GetParam();
+    const std::string text = Text(Guide);
+    const std::regex sentence(s.sentence);
+    int found = 0;
+    for (const LabSection& section : LabSections(text)) {
+        const std::string part = text.substr(section.begin, section.end - section.begin);
+        for (std::sregex_iterator it(part.begin(), part.end(), sentence), end; it != end; ++it, ++found) {
+            Said said;
+            for (std::size_t k = 1; k < it->size(); ++k) said.push_back((*it)[k].str());
+            EXPECT_EQ(said, s.shown(*it, section)) << "in " << part.substr(0, 80) << "...: " << it->str();
+        }
+    }
+    EXPECT_GT(found, 0) << Guide << " lacks: " << s.sentence;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, LabStatementInGuide, testing::ValuesIn(LabStatements),
+                         [](const testing::TestParamInfo<LabStatement>& info) { return std::string(info.param.name); });
+
+// No number in a preset's section goes unchecked: each lies in a sentence
+// held above, in its heading, or in the name of a screen (which the guide's
+// own check holds).
+TEST(LabStatementInGuide, EveryNumberOfAPresetsSectionIsHeld) {
+    static const std::regex named(
+        "### Option 1, [0-9]+ samples, [0-9]+ points, preset `[^`]+`|\\b[Oo]ption [1-5], screen [0-9]+(?: with "
+        "`[^`]+`)?|"
+        "\\b[Oo]ption 1, [0-9]+ samples, [0-9]+ points");
+    const std::string text = Text(Guide);
+    const auto sections = LabSections(text);
+    ASSERT_EQ(sections.size(), LabPresets().size() - 1) << "a section for each preset but the first values";
+    for (const LabSection& s : sections) {
+        std::string rest = text.substr(s.begin, s.end - s.begin);
+        for (const LabStatement& statement : LabStatements)
+            rest = std::regex_replace(rest, std::regex(statement.sentence), " ");
+        rest = std::regex_replace(rest, named, " ");
+        const auto digit = rest.find_first_of("0123456789");
+        EXPECT_EQ(digit, std::string::npos)
+            << "a number no statement holds: ..." << rest.substr(digit > 30 ? digit - 30 : 0, 60) << "...";
+    }
+}
 
 }  // namespace

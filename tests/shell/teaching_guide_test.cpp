@@ -6,11 +6,17 @@
 //     at its first values; "### Option K, screen S with `V`" at the values
 //     whose caption names them as V (e.g. `4 periods`, `14 x 14 block, pass`).
 //     "### Option 1, N samples, M points" is about option 1 run with those
-//     counts. Any other heading ends such a section and begins a section that
-//     spans screens (the lesson's goals, its plan, the misconceptions).
+//     counts; "### Option 1, N samples, M points, preset `P`" about option 1's
+//     lab at its picture, from those counts, at the preset named P. A preset's
+//     section is held to the lab sentence by sentence, every number in it, by
+//     the lab's statements (guide_statements_test.cpp): here only its heading
+//     and the screens it names are checked. Any other heading ends such a
+//     section and begins a section that spans screens (the lesson's goals, its
+//     plan, the misconceptions).
 //   - The text comes in blocks: a paragraph, or one item of a list ("- ").
 //     A block may name screens: "option K, screen S", "option K, screen S
-//     with `V`" (at those values), "option 1, N samples, M points".
+//     with `V`" (at those values), "option 1, N samples, M points" (with
+//     ", preset `P`", a preset of option 1's lab).
 //   - `code` is a quotation of what the program shows: its caption, the
 //     legend's labels, the text read out over each cell and each swatch
 //     (option 1: the printed lists and the picture's caption). Each must
@@ -46,6 +52,7 @@
 
 #include "demos/captions.h"
 #include "demos/parameters.h"
+#include "demos/sampling_lab.h"
 #include "graph/readout.h"
 #include "graph/screen.h"
 #include "shell/menu.h"
@@ -62,6 +69,7 @@ struct Section {
     int screen = 0;
     std::string values;  // as the caption names them; empty: the first values
     int samples = 0, points = 0;
+    std::string preset = {};  // option 1's lab: the preset's name; empty: the lists and their picture
 };
 
 // The texts the program shows for a section, and the number of screens of
@@ -69,6 +77,7 @@ struct Section {
 struct Program {
     std::function<std::vector<std::string>(const Section&)> texts;  // empty: no such values
     std::function<int(int option)> screens;
+    std::function<bool(const std::string& name)> preset;  // whether option 1's lab has a preset of that name
 };
 
 std::string Trim(std::string s) {
@@ -137,7 +146,7 @@ public:
         return faults_;
     }
 
-    // The sections found, as "K/S" or "1/N/M".
+    // The sections found, as "K/S", "1/N/M" or "1/N/M/P" (P a preset of the lab).
     const std::vector<std::string>& Sections() const { return sections_; }
     // The sections, as Sections() names them, that hold a prediction.
     const std::vector<std::string>& Predicted() const { return predicted_; }
@@ -147,6 +156,7 @@ private:
 
     void Heading(const std::string& line, int number) {
         static const std::regex counts("^#+ Option 1, (\\d+) samples, (\\d+) points$");
+        static const std::regex preset("^#+ Option 1, (\\d+) samples, (\\d+) points, preset `([^`]+)`$");
         static const std::regex screen("^#+ Option ([2-5]), screen (\\d+)(?: with `([^`]+)`)?$");
         static const std::regex plan("^## A lesson of (\\d+) minutes$");
         std::smatch m;
@@ -158,6 +168,16 @@ private:
         if (std::regex_match(text, m, counts)) {
             section_ = {1, 0, "", std::stoi(m[1]), std::stoi(m[2])};
             key_ = "1/" + m[1].str() + "/" + m[2].str();
+        } else if (std::regex_match(text, m, preset)) {
+            section_ = {1, 0, "", std::stoi(m[1]), std::stoi(m[2]), m[3].str()};
+            if (!LabCounts(section_)) {
+                Fault(number, "option 1's lab has no such preset or counts: " + text);
+                section_ = {};
+                return;
+            }
+            key_ = "1/" + m[1].str() + "/" + m[2].str() + "/" + m[3].str();
+            sections_.push_back(key_);
+            return;
         } else if (std::regex_match(text, m, screen)) {
             section_ = {std::stoi(m[1]), std::stoi(m[2]), m[3].str()};
             if (section_.screen < 1 || section_.screen > program_.screens(section_.option)) {
@@ -213,7 +233,7 @@ private:
     // Takes out the screens the block names, their texts added to `named`.
     std::string References(const std::string& text, int line, Texts& named) {
         static const std::regex screen("\\b[Oo]ption ([2-5]), screen (\\d+)(?: with `([^`]+)`)?");
-        static const std::regex counts("\\b[Oo]ption 1, (\\d+) samples, (\\d+) points");
+        static const std::regex counts("\\b[Oo]ption 1, (\\d+) samples, (\\d+) points(?:, preset `([^`]+)`)?");
         auto add = [&](const Section& s) {
             const Texts texts = program_.texts(s);
             named.insert(named.end(), texts.begin(), texts.end());
@@ -224,7 +244,8 @@ private:
             return s.screen >= 1 && s.screen <= program_.screens(s.option) && add(s);
         });
         return Exempt(rest, counts, line, [&](const std::smatch& m) {
-            return add({1, 0, "", std::stoi(m[1]), std::stoi(m[2])});
+            const Section s{1, 0, "", std::stoi(m[1]), std::stoi(m[2]), m[3].str()};
+            return (s.preset.empty() || LabCounts(s)) && add({1, 0, "", s.samples, s.points});
         });
     }
 
@@ -258,7 +279,17 @@ private:
         return Exempt(rest, code, line, [&](const std::smatch& m) { return quoted(m[1].str()); });
     }
 
+    // Counts option 1 takes and a preset its lab has.
+    bool LabCounts(const Section& s) const {
+        return s.samples >= 1 && s.samples <= s.points && s.points <= LabMaxCount && program_.preset(s.preset);
+    }
+
     void CheckText(const std::string& text, int line) {
+        if (!section_.preset.empty()) {
+            Texts named;
+            References(text, line, named);  // held to the lab elsewhere; the screens it names must be there
+            return;
+        }
         static const std::regex formula("<var>([^<]*)</var>");
         static const std::regex decimal("\\d?\\.\\d");
         static const std::regex options("\\b[Oo]ptions? \\d+(?:(?:,? (?:to|and|or) |, )\\d+)*");
@@ -388,6 +419,10 @@ const Program& TheProgram() {
             return ScreenTexts(s.option, s.screen, *values);
         },
         [](int option) { return option == 1 ? 0 : ScreenCount(DemonstrationOf(option)); },
+        [](const std::string& name) {
+            const auto presets = LabPresets();
+            return std::any_of(presets.begin(), presets.end(), [&](const LabPreset& p) { return p.name == name; });
+        },
     };
     return program;
 }
@@ -436,6 +471,16 @@ TEST(TeachingGuide, HasASectionForEveryScreenWithAPrediction) {
         EXPECT_TRUE(in(found, s)) << "no section for " << s;
         EXPECT_TRUE(in(predicted, s)) << "no \"**Predict\" in the section for " << s;
     }
+    // And each preset of option 1's lab but the way back to the first values.
+    for (const LabPreset& preset : LabPresets()) {
+        if (preset.first) continue;
+        auto of = [&](const std::string& s) {
+            return s.starts_with("1/") && s.ends_with("/" + std::string(preset.name));
+        };
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(), of)) << "no section for the preset " << preset.name;
+        EXPECT_TRUE(std::any_of(predicted.begin(), predicted.end(), of))
+            << "no \"**Predict\" in the section for the preset " << preset.name;
+    }
 }
 
 // ---- The check itself, on made-up guides -------------------------------------
@@ -454,6 +499,7 @@ const Program& MadeUp() {
             return texts;
         },
         [](int option) { return option == 5 ? 8 : 4; },
+        [](const std::string& name) { return name == "aliased"; },
     };
     return program;
 }
@@ -529,7 +575,18 @@ INSTANTIATE_TEST_SUITE_P(
         GuideCase{"PlanLong", "## A lesson of 50 minutes\n\n- Minutes 0–20: one.\n- Minutes 20–55: two.\n", false},
         GuideCase{"PlanEndsAtTheNextHeading",
                   "## A lesson of 50 minutes\n\n- Minutes 0–50: all.\n\n## After\n\n- Minutes 50–60: more.\n", false},
-        GuideCase{"MinutesOutsideAPlan", "## Goals\n\nMinutes 0–20: all.\n", false}),
+        GuideCase{"MinutesOutsideAPlan", "## Goals\n\nMinutes 0–20: all.\n", false},
+        // Option 1's lab: a preset's numbers are the lab statements' to hold.
+        GuideCase{"Preset", "### Option 1, 5 samples, 10 points, preset `aliased`\n\nHeard at 660 Hz, `2.025`.\n",
+                  true},
+        GuideCase{"NoSuchPreset", "### Option 1, 5 samples, 10 points, preset `overdone`\n\nText.\n", false},
+        GuideCase{"PresetFromCountsRefused", "### Option 1, 10 samples, 5 points, preset `aliased`\n\nText.\n", false},
+        GuideCase{"PresetNamesNoSuchScreen",
+                  "### Option 1, 5 samples, 10 points, preset `aliased`\n\nAs option 2, screen 6 shows.\n", false},
+        GuideCase{"PresetEndsAtTheNextHeading",
+                  "### Option 1, 5 samples, 10 points, preset `aliased`\n\n## Next\n\nHeard at 660 Hz.\n", false},
+        GuideCase{"NamedPreset", "## Goals\n\nOption 1, 5 samples, 10 points, preset `aliased` after `0.757`.\n", true},
+        GuideCase{"NamedNoSuchPreset", "## Goals\n\nOption 1, 5 samples, 10 points, preset `overdone`.\n", false}),
     [](const testing::TestParamInfo<GuideCase>& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c)
@@ -543,8 +600,8 @@ TEST(TeachingGuideCheck, FindsThePredictionsOfScreenSections) {
     check.Faults(
         "### Option 2, screen 1\n\n**Predict before Enter.** What?\n\n### Option 2, screen 2\n\nNo question.\n\n"
         "## Goals\n\n**Predict** the rest.\n\n### Option 1, 5 samples, 10 points\n\n**Predict before Enter.** "
-        "What?\n");
-    EXPECT_EQ(check.Predicted(), (std::vector<std::string>{"2/1", "1/5/10"}));
+        "What?\n\n### Option 1, 5 samples, 10 points, preset `aliased`\n\n**Predict before N.** What?\n");
+    EXPECT_EQ(check.Predicted(), (std::vector<std::string>{"2/1", "1/5/10", "1/5/10/aliased"}));
 }
 
 }  // namespace
