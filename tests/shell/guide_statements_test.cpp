@@ -233,6 +233,78 @@ Lists OptionOne(int samples, int points) {
 }
 double Error(const Lists& l, std::size_t k) { return std::abs(std::stod(l.retrieved[k]) - std::stod(l.actual[k])); }
 
+// Option 1's lab, as the texts write what it shows.
+
+LabValues WithKind(LabValues values, LabRebuild kind) {
+    values.kind = kind;
+    return values;
+}
+
+// A value to three decimals as prose writes it: 1 for 1.000, −0.707 with the
+// minus sign, 0 for -0.000.
+std::string Prose(Extended v) {
+    std::string text = FixedText(v, 1, 3);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text.starts_with("-") ? "−" + text.substr(1) : text;
+}
+
+std::string PeriodsOf(int f) { return std::to_string(f) + (f == 1 ? " period" : " periods"); }
+
+std::string Presses(int n) { return n == 1 ? "once" : n == 2 ? "twice" : Words(n) + " times"; }
+
+// "1,100": a whole number with its thousands set off.
+std::string Thousands(long n) {
+    const std::string digits = std::to_string(n);
+    return digits.size() > 3 ? digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3) : digits;
+}
+
+// The bars of the samples' spectrum that show (above 0 to three decimals).
+std::string Bars(const Lab& lab) {
+    std::vector<int> bars;
+    for (int k = 0; k < lab.spectrum.bins; ++k)
+        if (FixedText(lab.spectrum.amplitude[static_cast<std::size_t>(k)], 1, 3) != "0.000") bars.push_back(k);
+    if (bars.empty()) return "no bar";
+    if (bars.size() > 1) return std::to_string(bars.size()) + " bars";
+    return "one bar, of " + Prose(lab.spectrum.amplitude[static_cast<std::size_t>(bars[0])]) + ", at " +
+           PeriodsOf(bars[0]);
+}
+
+// The lab's curves over one window, as the sound takes them (x = k / 200),
+// each heard for its part.
+sound::PartsPcm Heard(const Lab& lab) {
+    sound::Table signal{}, held{}, rebuilt{};
+    for (std::size_t k = 0; k < signal.size(); ++k) {
+        const Extended x = Extended(static_cast<int>(k)) / sound::WindowPoints;
+        signal[k] = static_cast<double>(SignalAt(lab.values, x));
+        held[k] = static_cast<double>(HeldAt(lab, x));
+        rebuilt[k] = static_cast<double>(RebuiltAt(lab, x));
+    }
+    return sound::Parts({signal, held, rebuilt});
+}
+
+// "at 660 Hz": the strongest frequency of a part (over 40 windows, past its
+// fade), or "silent" where every sample is 0.
+std::string Pitch(const sound::Pcm& part) {
+    if (std::all_of(part.begin(), part.end(), [](std::int16_t s) { return s == 0; })) return "silent";
+    const auto windows = std::span(part).subspan(2 * sound::WindowPoints, 40 * sound::WindowPoints);
+    return "at " + Thousands(std::lround(support::StrongestFrequency(windows, sound::Rate))) + " Hz";
+}
+
+// Where the rebuild is heard: the same with both kinds, or each.
+std::string RebuildPitch(const LabValues& values) {
+    const std::string sum = Pitch(Heard(ComputeLab(WithKind(values, LabRebuild::Sum))).rebuilt);
+    const std::string periodic = Pitch(Heard(ComputeLab(WithKind(values, LabRebuild::Periodic))).rebuilt);
+    return sum == periodic ? sum : "the sinc sum " + sum + ", the periodic sum " + periodic;
+}
+
+// The values at the phase turned by n steps of 15 degrees.
+LabValues Turned(LabValues values, int n) {
+    values.phaseStep = static_cast<std::int16_t>(values.phaseStep + n);
+    return WithinRanges(values);
+}
+
 // ---- The statements ----------------------------------------------------------
 
 using Said = std::vector<std::string>;
@@ -384,6 +456,43 @@ Said NegativeCellsLookTheSame(const std::smatch& m) {
             graph::ValueText(Value(shown, i, j)), GratingValues().front()};
 }
 
+// Option 1's lab: its presets, as the manual lists them: each one's samples
+// and periods at 0 degrees, or the phase it turns the one before by.
+Said LabPresetsManual(const std::smatch&) {
+    Said said;
+    const LabPreset* before = nullptr;
+    for (const LabPreset& p : LabPresets()) {
+        if (p.first) continue;
+        if (p.phaseStep == 0) {
+            said.push_back(std::to_string(p.samples));
+            said.push_back(PeriodsOf(p.periods));
+        } else if (before && before->samples == p.samples && before->periods == p.periods) {
+            said.push_back(std::to_string((p.phaseStep - before->phaseStep) * LabPhaseStepDegrees));
+        } else {
+            said.push_back("not the one before turned");
+        }
+        before = &p;
+    }
+    return said;
+}
+
+// The points a preset takes where the points typed are not a multiple of its
+// samples.
+Said PresetPointsManual(const std::smatch& m) {
+    const auto s = static_cast<std::int16_t>(std::stoi(m[2])), t = static_cast<std::int16_t>(std::stoi(m[4]));
+    return {std::to_string(PresetPoints(s, 1)), m[2], std::to_string(PresetPoints(t, 1)), m[4]};
+}
+
+// The pitches of the signal and of its rebuild (both kinds) for f periods
+// sampled R times, over the largest multiple of R points up to 200.
+Said HeardManual(const std::smatch& m) {
+    const auto f = static_cast<std::int16_t>(std::stoi(m[1])), r = static_cast<std::int16_t>(std::stoi(m[2]));
+    const LabValues values{r, PresetPoints(r, 1), f, 0, LabRebuild::Sum};
+    if (!InRanges(values)) return {"out of range"};
+    const std::string signal = Pitch(Heard(ComputeLab(values)).signal), rebuilt = RebuildPitch(values);
+    return {m[1], m[2], signal, rebuilt};
+}
+
 // A sentence of a text, and what the program shows for each of its captures
 // (given the match, in the order of the captures).
 struct Statement {
@@ -450,6 +559,15 @@ const Statement Statements[] = {
     {"GratingValues", Guide, R"(It takes the values (\w+), (\w+) and (minus \w+)\.)", GratingValuesSaid},
     {"GratingValuesManual", Manual, R"(cos πi \+ cos πj \(the values ([0-9]+), ([0-9]+) and (−[0-9]+),)",
      GratingValuesManual},
+    {"LabPresetsManual", Manual,
+     R"(well sampled \(([0-9]+) samples of ([0-9]+ periods?)\), at the Nyquist rate with a sine \(([0-9]+) samples )"
+     R"(of ([0-9]+ periods?)\) and with a cosine \(the same, ([0-9]+) degrees on\), undersampled \(([0-9]+) samples )"
+     R"(of ([0-9]+ periods?)\) and aliased \(([0-9]+) samples of ([0-9]+ periods?)\))",
+     LabPresetsManual},
+    {"PresetPointsManual", Manual, R"(\(([0-9]+) points for ([0-9]+) samples, ([0-9]+) for ([0-9]+)\))",
+     PresetPointsManual},
+    {"HeardManual", Manual,
+     R"(([0-9]+) periods sampled ([0-9]+) times are heard (at [0-9,]+ Hz) and rebuilt (at [0-9,]+ Hz))", HeardManual},
     {"NegativeCellsLookTheSame", Guide,
      R"(the cells of minus (\w+), such as `left \[([0-9]+)\]\[([0-9]+)\] = ([^`]+)`, look the same as those )"
      R"(of (\w+))",
@@ -511,76 +629,6 @@ std::vector<LabSection> LabSections(const std::string& text) {
         sections.push_back(s);
     }
     return sections;
-}
-
-LabValues WithKind(LabValues values, LabRebuild kind) {
-    values.kind = kind;
-    return values;
-}
-
-// A value to three decimals as prose writes it: 1 for 1.000, −0.707 with the
-// minus sign, 0 for -0.000.
-std::string Prose(Extended v) {
-    std::string text = FixedText(v, 1, 3);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text.starts_with("-") ? "−" + text.substr(1) : text;
-}
-
-std::string PeriodsOf(int f) { return std::to_string(f) + (f == 1 ? " period" : " periods"); }
-
-std::string Presses(int n) { return n == 1 ? "once" : n == 2 ? "twice" : Words(n) + " times"; }
-
-// "1,100": a whole number with its thousands set off.
-std::string Thousands(long n) {
-    const std::string digits = std::to_string(n);
-    return digits.size() > 3 ? digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3) : digits;
-}
-
-// The bars of the samples' spectrum that show (above 0 to three decimals).
-std::string Bars(const Lab& lab) {
-    std::vector<int> bars;
-    for (int k = 0; k < lab.spectrum.bins; ++k)
-        if (FixedText(lab.spectrum.amplitude[static_cast<std::size_t>(k)], 1, 3) != "0.000") bars.push_back(k);
-    if (bars.empty()) return "no bar";
-    if (bars.size() > 1) return std::to_string(bars.size()) + " bars";
-    return "one bar, of " + Prose(lab.spectrum.amplitude[static_cast<std::size_t>(bars[0])]) + ", at " +
-           PeriodsOf(bars[0]);
-}
-
-// The lab's curves over one window, as the sound takes them (x = k / 200),
-// each heard for its part.
-sound::PartsPcm Heard(const Lab& lab) {
-    sound::Table signal{}, held{}, rebuilt{};
-    for (std::size_t k = 0; k < signal.size(); ++k) {
-        const Extended x = Extended(static_cast<int>(k)) / sound::WindowPoints;
-        signal[k] = static_cast<double>(SignalAt(lab.values, x));
-        held[k] = static_cast<double>(HeldAt(lab, x));
-        rebuilt[k] = static_cast<double>(RebuiltAt(lab, x));
-    }
-    return sound::Parts({signal, held, rebuilt});
-}
-
-// "at 660 Hz": the strongest frequency of a part (over 40 windows, past its
-// fade), or "silent" where every sample is 0.
-std::string Pitch(const sound::Pcm& part) {
-    if (std::all_of(part.begin(), part.end(), [](std::int16_t s) { return s == 0; })) return "silent";
-    const auto windows = std::span(part).subspan(2 * sound::WindowPoints, 40 * sound::WindowPoints);
-    return "at " + Thousands(std::lround(support::StrongestFrequency(windows, sound::Rate))) + " Hz";
-}
-
-// Where the rebuild is heard: the same with both kinds, or each.
-std::string RebuildPitch(const LabValues& values) {
-    const std::string sum = Pitch(Heard(ComputeLab(WithKind(values, LabRebuild::Sum))).rebuilt);
-    const std::string periodic = Pitch(Heard(ComputeLab(WithKind(values, LabRebuild::Periodic))).rebuilt);
-    return sum == periodic ? sum : "the sinc sum " + sum + ", the periodic sum " + periodic;
-}
-
-// The values at the phase turned by n steps of 15 degrees.
-LabValues Turned(LabValues values, int n) {
-    values.phaseStep = static_cast<std::int16_t>(values.phaseStep + n);
-    return WithinRanges(values);
 }
 
 using LabSaid = Said (*)(const std::smatch&, const LabSection&);
