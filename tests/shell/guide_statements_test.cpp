@@ -3,7 +3,7 @@
 // the text and checks what it says against what the program shows, computed
 // by running the demonstrations through the in-memory devices. The guide's
 // sections on the presets of option 1's lab are held to the lab's own code
-// (demos/sampling_lab.h) and its sound (sound/synthesis.h), every sentence of
+// (demos/sampling_lab.h) and its sound (demos/sampling_sound.h), every sentence of
 // them that holds a number.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "common/fixed_text.h"
 #include "demos/parameters.h"
 #include "demos/sampling_lab.h"
+#include "demos/sampling_sound.h"
 #include "graph/readout.h"
 #include "graph/screen.h"
 #include "shell/menu.h"
@@ -271,19 +272,6 @@ std::string Bars(const Lab& lab) {
            PeriodsOf(bars[0]);
 }
 
-// The lab's curves over one window, as the sound takes them (x = k / 200),
-// each heard for its part.
-sound::PartsPcm Heard(const Lab& lab) {
-    sound::Table signal{}, held{}, rebuilt{};
-    for (std::size_t k = 0; k < signal.size(); ++k) {
-        const Extended x = Extended(static_cast<int>(k)) / sound::WindowPoints;
-        signal[k] = static_cast<double>(SignalAt(lab.values, x));
-        held[k] = static_cast<double>(HeldAt(lab, x));
-        rebuilt[k] = static_cast<double>(RebuiltAt(lab, x));
-    }
-    return sound::Parts({signal, held, rebuilt});
-}
-
 // "at 660 Hz": the strongest frequency of a part (over 40 windows, past its
 // fade), or "silent" where every sample is 0.
 std::string Pitch(const sound::Pcm& part) {
@@ -294,8 +282,8 @@ std::string Pitch(const sound::Pcm& part) {
 
 // Where the rebuild is heard: the same with both kinds, or each.
 std::string RebuildPitch(const LabValues& values) {
-    const std::string sum = Pitch(Heard(ComputeLab(WithKind(values, LabRebuild::Sum))).rebuilt);
-    const std::string periodic = Pitch(Heard(ComputeLab(WithKind(values, LabRebuild::Periodic))).rebuilt);
+    const std::string sum = Pitch(LabSoundParts(ComputeLab(WithKind(values, LabRebuild::Sum))).rebuilt);
+    const std::string periodic = Pitch(LabSoundParts(ComputeLab(WithKind(values, LabRebuild::Periodic))).rebuilt);
     return sum == periodic ? sum : "the sinc sum " + sum + ", the periodic sum " + periodic;
 }
 
@@ -489,7 +477,7 @@ Said HeardManual(const std::smatch& m) {
     const auto f = static_cast<std::int16_t>(std::stoi(m[1])), r = static_cast<std::int16_t>(std::stoi(m[2]));
     const LabValues values{r, PresetPoints(r, 1), f, 0, LabRebuild::Sum};
     if (!InRanges(values)) return {"out of range"};
-    const std::string signal = Pitch(Heard(ComputeLab(values)).signal), rebuilt = RebuildPitch(values);
+    const std::string signal = Pitch(LabSoundParts(ComputeLab(values)).signal), rebuilt = RebuildPitch(values);
     return {m[1], m[2], signal, rebuilt};
 }
 
@@ -680,7 +668,7 @@ Said LargestErrors(const std::smatch&, const LabSection& s) {
 }
 
 Said Pitches(const std::smatch&, const LabSection& s) {
-    const sound::PartsPcm parts = Heard(ComputeLab(s.values));
+    const sound::PartsPcm parts = LabSoundParts(ComputeLab(s.values));
     const std::string signal = Pitch(parts.signal);
     return {signal.starts_with("at ") ? signal.substr(3, signal.size() - 6) : signal, Pitch(parts.held),
             RebuildPitch(s.values)};
