@@ -589,7 +589,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, GuideStatement, testing::ValuesIn(Statements),
 struct LabSection {
     std::size_t begin = 0, end = 0;  // from its heading to the next heading
     int presses = 0;                 // the N pressed at the first values to reach it
-    int typedPoints = 0;
+    int typedSamples = 0, typedPoints = 0;
     LabValues values;
 };
 
@@ -611,12 +611,46 @@ std::vector<LabSection> LabSections(const std::string& text) {
                     ? s.begin + static_cast<std::size_t>(m.length() + next.position())
                     : text.size();
         s.presses = static_cast<int>(found - presets.begin()) + 1;
+        s.typedSamples = std::stoi(m[1]);
         s.typedPoints = std::stoi(m[2]);
-        s.values = PresetValues(*found, static_cast<std::int16_t>(std::stoi(m[1])),
+        s.values = PresetValues(*found, static_cast<std::int16_t>(s.typedSamples),
                                 static_cast<std::int16_t>(s.typedPoints), LabRebuild::Sum);
         sections.push_back(s);
     }
     return sections;
+}
+
+// Option 1's picture as the program draws it at the section's preset, after
+// `more` keys; kept for reuse.
+const support::OptionOnePicture& Picture(const LabSection& s, const std::vector<std::string>& more = {}) {
+    static std::map<std::vector<std::string>, support::OptionOnePicture> pictures;
+    std::vector<std::string> keys = {std::to_string(s.typedSamples), std::to_string(s.typedPoints)};
+    keys.insert(keys.end(), static_cast<std::size_t>(s.presses), "N");
+    keys.insert(keys.end(), more.begin(), more.end());
+    if (!pictures.contains(keys))
+        pictures[keys] = support::OptionOneAfter(s.typedSamples, s.typedPoints, {keys.begin() + 2, keys.end()});
+    return pictures[keys];
+}
+
+bool Shows(const support::OptionOnePicture& picture, const std::string& text) {
+    return std::any_of(picture.texts.begin(), picture.texts.end(),
+                       [&](const graph::Text& t) { return t.text == text; });
+}
+
+// The largest error the caption names, and its point: "0.084", "10".
+std::pair<std::string, std::string> CaptionError(const std::string& caption) {
+    static const std::regex error("largest error ([0-9.]+) at point ([0-9]+)");
+    std::smatch m;
+    if (!std::regex_search(caption, m, error)) return {"no error in " + caption, ""};
+    return {m[1], m[2]};
+}
+
+// The keys after which the picture shows the spectrum: none, or R where the
+// values are those of option 1's own picture for its counts.
+std::vector<std::string> ToTheSpectrum(const LabSection& s) {
+    return Shows(Picture(s), "Nyquist " + Prose(NyquistFrequency(ComputeLab(s.values))))
+               ? std::vector<std::string>{}
+               : std::vector<std::string>{"R"};
 }
 
 using LabSaid = Said (*)(const std::smatch&, const LabSection&);
@@ -634,7 +668,12 @@ Said PointsNotTyped(const std::smatch&, const LabSection& s) {
             std::to_string(s.values.samples)};
 }
 
-Said SceneCaption(const std::smatch&, const LabSection& s) { return {SceneSentence(SceneOf(ComputeLab(s.values)))}; }
+// What is seen, as the lab says it and the program's caption has it.
+Said SceneCaption(const std::smatch&, const LabSection& s) {
+    const std::string scene = SceneSentence(SceneOf(ComputeLab(s.values)));
+    const std::string& caption = Picture(s).caption;
+    return {caption.find(scene) != std::string::npos ? scene : "not in the caption: " + caption};
+}
 
 Said LabSamples(const std::smatch&, const LabSection& s) {
     const Lab lab = ComputeLab(s.values);
@@ -644,27 +683,38 @@ Said LabSamples(const std::smatch&, const LabSection& s) {
     return {samples};
 }
 
+// The spectrum's bars and the Nyquist frequency, named on the picture (which
+// shows them after R where the values are option 1's own for its counts).
 Said LabSpectrum(const std::smatch&, const LabSection& s) {
     const Lab lab = ComputeLab(s.values);
-    return {Bars(lab), Prose(NyquistFrequency(lab))};
+    const std::string nyquist = Prose(NyquistFrequency(lab));
+    const auto keys = ToTheSpectrum(s);
+    if (!Shows(Picture(s, keys), "Nyquist " + nyquist)) return {"no spectrum drawn"};
+    return {keys.empty() ? "" : ", with <kbd>R</kbd>", Bars(lab), nyquist};
 }
 
 // The signal against the Nyquist mark, and the alias curve drawn where it is
-// undersampled.
+// undersampled, each as the picture names it.
 Said SignalAndAlias(const std::smatch&, const LabSection& s) {
     const Lab lab = ComputeLab(s.values);
+    const auto& picture = Picture(s, ToTheSpectrum(s));
     const char* where = lab.alias.undersampled ? "beyond" : lab.alias.atNyquist ? "on" : "below";
-    if (!lab.alias.undersampled) return {PeriodsOf(s.values.periods), where, "", ""};
-    return {PeriodsOf(s.values.periods), where, PeriodsOf(lab.alias.frequency),
+    const std::string signal =
+        Shows(picture, "signal " + std::to_string(s.values.periods)) ? PeriodsOf(s.values.periods) : "not marked";
+    if (!lab.alias.undersampled) return {signal, where, "", ""};
+    const bool drawn = Shows(picture, "alias") && Shows(picture, "alias " + std::to_string(lab.alias.frequency));
+    return {signal, where, drawn ? PeriodsOf(lab.alias.frequency) : "not drawn",
             std::to_string(lab.alias.phaseStep * LabPhaseStepDegrees)};
 }
 
+// The largest errors as the caption names them, with the sinc sum and after R.
 Said LargestErrors(const std::smatch&, const LabSection& s) {
-    const Lab sum = ComputeLab(WithKind(s.values, LabRebuild::Sum));
-    const Lab periodic = ComputeLab(WithKind(s.values, LabRebuild::Periodic));
-    if (periodic.rebuilt != LabRebuild::Periodic) return {"the periodic sum not offered"};
-    return {FixedText(sum.largest.error, 1, 3), std::to_string(sum.largest.point + 1),
-            FixedText(periodic.largest.error, 1, 3)};
+    const std::string& sum = Picture(s).caption;
+    const std::string& periodic = Picture(s, {"R"}).caption;
+    if (sum.find("sinc sum") == std::string::npos) return {"not the sinc sum: " + sum};
+    if (periodic.find("periodic sum:") == std::string::npos) return {"not the periodic sum: " + periodic};
+    const auto [error, point] = CaptionError(sum);
+    return {error, point, CaptionError(periodic).first};
 }
 
 Said Pitches(const std::smatch&, const LabSection& s) {
@@ -674,16 +724,21 @@ Said Pitches(const std::smatch&, const LabSection& s) {
             RebuildPitch(s.values)};
 }
 
-// At the Nyquist rate the samples' size follows the phase alike either way.
+// The phase turned either way by n presses: the same size of samples, and
+// the same largest error of the periodic sum, in the program's captions.
 Said PhaseTurned(const std::smatch& m, const LabSection& s) {
     int n = 1;
     while (n < 16 && Words(n) != m[1].str()) ++n;
-    const LabValues down = WithKind(Turned(s.values, -n), LabRebuild::Periodic);
-    const LabValues up = WithKind(Turned(s.values, n), LabRebuild::Periodic);
+    const LabValues down = Turned(s.values, -n), up = Turned(s.values, n);
     const std::string scene = SceneSentence(SceneOf(ComputeLab(down)));
-    const std::string error = FixedText(ComputeLab(down).largest.error, 1, 3);
-    const bool alike =
-        scene == SceneSentence(SceneOf(ComputeLab(up))) && error == FixedText(ComputeLab(up).largest.error, 1, 3);
+    std::vector<std::string> less = {"R"}, more = {"R"};
+    less.insert(less.end(), static_cast<std::size_t>(n), "PageDown");
+    more.insert(more.end(), static_cast<std::size_t>(n), "PageUp");
+    const std::string& lessCaption = Picture(s, less).caption;
+    const std::string& moreCaption = Picture(s, more).caption;
+    const std::string error = CaptionError(lessCaption).first;
+    const bool alike = scene == SceneSentence(SceneOf(ComputeLab(up))) && error == CaptionError(moreCaption).first &&
+                       lessCaption.find(scene) != std::string::npos && moreCaption.find(scene) != std::string::npos;
     const int low = std::min(down.phaseStep, up.phaseStep) * LabPhaseStepDegrees;
     const int high = std::max(down.phaseStep, up.phaseStep) * LabPhaseStepDegrees;
     return {Words(n), std::to_string(low), std::to_string(high), alike ? scene : "not alike", error};
@@ -706,7 +761,8 @@ const LabStatement LabStatements[] = {
     {"SceneCaption", R"(The caption says `([^`]+)`)", SceneCaption},
     {"Samples", R"(The samples: ((?:(?:−)?[0-9.]+, )*(?:−)?[0-9.]+)\.)", LabSamples},
     {"Spectrum",
-     R"(The spectrum: (no bar|one bar, of [0-9.]+, at [0-9]+ periods?); the Nyquist mark at ([0-9.]+) periods)",
+     R"(The spectrum(|, with <kbd>R</kbd>): (no bar|one bar, of [0-9.]+, at [0-9]+ periods?); the Nyquist mark at )"
+     R"(([0-9.]+) periods)",
      LabSpectrum},
     {"SignalAndAlias",
      R"(The signal, at ([0-9]+ periods?), lies (below|on|beyond) the mark(?:; the alias curve through the samples, )"
