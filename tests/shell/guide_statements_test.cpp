@@ -481,6 +481,43 @@ Said HeardManual(const std::smatch& m) {
     return {m[1], m[2], signal, rebuilt};
 }
 
+// The caption of option 1's picture from the counts after the keys, where
+// it begins as the text says; else all of it.
+std::string CaptionBeginning(const std::string& samples, const std::string& points,
+                             const std::vector<std::string>& keys, const std::string& begins) {
+    const std::string caption = support::OptionOneAfter(std::stoi(samples), std::stoi(points), keys).caption;
+    return caption.starts_with(begins) ? begins : caption;
+}
+
+Said CaptionAfterPresets(const std::smatch& m) {
+    int n = 1;
+    while (n < 16 && Words(n) != m[3].str()) ++n;
+    return {m[1], m[2], Words(n),
+            CaptionBeginning(m[1], m[2], std::vector<std::string>(static_cast<std::size_t>(n), "N"), m[4])};
+}
+
+Said CaptionAfterAKey(const std::smatch& m) { return {m[1], m[2], CaptionBeginning(m[1], m[2], {"Up"}, m[3])}; }
+
+// The lab's ranges, and its phase of a cosine.
+Said LabRangesManual(const std::smatch&) {
+    const LabValues first = FirstLabValues(1, 1);
+    return {"1",
+            std::to_string(LabMaxCount),
+            "1",
+            std::to_string(LabMaxPeriods),
+            std::to_string(first.periods),
+            std::to_string(LabPhaseStepDegrees),
+            "0",
+            std::to_string((LabPhaseSteps - 1) * LabPhaseStepDegrees),
+            std::to_string(first.phaseStep * LabPhaseStepDegrees),
+            std::to_string(LabPhaseSteps / 4 * LabPhaseStepDegrees)};
+}
+
+// How the sound is made of the window's curve.
+Said SoundRatesManual(const std::smatch&) {
+    return {std::to_string(sound::WindowsPerSecond), std::to_string(sound::WindowPoints), Thousands(sound::Rate)};
+}
+
 // A sentence of a text, and what the program shows for each of its captures
 // (given the match, in the order of the captures).
 struct Statement {
@@ -556,6 +593,18 @@ const Statement Statements[] = {
      PresetPointsManual},
     {"HeardManual", Manual,
      R"(([0-9]+) periods sampled ([0-9]+) times are heard (at [0-9,]+ Hz) and rebuilt (at [0-9,]+ Hz))", HeardManual},
+    {"CaptionAfterPresetsManual", Manual,
+     R"(from ([0-9]+) samples and ([0-9]+) points, N pressed (\w+) times, the caption begins `([^`]+)`)",
+     CaptionAfterPresets},
+    {"CaptionAfterAKeyManual", Manual,
+     R"(from ([0-9]+) samples and ([0-9]+) points, a key of the values gives `([^`]+)`)", CaptionAfterAKey},
+    {"LabRangesManual", Manual,
+     R"(fewer or more samples, ([0-9]+) to ([0-9]+) and never more than the points\.[^.]*periods across the window, )"
+     R"(([0-9]+) to ([0-9]+) \(first ([0-9]+)\)\.[^.]*its phase, in steps of ([0-9]+) degrees round the circle, )"
+     R"(([0-9]+) to ([0-9]+) \(first ([0-9]+); ([0-9]+) is a cosine\))",
+     LabRangesManual},
+    {"SoundRatesManual", Manual,
+     R"(repeated ([0-9]+) times a second \(([0-9]+) values a window, ([0-9,]+) samples a second\))", SoundRatesManual},
     {"NegativeCellsLookTheSame", Guide,
      R"(the cells of minus (\w+), such as `left \[([0-9]+)\]\[([0-9]+)\] = ([^`]+)`, look the same as those )"
      R"(of (\w+))",
