@@ -498,6 +498,12 @@ Said CaptionAfterPresets(const std::smatch& m) {
 
 Said CaptionAfterAKey(const std::smatch& m) { return {m[1], m[2], CaptionBeginning(m[1], m[2], {"Up"}, m[3])}; }
 
+// What option 1's picture reads out over its first point, at the counts.
+Said FirstPointManual(const std::smatch& m) {
+    const graph::Readout& r = support::SamplingPictureRun(std::stoi(m[1]), std::stoi(m[2])).readouts.back();
+    return {m[1], m[2], r.points.count > 0 ? graph::PointText(r.points, 0) : "no points"};
+}
+
 // The lab's ranges, and its phase of a cosine.
 Said LabRangesManual(const std::smatch&) {
     const LabValues first = FirstLabValues(1, 1);
@@ -598,6 +604,8 @@ const Statement Statements[] = {
      CaptionAfterPresets},
     {"CaptionAfterAKeyManual", Manual,
      R"(from ([0-9]+) samples and ([0-9]+) points, a key of the values gives `([^`]+)`)", CaptionAfterAKey},
+    {"FirstPointManual", Manual, R"(from ([0-9]+) samples and ([0-9]+) points the first point reads `([^`]+)`)",
+     FirstPointManual},
     {"LabRangesManual", Manual,
      R"(fewer or more samples, ([0-9]+) to ([0-9]+) and never more than the points\.[^.]*periods across the window, )"
      R"(([0-9]+) to ([0-9]+) \(first ([0-9]+)\)\.[^.]*its phase, in steps of ([0-9]+) degrees round the circle, )"

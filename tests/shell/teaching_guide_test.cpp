@@ -19,7 +19,8 @@
 //     ", preset `P`", a preset of option 1's lab).
 //   - `code` is a quotation of what the program shows: its caption, the
 //     legend's labels, the text read out over each cell and each swatch
-//     (option 1: the printed lists and the picture's caption). Each must
+//     (option 1: the printed lists, the picture's caption and the text read
+//     out over each of its points). Each must
 //     appear as it stands, its numbers whole (`0.09` does not stand for
 //     0.090, `1.000` not for -1.000), on the section's screen or on a screen
 //     its block names. A `code` without a digit is not checked.
@@ -400,14 +401,18 @@ std::vector<std::string> ScreenTexts(int option, int screen, const LessonValues&
     return texts;
 }
 
-// Option 1's printed lists for the counts, and its picture's caption.
+// Option 1's printed lists for the counts, its picture's caption, and what
+// the caption reads out over each point.
 std::vector<std::string> OptionOneTexts(int samples, int points) {
     support::MemoryScreenSession log;
     support::MemoryConsole con(true);
     con.Keys().Batch(support::KeysFor(support::SamplingTheorem(samples, points))).Batch("\r").Batch("0\r");
     const int status = con.Run([&] { MainMenu(text::TheKeyboard(), log.session); });
-    if (status != 0 || log->captions.empty()) return {};
-    return {con.Out().text, log->captions.back()};
+    if (status != 0 || log->captions.empty() || log->readouts.empty()) return {};
+    std::vector<std::string> texts = {con.Out().text, log->captions.back()};
+    const graph::ReadoutPoints& read = log->readouts.back().points;
+    for (int k = 0; k < read.count; ++k) texts.push_back(graph::PointText(read, k));
+    return texts;
 }
 
 const Program& TheProgram() {
