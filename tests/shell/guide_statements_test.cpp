@@ -504,6 +504,25 @@ Said FirstPointManual(const std::smatch& m) {
     return {m[1], m[2], r.points.count > 0 ? graph::PointText(r.points, 0) : "no points"};
 }
 
+// The manual's list of what is seen: each quoted sentence one the lab says
+// for some values of 8 samples over 200 points (else marked as none).
+Said ScenesManual(const std::smatch& m) {
+    std::set<std::string> scenes;
+    for (std::int16_t periods = 1; periods <= LabMaxPeriods; ++periods)
+        for (std::int16_t step = 0; step < LabPhaseSteps; ++step)
+            scenes.insert(SceneSentence(SceneOf(ComputeLab({8, 200, periods, step, LabRebuild::Sum}))));
+    static const std::regex quoted("`([^`]+)`");
+    std::string list = m[1].str(), checked;
+    auto from = list.cbegin();
+    for (std::sregex_iterator it(list.begin(), list.end(), quoted), end; it != end; ++it) {
+        checked.append(from, (*it)[0].first);
+        checked += scenes.contains((*it)[1].str()) ? (*it)[0].str() : "(not a scene: " + (*it)[1].str() + ")";
+        from = (*it)[0].second;
+    }
+    checked.append(from, list.cend());
+    return {checked};
+}
+
 // The lab's ranges, and its phase of a cosine.
 Said LabRangesManual(const std::smatch&) {
     const LabValues first = FirstLabValues(1, 1);
@@ -606,6 +625,7 @@ const Statement Statements[] = {
      R"(from ([0-9]+) samples and ([0-9]+) points, a key of the values gives `([^`]+)`)", CaptionAfterAKey},
     {"FirstPointManual", Manual, R"(from ([0-9]+) samples and ([0-9]+) points the first point reads `([^`]+)`)",
      FirstPointManual},
+    {"ScenesManual", Manual, R"(What is seen is one of (.*?)\. Samples that do not divide)", ScenesManual},
     {"LabRangesManual", Manual,
      R"(fewer or more samples, ([0-9]+) to ([0-9]+) and never more than the points\.[^.]*periods across the window, )"
      R"(([0-9]+) to ([0-9]+) \(first ([0-9]+)\)\.[^.]*its phase, in steps of ([0-9]+) degrees round the circle, )"
