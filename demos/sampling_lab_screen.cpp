@@ -100,7 +100,7 @@ SamplingLabScreen::SamplingLabScreen(text::Keyboard& keyboard, std::int16_t samp
 
 void SamplingLabScreen::Draw() {
     lab_ = ComputeLab(values_);
-    DrawSamplingPicture(lab_);
+    DrawSamplingPicture(lab_, first_);
     ++draws_;
     Describe(true);
 }

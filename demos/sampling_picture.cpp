@@ -249,9 +249,15 @@ void DrawSpectrum(const Lab& lab) {
 
 }  // namespace
 
-bool AtFirstValues(const Lab& lab) { return lab.values == FirstLabValues(lab.values.samples, lab.values.points); }
+bool AtFirstValues(const Lab& lab, const LabValues& first) { return lab.values == first; }
 
-const Layout& LayoutOf(const Lab& lab) { return AtFirstValues(lab) ? FirstLayout : LabLayout; }
+bool AtFirstValues(const Lab& lab) { return AtFirstValues(lab, FirstLabValues(lab.values.samples, lab.values.points)); }
+
+const Layout& LayoutOf(const Lab& lab, const LabValues& first) {
+    return AtFirstValues(lab, first) ? FirstLayout : LabLayout;
+}
+
+const Layout& LayoutOf(const Lab& lab) { return LayoutOf(lab, FirstLabValues(lab.values.samples, lab.values.points)); }
 
 int ColumnOf(Extended fraction) { return PlotLeft + Nearest(static_cast<double>(fraction) * PlotWidth); }
 
@@ -316,8 +322,12 @@ std::string DrawSamplingPicture(const SamplingLists& lists) {
 }
 
 graph::Readout SamplingReadout(const Lab& lab) {
+    return SamplingReadout(lab, FirstLabValues(lab.values.samples, lab.values.points));
+}
+
+graph::Readout SamplingReadout(const Lab& lab, const LabValues& first) {
     using namespace sampling_picture;
-    const Layout& layout = LayoutOf(lab);
+    const Layout& layout = LayoutOf(lab, first);
     const SamplingLists& lists = lab.lists;
     graph::Readout readout = graph::NoReadout();
     graph::ReadoutPoints& points = readout.points;
@@ -343,9 +353,14 @@ graph::Readout SamplingReadout(const Lab& lab) {
 
 // Drawn from the back: axes, curves, stems with their dots, then the crosses.
 std::string DrawSamplingPicture(const Lab& lab) {
+    return DrawSamplingPicture(lab, FirstLabValues(lab.values.samples, lab.values.points));
+}
+
+std::string DrawSamplingPicture(const Lab& lab, const LabValues& first) {
     using namespace sampling_picture;
-    const Layout& layout = LayoutOf(lab);
-    const bool alias = !AtFirstValues(lab) && lab.alias.undersampled;
+    const bool plain = AtFirstValues(lab, first);
+    const Layout& layout = plain ? FirstLayout : LabLayout;
+    const bool alias = !plain && lab.alias.undersampled;
     SetFillStyle(SolidFill, 0);
     Bar(0, 0, graph::Width - 1, graph::Height - 1);
     DrawAxes(layout, lab.values.periods == 1 ? "period" : "window");
@@ -353,10 +368,10 @@ std::string DrawSamplingPicture(const Lab& lab) {
     if (alias) DrawCurve(layout, AliasColour, [&](Extended x) { return AliasAt(lab, x); });
     DrawMarks(layout, lab.lists);
     DrawKey(layout, alias);
-    if (!AtFirstValues(lab)) DrawSpectrum(lab);
+    if (!plain) DrawSpectrum(lab);
     SetColor(TextColour);
     std::string caption = SamplingCaption(lab.lists);
     graph::SetCaption(caption);
-    graph::SetReadout(SamplingReadout(lab));
+    graph::SetReadout(SamplingReadout(lab, first));
     return caption;
 }

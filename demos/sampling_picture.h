@@ -63,9 +63,12 @@ inline constexpr std::uint8_t AliasColour = 13;      // light magenta
 inline constexpr std::uint8_t BarColour = SampleColour;
 inline constexpr std::uint8_t NyquistColour = 11;  // light cyan
 
-// Whether the lab is at the first values of its counts (FirstLabValues),
-// where its picture is option 1's; and the layout of its picture.
+// Whether the lab is at the first values `first` (the counts typed, 1 period,
+// phase 0, the sinc sum), where its picture is option 1's; without them, the
+// first values of its own counts (FirstLabValues). The layout of its picture.
+bool AtFirstValues(const Lab& lab, const LabValues& first);
 bool AtFirstValues(const Lab& lab);
+const Layout& LayoutOf(const Lab& lab, const LabValues& first);
 const Layout& LayoutOf(const Lab& lab);
 
 // The column of a fraction of the period (0 to 1), the row of a value, both
@@ -114,15 +117,18 @@ std::string DrawSamplingPicture(const SamplingLists& lists);
 // the pixels of its cross and of the true value there, its place in the
 // window (named the period where the signal has 1 period across it) and its
 // true and rebuilt values, as lab.lists holds them.
+graph::Readout SamplingReadout(const Lab& lab, const LabValues& first);
 graph::Readout SamplingReadout(const Lab& lab);
 
 // Draws the lab's picture the same way: the lab's signal as the curve, its
 // samples and its rebuilt values (lab.lists), with the caption of its lists
 // (SamplingCaption), and gives the graphics layer its readout
-// (SamplingReadout, graph::SetReadout). At the first values (FirstLabValues of its counts) it is
-// the picture of option 1's lists, pixel for pixel. Elsewhere the plot is
+// (SamplingReadout, graph::SetReadout). At the first values `first` (the
+// counts the student typed; without them, FirstLabValues of the lab's own
+// counts) it is the picture of option 1's lists, pixel for pixel. Elsewhere the plot is
 // smaller (LabLayout) and below it the samples' spectrum: a bar for each
 // amplitude (lab.spectrum), the Nyquist frequency marked and named, the
 // signal's frequency and, where it differs, the alias's; where the signal is
 // undersampled the alias's curve passes through the samples, named in the key.
+std::string DrawSamplingPicture(const Lab& lab, const LabValues& first);
 std::string DrawSamplingPicture(const Lab& lab);

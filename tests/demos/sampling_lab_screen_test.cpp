@@ -311,6 +311,26 @@ TEST(SamplingLabPicture, HomeGivesBackTheFirstPicture) {
     EXPECT_TRUE(SameFrame(frames.back(), none.log->frames[0]));
 }
 
+// Away from the counts typed, at 1 period, phase 0 and the sinc sum (the
+// well-sampled case; Right at 1 period), the picture is the lab's, with the
+// samples' spectrum and its Nyquist mark; at the counts typed, option 1's own.
+TEST(SamplingLabPicture, TheSpectrumShowsAwayFromTheCountsTyped) {
+    const auto marked = [](const graph::Frame& frame) {
+        return std::count(frame.begin(), frame.end(), sampling_picture::NyquistColour) > 0;
+    };
+    const LabRun run = OptionOne(5, 10, {{Typed('N')}, {Home}, {Right}});
+    const auto& frames = run.log->frames;
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_FALSE(marked(frames[0]));
+    EXPECT_TRUE(marked(frames[1])) << "well sampled, 8 samples of 200 points";
+    EXPECT_FALSE(marked(frames[2]));
+    EXPECT_TRUE(marked(frames[3])) << "6 samples of the 10 points typed";
+    // Typed as the case's counts, the case is the first values: option 1's own.
+    const LabRun typed = OptionOne(8, 200, {{Typed('N')}});
+    ASSERT_FALSE(typed.log->frames.empty());
+    EXPECT_FALSE(marked(typed.log->frames.back()));
+}
+
 // A burst (keys waiting behind each other) draws the picture once, for the
 // values it leaves: the picture the same keys typed one at a time end with.
 TEST(SamplingLabPicture, ABurstIsDrawnOnce) {
