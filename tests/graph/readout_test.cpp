@@ -7,6 +7,7 @@
 
 #include "common/extended.h"
 #include "graph/readout.h"
+#include "tests/support/extended_values.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(ReadoutPoints, ThePointsTextFromItsOwnValues) {
         readout.points.count = 1;
         readout.points.area = {0, 0, 639, 479};
         readout.points.unit = {'p', 'e', 'r', 'i', 'o', 'd'};
-        readout.points.point[0] = {100, {96, 90, 104, 120}, Extended(c.place), Extended(c.truth), Extended(c.rebuilt)};
+        readout.points.point[0] = {100, {96, 90, 104, 120}, Ext(c.place), Ext(c.truth), Ext(c.rebuilt)};
         EXPECT_EQ(graph::PointText(readout.points, 0), c.text);
         EXPECT_EQ(graph::CellText(readout, {graph::PointsImage, 0, 0}), c.text);
         EXPECT_EQ(graph::ReadoutAt(readout, 300, 200), c.text);
