@@ -67,16 +67,18 @@ struct SessionState {
     std::int16_t result = grOk;
 };
 
+// The drawing bound now (by the innermost DrawingOn): its session and its
+// canvas, both or neither.
+struct Bound {
+    SessionState* session = nullptr;
+    CanvasState* canvas = nullptr;
+};
+
 struct Internals {
-    // The drawing bound now (the innermost DrawingOn), or none.
-    static inline const DrawingOn* bound = nullptr;
+    static inline Bound bound;
 
     static SessionState& Of(Session& session) { return *session.state_; }
-    static const SessionState& Of(const Session& session) { return *session.state_; }
     static CanvasState& Of(Canvas& canvas) { return *canvas.state_; }
-    static const CanvasState& Of(const Canvas& canvas) { return *canvas.state_; }
-    static SessionState& SessionOf(const DrawingOn& drawing) { return drawing.session_; }
-    static CanvasState& CanvasOf(const DrawingOn& drawing) { return drawing.canvas_; }
 };
 
 // The canvas as after opening the screen: black, no texts or lines, the

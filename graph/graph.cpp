@@ -131,16 +131,15 @@ const TurnedGlyph& VerticalMasks(unsigned char c) {
 // Otherwise none, the failure recorded (where a session is bound): nothing is
 // drawn.
 CanvasState* Drawable() {
-    const DrawingOn* drawing = Internals::bound;
-    if (!drawing) return nullptr;
-    SessionState& session = Internals::SessionOf(*drawing);
-    if (session.open) return &Internals::CanvasOf(*drawing);
-    session.result = grNoInitGraph;
+    const Bound& bound = Internals::bound;
+    if (!bound.session) return nullptr;
+    if (bound.session->open) return bound.canvas;
+    bound.session->result = grNoInitGraph;
     return nullptr;
 }
 
 // A refused argument: the failure recorded, nothing changed.
-void Refused(std::int16_t code) { Internals::SessionOf(*Internals::bound).result = code; }
+void Refused(std::int16_t code) { Internals::bound.session->result = code; }
 
 // A stroke one pixel wide, clipped to the screen, is kept as a line; one that
 // is there already is not kept twice.

@@ -17,7 +17,7 @@ namespace graph {
 
 namespace {
 
-SessionState* BoundSession() { return Internals::bound ? &Internals::SessionOf(*Internals::bound) : nullptr; }
+SessionState* BoundSession() { return Internals::bound.session; }
 
 void RunDetection(SessionState& s) {
     if (s.detected) return;
@@ -49,8 +49,7 @@ void PresentCanvas(SessionState& s, CanvasState& canvas) {
 void Opened(SessionState& s) {
     s.open = true;
     s.waitHook = s.keyboard.AddWaitHook([&s] {
-        const DrawingOn* drawing = Internals::bound;
-        if (drawing && &Internals::SessionOf(*drawing) == &s) PresentCanvas(s, Internals::CanvasOf(*drawing));
+        if (Internals::bound.session == &s) PresentCanvas(s, *Internals::bound.canvas);
     });
 }
 
@@ -101,11 +100,11 @@ void Session::ShowColours(const Colours& colours) { TakeColours(*state_, colours
 const Colours& Session::ShownColours() const { return state_->colours; }
 
 DrawingOn::DrawingOn(Session& session, Canvas& canvas)
-    : session_(Internals::Of(session)), canvas_(Internals::Of(canvas)), outer_(Internals::bound) {
-    Internals::bound = this;
+    : outerSession_(Internals::bound.session), outerCanvas_(Internals::bound.canvas) {
+    Internals::bound = {&Internals::Of(session), &Internals::Of(canvas)};
 }
 
-DrawingOn::~DrawingOn() { Internals::bound = outer_; }
+DrawingOn::~DrawingOn() { Internals::bound = {outerSession_, outerCanvas_}; }
 
 bool OpenBesideText() {
     SessionState* s = BoundSession();
@@ -113,14 +112,14 @@ bool OpenBesideText() {
     RunDetection(*s);
     if (!s->device || s->open || !s->device->OpenBesideText()) return false;
     Opened(*s);
-    Cleared(*s, Internals::CanvasOf(*Internals::bound));
+    Cleared(*s, *Internals::bound.canvas);
     s->result = grOk;
     return true;
 }
 
 const Frame& Current() {
     static const Frame black{};
-    return Internals::bound ? Internals::CanvasOf(*Internals::bound).frame : black;
+    return Internals::bound.canvas ? Internals::bound.canvas->frame : black;
 }
 
 const Readout& CurrentReadout() {
@@ -130,8 +129,7 @@ const Readout& CurrentReadout() {
 }
 
 void Present() {
-    if (const DrawingOn* drawing = Internals::bound)
-        PresentCanvas(Internals::SessionOf(*drawing), Internals::CanvasOf(*drawing));
+    if (const Bound& bound = Internals::bound; bound.session) PresentCanvas(*bound.session, *bound.canvas);
 }
 
 void SetCaption(std::string caption, ScreenInfo info) {
@@ -197,7 +195,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, const std::string& driv
         if (!s->device->Open()) return fail(grError);
         graph::Opened(*s);
     }
-    graph::Cleared(*s, graph::Internals::CanvasOf(*graph::Internals::bound));
+    graph::Cleared(*s, *graph::Internals::bound.canvas);
     mode = VgaHiMode;
     s->result = grOk;
 }

@@ -64,10 +64,9 @@ public:
     DrawingOn& operator=(const DrawingOn&) = delete;
 
 private:
-    friend struct Internals;
-    SessionState& session_;
-    CanvasState& canvas_;
-    const DrawingOn* outer_;
+    // The binding it took the place of, given back when it goes.
+    SessionState* outerSession_;
+    CanvasState* outerCanvas_;
 };
 
 }  // namespace graph
