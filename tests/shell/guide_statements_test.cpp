@@ -500,7 +500,9 @@ Said CaptionAfterAKey(const std::smatch& m) { return {m[1], m[2], CaptionBeginni
 
 // What option 1's picture reads out over its first point, at the counts.
 Said FirstPointManual(const std::smatch& m) {
-    const graph::Readout& r = support::SamplingPictureRun(std::stoi(m[1]), std::stoi(m[2])).readouts.back();
+    const auto run = support::SamplingPictureRun(std::stoi(m[1]), std::stoi(m[2]));
+    if (run.readouts.empty()) return {m[1], m[2], "no readout"};
+    const graph::Readout& r = run.readouts.back();
     return {m[1], m[2], r.points.count > 0 ? graph::PointText(r.points, 0) : "no points"};
 }
 
