@@ -20,11 +20,16 @@ public:
         out_ += std::to_string(number);
     }
     void Texts(const char* name, const std::vector<std::string>& texts) {
+        Array(name, texts, [this](const std::string& text) { Quoted(text); });
+    }
+    // The items as an array, each written by `write`.
+    template <class Item, class Write>
+    void Array(const char* name, const std::vector<Item>& items, Write write) {
         Name(name);
         out_ += '[';
-        for (const std::string& text : texts) {
+        for (const Item& item : items) {
             if (out_.back() != '[') out_ += ',';
-            Quoted(text);
+            write(item);
         }
         out_ += ']';
     }
@@ -85,13 +90,7 @@ std::string ScreenInfoJson(const ScreenInfo& info) {
         o.Text("name", info.name);
         o.Number("screen", info.screen);
         o.Number("screens", info.screens);
-        o.Name("values");
-        out += '[';
-        for (const ScreenValue& v : info.values) {
-            if (out.back() != '[') out += ',';
-            ValueJson(out, v);
-        }
-        out += ']';
+        o.Array("values", info.values, [&out](const ScreenValue& v) { ValueJson(out, v); });
         o.Text("home", info.home);
         o.Text("actor", info.actor);
         o.Number("actsFrom", info.actsFrom);
@@ -101,13 +100,7 @@ std::string ScreenInfoJson(const ScreenInfo& info) {
         o.Texts("presets", info.presets);
         o.Text("presetKey", info.presetKey);
         o.Number("preset", info.preset);
-        o.Name("actions");
-        out += '[';
-        for (const ScreenAction& a : info.actions) {
-            if (out.back() != '[') out += ',';
-            ActionJson(out, a);
-        }
-        out += ']';
+        o.Array("actions", info.actions, [&out](const ScreenAction& a) { ActionJson(out, a); });
     }
     return out;
 }
